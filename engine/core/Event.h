@@ -1,0 +1,179 @@
+#pragma once
+// Typed multicast events.
+//
+// Handlers are either (object, member function) pairs, which are removed again by naming the same
+// pair (the last matching subscription goes first), or callables, which return a token for removal.
+// One-shot handlers remove themselves just before they run. Adding or removing during a raise is
+// safe: handlers added during a raise first run on the next raise; handlers removed during a raise
+// are not called afterwards. A member-function handler whose object has been destroyed is skipped
+// and dropped.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/WeakRef.h"
+
+namespace engine {
+
+/// Identifies a callable subscription for removal.
+struct EventToken {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+namespace detail {
+template <class T>
+concept HasLifeToken = requires(T* t) { t->GetLifeToken(); };
+
+struct MethodKey {
+    const void* object = nullptr;
+    std::array<unsigned char, 32> bytes{};
+    std::size_t size = 0;
+    bool operator==(const MethodKey& o) const {
+        return object == o.object && size == o.size && std::memcmp(bytes.data(), o.bytes.data(), size) == 0;
+    }
+};
+
+template <class M>
+MethodKey MakeMethodKey(const void* object, M method) {
+    static_assert(sizeof(M) <= 32, "member function pointer too large");
+    MethodKey key;
+    key.object = object;
+    key.size = sizeof(M);
+    std::memcpy(key.bytes.data(), &method, sizeof(M));
+    return key;
+}
+}  // namespace detail
+
+template <class... Args>
+class Event {
+public:
+    using Function = std::function<void(Args...)>;
+
+    Event() = default;
+    // Copying an event copies no subscribers: a cloned component starts with no listeners.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+
+    /// Subscribes obj->method; remove with Remove(obj, method).
+    template <class T, class... MArgs>
+    void Add(T* obj, void (T::*method)(MArgs...)) {
+        AddMethod(obj, method, false);
+    }
+    /// Subscribes obj->method for one raise only.
+    template <class T, class... MArgs>
+    void AddOnce(T* obj, void (T::*method)(MArgs...)) {
+        AddMethod(obj, method, true);
+    }
+    /// Removes the most recent subscription of exactly this pair; does nothing if there is none.
+    template <class T, class... MArgs>
+    void Remove(T* obj, void (T::*method)(MArgs...)) {
+        auto key = detail::MakeMethodKey(static_cast<const void*>(obj), method);
+        for (auto it = _Handlers.rbegin(); it != _Handlers.rend(); ++it) {
+            if ((*it)->isMethod && !(*it)->removed && (*it)->key == key) {
+                (*it)->removed = true;
+                _Handlers.erase(std::next(it).base());
+                return;
+            }
+        }
+    }
+    /// Subscribes a callable; the token removes it.
+    EventToken Add(Function fn) { return AddFunction(std::move(fn), false); }
+    /// Subscribes a callable for one raise only.
+    EventToken AddOnce(Function fn) { return AddFunction(std::move(fn), true); }
+    void Remove(EventToken token) {
+        for (auto it = _Handlers.begin(); it != _Handlers.end(); ++it) {
+            if ((*it)->id == token.id) {
+                (*it)->removed = true;
+                _Handlers.erase(it);
+                return;
+            }
+        }
+    }
+    void Clear() {
+        for (auto& h : _Handlers) h->removed = true;
+        _Handlers.clear();
+    }
+
+    /// Calls every handler in subscription order.
+    void Raise(Args... args) {
+        if (_Handlers.empty()) return;
+        auto snapshot = _Handlers;
+        for (auto& h : snapshot) {
+            if (h->removed) continue;
+            if (h->life && !h->life->alive) {
+                h->removed = true;
+                Erase(h.get());
+                continue;
+            }
+            if (h->once) {
+                h->removed = true;
+                Erase(h.get());
+            }
+            h->fn(args...);
+        }
+    }
+    /// Raises only when someone listens (the same as Raise; kept for readability at call sites).
+    void RaiseIfAny(Args... args) {
+        if (HasListeners()) Raise(args...);
+    }
+    bool HasListeners() const {
+        for (auto& h : _Handlers)
+            if (!h->life || h->life->alive) return true;
+        return false;
+    }
+    explicit operator bool() const { return HasListeners(); }
+    std::size_t Count() const { return _Handlers.size(); }
+
+private:
+    struct Handler {
+        std::uint64_t id = 0;
+        bool isMethod = false;
+        detail::MethodKey key;
+        std::shared_ptr<LifeToken> life;
+        Function fn;
+        bool once = false;
+        bool removed = false;
+    };
+
+    template <class T, class M>
+    void AddMethod(T* obj, M method, bool once) {
+        auto h = std::make_shared<Handler>();
+        h->id = NextId();
+        h->isMethod = true;
+        h->key = detail::MakeMethodKey(static_cast<const void*>(obj), method);
+        if constexpr (detail::HasLifeToken<T>) h->life = obj->GetLifeToken();
+        h->fn = [obj, method](Args... args) { (obj->*method)(args...); };
+        h->once = once;
+        _Handlers.push_back(std::move(h));
+    }
+    EventToken AddFunction(Function fn, bool once) {
+        auto h = std::make_shared<Handler>();
+        h->id = NextId();
+        h->fn = std::move(fn);
+        h->once = once;
+        EventToken token{h->id};
+        _Handlers.push_back(std::move(h));
+        return token;
+    }
+    void Erase(Handler* h) {
+        for (auto it = _Handlers.begin(); it != _Handlers.end(); ++it)
+            if (it->get() == h) {
+                _Handlers.erase(it);
+                return;
+            }
+    }
+    static std::uint64_t NextId() {
+        static std::uint64_t next = 0;
+        return ++next;
+    }
+
+    std::vector<std::shared_ptr<Handler>> _Handlers;
+};
+
+}  // namespace engine

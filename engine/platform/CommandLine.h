@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options: "--name value", "--name=value" and plain switches ("--headless").
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class CommandLine {
+public:
+    /// `valueFlags` are the options that take a value; all other "--x" are switches.
+    CommandLine(int argc, const char* const* argv, const std::set<std::string>& valueFlags);
+    CommandLine(const std::vector<std::string>& args, const std::set<std::string>& valueFlags);
+
+    bool Has(const std::string& name) const { return _Values.count(name) > 0; }
+    std::string Get(const std::string& name, const std::string& fallback = "") const;
+    /// The value as an integer; nullopt when absent, with `error` set when present but not a number.
+    std::optional<long long> GetInt(const std::string& name, std::string* error = nullptr) const;
+    std::optional<double> GetDouble(const std::string& name, std::string* error = nullptr) const;
+    /// Problems found while parsing (a value option without its value, a stray argument).
+    const std::vector<std::string>& Errors() const { return _Errors; }
+    /// Options that are not in `known`, as errors.
+    std::vector<std::string> Unknown(const std::set<std::string>& known) const;
+
+private:
+    void Parse(const std::vector<std::string>& args, const std::set<std::string>& valueFlags);
+    std::map<std::string, std::string> _Values;
+    std::vector<std::string> _Errors;
+};
+
+}  // namespace engine

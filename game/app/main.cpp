@@ -1,0 +1,68 @@
+// The game's entry point: reads the command line, sets up the data folder and the log, registers the
+// scenes and runs the frame loop.
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: diffgame [options]\n"
+    "  --headless          run without a window or sound device\n"
+    "  --frames N          stop after N frames\n"
+    "  --fixed-dt S        every frame lasts S seconds (default in headless runs: 1/60)\n"
+    "  --data-dir DIR      keep saved data in DIR instead of the user's data folder\n"
+    "  --help              show this text\n";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "diffgame: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::set<std::string> valueFlags = {"frames", "fixed-dt", "data-dir"};
+    const std::set<std::string> switches = {"headless", "help"};
+    engine::CommandLine cmd(argc, argv, valueFlags);
+    if (cmd.Has("help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!cmd.Errors().empty()) return Fail(cmd.Errors().front());
+    std::set<std::string> known = valueFlags;
+    known.insert(switches.begin(), switches.end());
+    if (auto unknown = cmd.Unknown(known); !unknown.empty()) return Fail(unknown.front());
+
+    engine::RunOptions options;
+    options.headless = cmd.Has("headless");
+    std::string error;
+    if (auto frames = cmd.GetInt("frames", &error)) {
+        if (*frames < 0) return Fail("option --frames must not be negative");
+        options.frames = *frames;
+    } else if (!error.empty()) {
+        return Fail(error);
+    }
+    if (auto dt = cmd.GetDouble("fixed-dt", &error)) {
+        if (!(*dt > 0.0 && *dt <= 1.0)) return Fail("option --fixed-dt must be between 0 and 1 second");
+        options.fixedDt = *dt;
+    } else if (!error.empty()) {
+        return Fail(error);
+    }
+    if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
+    engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
+
+    game::RegisterGameScenes();
+    engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
+    return engine::RunLoop(options);
+}

@@ -1,0 +1,10 @@
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${GAME}" --headless --frames 60 --data-dir "${WORK}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "diffgame exited with ${rc}\n${out}\n${err}")
+endif()
+if(err MATCHES "\\[error\\]" OR out MATCHES "\\[error\\]")
+  message(FATAL_ERROR "diffgame logged an error:\n${out}\n${err}")
+endif()
