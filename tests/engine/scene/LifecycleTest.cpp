@@ -183,11 +183,11 @@ TEST(Lifecycle, SceneBuilderWakesTheTreeAfterFieldsAreSet) {
 }
 
 TEST(Lifecycle, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+    Journal j;  // outlives the harness, which tears the scene down
     Harness h;
     struct Throws : engine::Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
-    Journal j;
     GameObject::Create("bad")->AddComponent<Throws>();
     GameObject::Create("good")->AddComponent<Recorder>(&j, "good");
     h.Step(1);
