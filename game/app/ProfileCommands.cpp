@@ -87,12 +87,13 @@ int ProfileCommands::Run(const engine::CommandLine& cmd) {
     }
     if (cmd.Has("import-profile")) {
         const std::string path = cmd.Get("import-profile");
+        const bool hadProfile = !Profile::StoredText().empty();
         if (!Import(path, error)) {
             std::fprintf(stderr, "diffgame: import refused, nothing changed: %s\n", error.c_str());
             return 1;
         }
-        std::printf("diffgame: profile imported from %s (the previous one is kept under key %s)\n", path.c_str(),
-                    Profile::BackupKey);
+        std::printf("diffgame: profile imported from %s\n", path.c_str());
+        if (hadProfile) std::printf("diffgame: the previous profile is kept under key %s\n", Profile::BackupKey);
     }
     engine::KeyValueStore::FlushDefault();
     return 0;
