@@ -101,7 +101,12 @@ void Profile::LoadProfile() {
 }
 
 void Profile::Save(bool withTime) {
-    ProfileData& data = Data();
+    // Saving a record made on the fly before start-up loaded the stored one would overwrite the save.
+    if (!_Instance) {
+        engine::Log::Error("Profile::Save before the profile was initialised; nothing saved");
+        return;
+    }
+    ProfileData& data = _Instance->_Data;
     if (withTime) data.LastTime = Globals::GetGlobalTime();
     auto& store = engine::KeyValueStore::Default();
     store.SetString(Key, ProfileXml::Write(data));

@@ -36,7 +36,8 @@ public:
     static void Initialize();
     /// Replaces the record with the stored one (a new record when nothing readable is stored).
     static void LoadProfile();
-    /// Stores the record and flushes the store; withTime first sets LastTime to the global time.
+    /// Stores the record and flushes the store; withTime first sets LastTime to the global time. Before
+    /// Initialize it logs an error and stores nothing.
     static void Save(bool withTime);
     /// Replaces the record with a new one and saves it.
     static void Reset();

@@ -252,3 +252,10 @@ TEST_F(ProfileTest, ImportRefusesAnUnreadableFileAndKeepsThePreviousTextOtherwis
     EXPECT_EQ(Profile::Data().Level, 8);
     EXPECT_EQ(Profile::Data().FreeHint, 3);
 }
+
+TEST_F(ProfileTest, SaveBeforeInitialiseLeavesTheStoredProfileAlone) {
+    Store().SetString("ProfileData", "<ProfileData><Level>9</Level></ProfileData>");
+    Profile::Save(true);
+    EXPECT_EQ(Store().GetString("ProfileData"), "<ProfileData><Level>9</Level></ProfileData>");
+    EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Error, "nothing saved"));
+}
