@@ -133,7 +133,7 @@ bool ProfileXml::Read(const std::string& text, ProfileData& data, std::string& e
         error = std::string("the document is a <") + root.name() + ">, not a <ProfileData>";
         return false;
     }
-    if (root.attribute("xmlns")) {
+    if (const auto ns = root.attribute("xmlns"); ns && *ns.value()) {
         error = "<ProfileData> is in a namespace";
         return false;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The stored form of ProfileData: the XML document the original platform's reflection-based serializer
+// The stored form of ProfileData: the XML document the reflection-based .NET XmlSerializer
 // writes for the record. Declaration naming utf-16 (the text is built as a string), root ProfileData
 // declaring the xsd and xsi namespaces, one element per field in field order, booleans "true"/"false",
 // enumerations by member name, floats in round-trip form, and no element for a string field without a

@@ -1,5 +1,5 @@
 #pragma once
-// Element texts of the stored profile, in the forms the XML serializer of the original platform writes
+// Element texts of the stored profile, in the forms the .NET XmlSerializer writes
 // and accepts: decimal integers, "true"/"false", and single-precision floats in round-trip form (the
 // 7-significant-digit general form when it reads back to the same value, else the 9-digit one, with
 // exponents such as "3.1536E+08"; "INF", "-INF", "NaN").

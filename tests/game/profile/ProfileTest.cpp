@@ -64,6 +64,9 @@ TEST_F(ProfileTest, SaveWithTimeThenLoadRestoresEveryField) {
     d.PlayerID = "0f8fad5b-d9cb-469f-a165-70867728950e";
     d.Segment = "B";
     d.Region = "Ukrainian";
+    d.LastUpdated = "2026-12-24";
+    d.Haptics = false;
+    d.SocialNetworkType = game::SocialNetworkType::Facebook;
     d.rewarded_ads_watched = 4;
     d.rewarded_clicked = 2;
     d.Level = 17;

@@ -1,4 +1,4 @@
-// The stored profile document: the reference document written by the original platform reads field
+// The stored profile document: the reference document written by the .NET XmlSerializer reads field
 // for field, and what the game writes is that same document.
 
 #include <gtest/gtest.h>
@@ -124,6 +124,7 @@ TEST(ProfileXml, RefusesDocumentsThatAreNotAReadableProfile) {
         "<ProfileData><Language>Klingon</Language></ProfileData>",
         "<ProfileData><FirstLaunch>1,5</FirstLaunch></ProfileData>",
         "<ProfileData><Level>1</Level>",
+        "<ProfileData xmlns=\"urn:other\"><Level>1</Level></ProfileData>",
         "<!DOCTYPE p [<!ENTITY e \"9\">]><ProfileData><Level>&e;</Level></ProfileData>",
     };
     for (const char* text : cases) {

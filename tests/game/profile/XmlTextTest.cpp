@@ -1,4 +1,4 @@
-// Element texts of the stored profile: floats must come out exactly as the original platform writes
+// Element texts of the stored profile: floats must come out exactly as the .NET XmlSerializer writes
 // them (its round-trip form), and the readers accept what it accepts.
 
 #include <gtest/gtest.h>
