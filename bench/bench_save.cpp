@@ -27,13 +27,16 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace
 
 int main() {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    const fs::path dir = fs::temp_directory_path() / ("diffgame-bench-save-" + std::to_string(std::random_device{}()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("diffgame-bench-save-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
     engine::DataFolder::Set(dir.string());
     engine::KeyValueStore::SetDefaultPath((dir / "store.db").string());
@@ -55,7 +58,8 @@ int main() {
 
         t = Now();
         const int fd = open(filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) || fsync(fd) != 0) {
+        if (fd < 0 || write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()) ||
+            fsync(fd) != 0) {
             std::fprintf(stderr, "bench_save: cannot write %s\n", filePath.c_str());
             return 1;
         }

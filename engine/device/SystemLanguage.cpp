@@ -22,29 +22,29 @@ std::optional<SystemLanguageType>& Override() {
 }
 
 const std::pair<const char*, SystemLanguageType> kCodes[] = {
-    {"af", SystemLanguageType::Afrikaans},  {"ar", SystemLanguageType::Arabic},
-    {"eu", SystemLanguageType::Basque},     {"be", SystemLanguageType::Belarusian},
-    {"bg", SystemLanguageType::Bulgarian},  {"ca", SystemLanguageType::Catalan},
-    {"cs", SystemLanguageType::Czech},      {"da", SystemLanguageType::Danish},
-    {"nl", SystemLanguageType::Dutch},      {"en", SystemLanguageType::English},
-    {"et", SystemLanguageType::Estonian},   {"fo", SystemLanguageType::Faroese},
-    {"fi", SystemLanguageType::Finnish},    {"fr", SystemLanguageType::French},
-    {"de", SystemLanguageType::German},     {"el", SystemLanguageType::Greek},
-    {"he", SystemLanguageType::Hebrew},     {"iw", SystemLanguageType::Hebrew},
-    {"hu", SystemLanguageType::Hungarian},  {"is", SystemLanguageType::Icelandic},
-    {"id", SystemLanguageType::Indonesian}, {"in", SystemLanguageType::Indonesian},
-    {"it", SystemLanguageType::Italian},    {"ja", SystemLanguageType::Japanese},
-    {"ko", SystemLanguageType::Korean},     {"lv", SystemLanguageType::Latvian},
-    {"lt", SystemLanguageType::Lithuanian}, {"no", SystemLanguageType::Norwegian},
-    {"nb", SystemLanguageType::Norwegian},  {"nn", SystemLanguageType::Norwegian},
-    {"pl", SystemLanguageType::Polish},     {"pt", SystemLanguageType::Portuguese},
-    {"ro", SystemLanguageType::Romanian},   {"ru", SystemLanguageType::Russian},
+    {"af", SystemLanguageType::Afrikaans},     {"ar", SystemLanguageType::Arabic},
+    {"eu", SystemLanguageType::Basque},        {"be", SystemLanguageType::Belarusian},
+    {"bg", SystemLanguageType::Bulgarian},     {"ca", SystemLanguageType::Catalan},
+    {"cs", SystemLanguageType::Czech},         {"da", SystemLanguageType::Danish},
+    {"nl", SystemLanguageType::Dutch},         {"en", SystemLanguageType::English},
+    {"et", SystemLanguageType::Estonian},      {"fo", SystemLanguageType::Faroese},
+    {"fi", SystemLanguageType::Finnish},       {"fr", SystemLanguageType::French},
+    {"de", SystemLanguageType::German},        {"el", SystemLanguageType::Greek},
+    {"he", SystemLanguageType::Hebrew},        {"iw", SystemLanguageType::Hebrew},
+    {"hu", SystemLanguageType::Hungarian},     {"is", SystemLanguageType::Icelandic},
+    {"id", SystemLanguageType::Indonesian},    {"in", SystemLanguageType::Indonesian},
+    {"it", SystemLanguageType::Italian},       {"ja", SystemLanguageType::Japanese},
+    {"ko", SystemLanguageType::Korean},        {"lv", SystemLanguageType::Latvian},
+    {"lt", SystemLanguageType::Lithuanian},    {"no", SystemLanguageType::Norwegian},
+    {"nb", SystemLanguageType::Norwegian},     {"nn", SystemLanguageType::Norwegian},
+    {"pl", SystemLanguageType::Polish},        {"pt", SystemLanguageType::Portuguese},
+    {"ro", SystemLanguageType::Romanian},      {"ru", SystemLanguageType::Russian},
     {"sh", SystemLanguageType::SerboCroatian}, {"sr", SystemLanguageType::SerboCroatian},
     {"hr", SystemLanguageType::SerboCroatian}, {"bs", SystemLanguageType::SerboCroatian},
-    {"sk", SystemLanguageType::Slovak},     {"sl", SystemLanguageType::Slovenian},
-    {"es", SystemLanguageType::Spanish},    {"sv", SystemLanguageType::Swedish},
-    {"th", SystemLanguageType::Thai},       {"tr", SystemLanguageType::Turkish},
-    {"uk", SystemLanguageType::Ukrainian},  {"vi", SystemLanguageType::Vietnamese},
+    {"sk", SystemLanguageType::Slovak},        {"sl", SystemLanguageType::Slovenian},
+    {"es", SystemLanguageType::Spanish},       {"sv", SystemLanguageType::Swedish},
+    {"th", SystemLanguageType::Thai},          {"tr", SystemLanguageType::Turkish},
+    {"uk", SystemLanguageType::Ukrainian},     {"vi", SystemLanguageType::Vietnamese},
 };
 
 std::string Lower(std::string s) {
@@ -58,7 +58,8 @@ SystemLanguageType ChineseKind(const std::string& rest) {
         const std::string p = part;
         for (std::size_t i = 0; (i = rest.find(p, i)) != std::string::npos; i += p.size()) {
             const bool startOk = i == 0 || rest[i - 1] == '-' || rest[i - 1] == '_';
-            const bool endOk = i + p.size() == rest.size() || rest[i + p.size()] == '-' || rest[i + p.size()] == '_';
+            const bool endOk =
+                i + p.size() == rest.size() || rest[i + p.size()] == '-' || rest[i + p.size()] == '_';
             if (startOk && endOk) return true;
         }
         return false;
@@ -110,49 +111,92 @@ void SystemLanguage::SetOverride(std::optional<SystemLanguageType> language) {
 
 const char* SystemLanguage::Name(SystemLanguageType language) {
     switch (language) {
-        case SystemLanguageType::Unknown: return "Unknown";
-        case SystemLanguageType::Afrikaans: return "Afrikaans";
-        case SystemLanguageType::Arabic: return "Arabic";
-        case SystemLanguageType::Basque: return "Basque";
-        case SystemLanguageType::Belarusian: return "Belarusian";
-        case SystemLanguageType::Bulgarian: return "Bulgarian";
-        case SystemLanguageType::Catalan: return "Catalan";
-        case SystemLanguageType::Chinese: return "Chinese";
-        case SystemLanguageType::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguageType::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguageType::Czech: return "Czech";
-        case SystemLanguageType::Danish: return "Danish";
-        case SystemLanguageType::Dutch: return "Dutch";
-        case SystemLanguageType::English: return "English";
-        case SystemLanguageType::Estonian: return "Estonian";
-        case SystemLanguageType::Faroese: return "Faroese";
-        case SystemLanguageType::Finnish: return "Finnish";
-        case SystemLanguageType::French: return "French";
-        case SystemLanguageType::German: return "German";
-        case SystemLanguageType::Greek: return "Greek";
-        case SystemLanguageType::Hebrew: return "Hebrew";
-        case SystemLanguageType::Hungarian: return "Hungarian";
-        case SystemLanguageType::Icelandic: return "Icelandic";
-        case SystemLanguageType::Indonesian: return "Indonesian";
-        case SystemLanguageType::Italian: return "Italian";
-        case SystemLanguageType::Japanese: return "Japanese";
-        case SystemLanguageType::Korean: return "Korean";
-        case SystemLanguageType::Latvian: return "Latvian";
-        case SystemLanguageType::Lithuanian: return "Lithuanian";
-        case SystemLanguageType::Norwegian: return "Norwegian";
-        case SystemLanguageType::Polish: return "Polish";
-        case SystemLanguageType::Portuguese: return "Portuguese";
-        case SystemLanguageType::Romanian: return "Romanian";
-        case SystemLanguageType::Russian: return "Russian";
-        case SystemLanguageType::SerboCroatian: return "SerboCroatian";
-        case SystemLanguageType::Slovak: return "Slovak";
-        case SystemLanguageType::Slovenian: return "Slovenian";
-        case SystemLanguageType::Spanish: return "Spanish";
-        case SystemLanguageType::Swedish: return "Swedish";
-        case SystemLanguageType::Thai: return "Thai";
-        case SystemLanguageType::Turkish: return "Turkish";
-        case SystemLanguageType::Ukrainian: return "Ukrainian";
-        case SystemLanguageType::Vietnamese: return "Vietnamese";
+        case SystemLanguageType::Unknown:
+            return "Unknown";
+        case SystemLanguageType::Afrikaans:
+            return "Afrikaans";
+        case SystemLanguageType::Arabic:
+            return "Arabic";
+        case SystemLanguageType::Basque:
+            return "Basque";
+        case SystemLanguageType::Belarusian:
+            return "Belarusian";
+        case SystemLanguageType::Bulgarian:
+            return "Bulgarian";
+        case SystemLanguageType::Catalan:
+            return "Catalan";
+        case SystemLanguageType::Chinese:
+            return "Chinese";
+        case SystemLanguageType::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguageType::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguageType::Czech:
+            return "Czech";
+        case SystemLanguageType::Danish:
+            return "Danish";
+        case SystemLanguageType::Dutch:
+            return "Dutch";
+        case SystemLanguageType::English:
+            return "English";
+        case SystemLanguageType::Estonian:
+            return "Estonian";
+        case SystemLanguageType::Faroese:
+            return "Faroese";
+        case SystemLanguageType::Finnish:
+            return "Finnish";
+        case SystemLanguageType::French:
+            return "French";
+        case SystemLanguageType::German:
+            return "German";
+        case SystemLanguageType::Greek:
+            return "Greek";
+        case SystemLanguageType::Hebrew:
+            return "Hebrew";
+        case SystemLanguageType::Hungarian:
+            return "Hungarian";
+        case SystemLanguageType::Icelandic:
+            return "Icelandic";
+        case SystemLanguageType::Indonesian:
+            return "Indonesian";
+        case SystemLanguageType::Italian:
+            return "Italian";
+        case SystemLanguageType::Japanese:
+            return "Japanese";
+        case SystemLanguageType::Korean:
+            return "Korean";
+        case SystemLanguageType::Latvian:
+            return "Latvian";
+        case SystemLanguageType::Lithuanian:
+            return "Lithuanian";
+        case SystemLanguageType::Norwegian:
+            return "Norwegian";
+        case SystemLanguageType::Polish:
+            return "Polish";
+        case SystemLanguageType::Portuguese:
+            return "Portuguese";
+        case SystemLanguageType::Romanian:
+            return "Romanian";
+        case SystemLanguageType::Russian:
+            return "Russian";
+        case SystemLanguageType::SerboCroatian:
+            return "SerboCroatian";
+        case SystemLanguageType::Slovak:
+            return "Slovak";
+        case SystemLanguageType::Slovenian:
+            return "Slovenian";
+        case SystemLanguageType::Spanish:
+            return "Spanish";
+        case SystemLanguageType::Swedish:
+            return "Swedish";
+        case SystemLanguageType::Thai:
+            return "Thai";
+        case SystemLanguageType::Turkish:
+            return "Turkish";
+        case SystemLanguageType::Ukrainian:
+            return "Ukrainian";
+        case SystemLanguageType::Vietnamese:
+            return "Vietnamese";
     }
     return "Unknown";
 }

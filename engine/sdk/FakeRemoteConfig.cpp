@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void FakeRemoteConfig::FetchConfigs(const nlohmann::json& userAttributes, const nlohmann::json& appAttributes) {
+void FakeRemoteConfig::FetchConfigs(const nlohmann::json& userAttributes,
+                                    const nlohmann::json& appAttributes) {
     ++fetchCount;
     lastUserAttributes = userAttributes;
     lastAppAttributes = appAttributes;

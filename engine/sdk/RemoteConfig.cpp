@@ -29,7 +29,9 @@ RemoteConfig& RemoteConfig::Current() {
     return *service;
 }
 
-void RemoteConfig::SetCurrent(std::unique_ptr<RemoteConfig> service) { Installed() = std::move(service); }
+void RemoteConfig::SetCurrent(std::unique_ptr<RemoteConfig> service) {
+    Installed() = std::move(service);
+}
 
 void RemoteConfig::SetValues(nlohmann::json values) {
     _Values = values.is_object() ? std::move(values) : nlohmann::json::object();
@@ -40,14 +42,17 @@ const nlohmann::json* RemoteConfig::Find(const std::string& key) const {
     return it == _Values.end() ? nullptr : &*it;
 }
 
-bool RemoteConfig::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+bool RemoteConfig::HasKey(const std::string& key) const {
+    return Find(key) != nullptr;
+}
 
 int RemoteConfig::GetInt(const std::string& key, int defaultValue) const {
     const auto* value = Find(key);
     if (!value) return defaultValue;
     if (value->is_number_integer()) {
         const auto v = value->get<long long>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
     }
     Log::Error("Remote setting <" + key + "> is not a whole number (" + value->dump() + "); ignored");
     return defaultValue;

@@ -6,10 +6,9 @@
 // is logged and read as if the key were absent.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
 

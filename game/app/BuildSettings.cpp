@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -46,7 +45,9 @@ std::string BuildSettings::AssetsPath() {
     return DIFFGAME_ASSETS_DIR;
 }
 
-std::string BuildSettings::SettingsFile() { return AssetsPath() + "/config/settings.json"; }
+std::string BuildSettings::SettingsFile() {
+    return AssetsPath() + "/config/settings.json";
+}
 
 std::string BuildSettings::GetString(const std::string& key, const std::string& defaultValue) {
     const auto& settings = Settings();
@@ -65,6 +66,8 @@ std::string BuildSettings::RemoteConfigSource() {
     return AssetsPath() + "/config/" + source;
 }
 
-void BuildSettings::Reload() { Loaded().reset(); }
+void BuildSettings::Reload() {
+    Loaded().reset();
+}
 
 }  // namespace game

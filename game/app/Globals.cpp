@@ -4,8 +4,12 @@
 
 namespace game {
 
-double Globals::InitialTime() { return engine::DateTime::FromCivil(2017, 1, 1); }
+double Globals::InitialTime() {
+    return engine::DateTime::FromCivil(2017, 1, 1);
+}
 
-float Globals::GetGlobalTime() { return static_cast<float>(engine::DateTime::LocalNow() - InitialTime()); }
+float Globals::GetGlobalTime() {
+    return static_cast<float>(engine::DateTime::LocalNow() - InitialTime());
+}
 
 }  // namespace game

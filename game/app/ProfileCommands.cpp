@@ -93,7 +93,8 @@ int ProfileCommands::Run(const engine::CommandLine& cmd) {
             return 1;
         }
         std::printf("diffgame: profile imported from %s\n", path.c_str());
-        if (hadProfile) std::printf("diffgame: the previous profile is kept under key %s\n", Profile::BackupKey);
+        if (hadProfile)
+            std::printf("diffgame: the previous profile is kept under key %s\n", Profile::BackupKey);
     }
     engine::KeyValueStore::FlushDefault();
     return 0;

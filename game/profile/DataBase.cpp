@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -17,7 +16,9 @@ game::MetagameConfig& DataBase::MetagameConfig() {
     return fallback;
 }
 
-std::string DataBase::SceneDataPath() { return BuildSettings::AssetsPath() + "/config/metagame.json"; }
+std::string DataBase::SceneDataPath() {
+    return BuildSettings::AssetsPath() + "/config/metagame.json";
+}
 
 void DataBase::Awake() {
     if (Instance) {
@@ -28,7 +29,9 @@ void DataBase::Awake() {
     MetagameConfig_.Initialize();
 }
 
-std::string DataBase::Validate() { return "Success!"; }
+std::string DataBase::Validate() {
+    return "Success!";
+}
 
 void DataBase::SaveToJson() const {
     const std::string folder = engine::DataFolder::Path() + "/Config";

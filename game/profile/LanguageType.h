@@ -11,7 +11,7 @@ enum class LanguageType { En, Ru, Fr, Jp, PtBr, Ko, EsEu, De, It, Tr, ZhHans, Zh
 
 /// The member name of a language ("En", "PtBr"); null for a value outside the enumeration.
 inline const char* LanguageTypeName(LanguageType language) {
-    static constexpr const char* kNames[] = {"En", "Ru", "Fr", "Jp",  "PtBr",   "Ko",     "EsEu",
+    static constexpr const char* kNames[] = {"En", "Ru", "Fr", "Jp",     "PtBr",   "Ko",   "EsEu",
                                              "De", "It", "Tr", "ZhHans", "ZhHant", "Count"};
     const auto i = static_cast<int>(language);
     return i >= 0 && i <= static_cast<int>(LanguageType::Count) ? kNames[i] : nullptr;

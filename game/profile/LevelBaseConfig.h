@@ -10,9 +10,9 @@ namespace game {
 
 struct LevelBaseConfig {
     LocationGameType GameType = LocationGameType::Differences;  // kind of level; selects the generation
-    bool UseRandomItems = true;   // differences drawn at random from the picture's candidates
-    bool UseMirror = false;       // cameras with a mirror component show their picture mirrored
-    int CustomSeed = 0;           // seed of the draw; 0: the level index is the seed
+    bool UseRandomItems = true;              // differences drawn at random from the picture's candidates
+    bool UseMirror = false;                  // cameras with a mirror component show their picture mirrored
+    int CustomSeed = 0;                      // seed of the draw; 0: the level index is the seed
     std::vector<std::string> RequiredItems;  // differences to use when UseRandomItems is false
 
     bool operator==(const LevelBaseConfig&) const = default;

@@ -11,8 +11,10 @@ enum class LocationGameType { Differences = 3, Count = 4 };
 /// The member name ("Differences"); null for a value outside the enumeration.
 inline const char* LocationGameTypeName(LocationGameType type) {
     switch (type) {
-        case LocationGameType::Differences: return "Differences";
-        case LocationGameType::Count: return "Count";
+        case LocationGameType::Differences:
+            return "Differences";
+        case LocationGameType::Count:
+            return "Count";
     }
     return nullptr;
 }

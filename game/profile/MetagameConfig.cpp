@@ -1,7 +1,6 @@
 #include "game/profile/MetagameConfig.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -16,9 +15,12 @@ void ReadField(const nlohmann::json& obj, const char* name, T& into, const std::
     auto it = obj.find(name);
     if (it == obj.end()) return;
     bool ok = false;
-    if constexpr (std::is_same_v<T, bool>) ok = it->is_boolean();
-    else if constexpr (std::is_same_v<T, int>) ok = it->is_number_integer();
-    else if constexpr (std::is_same_v<T, std::string>) ok = it->is_string();
+    if constexpr (std::is_same_v<T, bool>)
+        ok = it->is_boolean();
+    else if constexpr (std::is_same_v<T, int>)
+        ok = it->is_number_integer();
+    else if constexpr (std::is_same_v<T, std::string>)
+        ok = it->is_string();
     if (ok) {
         try {
             into = it->get<T>();
@@ -70,7 +72,9 @@ LevelConfig ReadLevel(const nlohmann::json& entry, const std::string& where) {
 
 }  // namespace
 
-void MetagameConfig::Initialize() { InitializeRemoteSettings(); }
+void MetagameConfig::Initialize() {
+    InitializeRemoteSettings();
+}
 
 void MetagameConfig::InitializeRemoteSettings() {
     auto& service = engine::RemoteConfig::Current();
@@ -81,8 +85,9 @@ void MetagameConfig::InitializeRemoteSettings() {
     });
     const userAttributes user{};
     const appAttributes app{};
-    service.FetchConfigs(nlohmann::json{{"expansionFlag", user.expansionFlag}},
-                         nlohmann::json{{"level", app.level}, {"score", app.score}, {"appVersion", app.appVersion}});
+    service.FetchConfigs(
+        nlohmann::json{{"expansionFlag", user.expansionFlag}},
+        nlohmann::json{{"level", app.level}, {"score", app.score}, {"appVersion", app.appVersion}});
 }
 
 void MetagameConfig::RemoteSettings_Updated(const engine::ConfigResponse& response) {
@@ -92,7 +97,8 @@ void MetagameConfig::RemoteSettings_Updated(const engine::ConfigResponse& respon
             engine::Log::Info("New settings loaded this session; update values accordingly.");
             break;
         case engine::ConfigOrigin::Cached:
-            engine::Log::Info("No settings loaded this session; using cached values from a previous session.");
+            engine::Log::Info(
+                "No settings loaded this session; using cached values from a previous session.");
             break;
         case engine::ConfigOrigin::Default:
             engine::Log::Info("No settings loaded this session; using default values.");
@@ -104,8 +110,10 @@ void MetagameConfig::RemoteSettings_Updated(const engine::ConfigResponse& respon
     InitialFreeHints = service.GetInt("InitialFreeHints", InitialFreeHints);
     _StableVersionAppStore = service.GetString("StableVersionAppStore", _StableVersionAppStore);
     _StableVersionGooglePlay = service.GetString("StableVersionGooglePlay", _StableVersionGooglePlay);
-    _LastContentVersionAppStore = service.GetString("LastContentVersionAppStore", _LastContentVersionAppStore);
-    _LastContentVersionGooglePlay = service.GetString("LastContentVersionGooglePlay", _LastContentVersionGooglePlay);
+    _LastContentVersionAppStore =
+        service.GetString("LastContentVersionAppStore", _LastContentVersionAppStore);
+    _LastContentVersionGooglePlay =
+        service.GetString("LastContentVersionGooglePlay", _LastContentVersionGooglePlay);
 }
 
 bool MetagameConfig::LoadSceneData(const std::string& path) {

@@ -3,10 +3,9 @@
 // below, then the scene's data (assets/config/metagame.json), then the remote settings as they arrive.
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/sdk/RemoteConfig.h"
 #include "game/profile/LevelConfig.h"
@@ -31,11 +30,12 @@ public:
     int HintForInvite = 5;          // hints granted for reaching the invitation goal
     int RateUsLevel = 5;            // first level number that offers the rating dialog; remote "RateUsLevel"
     int RateUsLevelsInterval = 10;  // levels between later rating offers; remote "RateUsLevelsInterval"
-    std::string _StableVersionAppStore;         // remote "StableVersionAppStore"; kept only
-    std::string _StableVersionGooglePlay;       // remote "StableVersionGooglePlay"; see StableVersion
-    std::string _LastContentVersionAppStore;    // remote "LastContentVersionAppStore"; kept only
-    std::string _LastContentVersionGooglePlay;  // remote "LastContentVersionGooglePlay"; see LastContentVersion
-    std::vector<LevelConfig> Levels;            // the ordered level list, from the scene's data
+    std::string _StableVersionAppStore;       // remote "StableVersionAppStore"; kept only
+    std::string _StableVersionGooglePlay;     // remote "StableVersionGooglePlay"; see StableVersion
+    std::string _LastContentVersionAppStore;  // remote "LastContentVersionAppStore"; kept only
+    std::string
+        _LastContentVersionGooglePlay;  // remote "LastContentVersionGooglePlay"; see LastContentVersion
+    std::vector<LevelConfig> Levels;    // the ordered level list, from the scene's data
 
     /// The version below which the installed game must update ("" sets no requirement).
     const std::string& StableVersion() const { return _StableVersionGooglePlay; }

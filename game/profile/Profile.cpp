@@ -124,7 +124,9 @@ ProfileData& Profile::Data() {
     return _Instance->_Data;
 }
 
-int Profile::LanguageIndex() { return static_cast<int>(Data().Language); }
+int Profile::LanguageIndex() {
+    return static_cast<int>(Data().Language);
+}
 
 void Profile::SetLanguageIndex(int index) {
     if (index < 0 || index >= static_cast<int>(LanguageType::Count)) {
@@ -139,17 +141,23 @@ void Profile::ChangeLevel(int level) {
     LevelChangedEvent.RaiseIfAny(level);
 }
 
-bool Profile::Music() { return Data().Music; }
+bool Profile::Music() {
+    return Data().Music;
+}
 void Profile::SetMusic(bool on) {
     Data().Music = on;
     MusicChangedEvent.RaiseIfAny(on);
 }
-bool Profile::Sound() { return Data().Sound; }
+bool Profile::Sound() {
+    return Data().Sound;
+}
 void Profile::SetSound(bool on) {
     Data().Sound = on;
     SoundChangedEvent.RaiseIfAny(on);
 }
-bool Profile::Haptics() { return Data().Haptics; }
+bool Profile::Haptics() {
+    return Data().Haptics;
+}
 void Profile::SetHaptics(bool on) {
     Data().Haptics = on;
     HapticsChangedEvent.RaiseIfAny(on);
@@ -181,7 +189,9 @@ void Profile::UpdateFreeHintTimer(int seconds) {
     if (data.NextFreeHintTimer == 0) data.FirstOpenShop = false;
 }
 
-std::string Profile::StoredText() { return engine::KeyValueStore::Default().GetString(Key, ""); }
+std::string Profile::StoredText() {
+    return engine::KeyValueStore::Default().GetString(Key, "");
+}
 
 bool Profile::Import(const std::string& text, std::string& error) {
     ProfileData data;

@@ -30,18 +30,42 @@ void ProfileData::DetectLanguage() {
     switch (engine::SystemLanguage::Current()) {
         case SystemLanguageType::Russian:
         case SystemLanguageType::Belarusian:
-        case SystemLanguageType::Ukrainian: Language = LanguageType::Ru; break;
-        case SystemLanguageType::French: Language = LanguageType::Fr; break;
-        case SystemLanguageType::Japanese: Language = LanguageType::Jp; break;
-        case SystemLanguageType::Korean: Language = LanguageType::Ko; break;
-        case SystemLanguageType::German: Language = LanguageType::De; break;
-        case SystemLanguageType::Portuguese: Language = LanguageType::PtBr; break;
-        case SystemLanguageType::Spanish: Language = LanguageType::EsEu; break;
-        case SystemLanguageType::Italian: Language = LanguageType::It; break;
-        case SystemLanguageType::Turkish: Language = LanguageType::Tr; break;
-        case SystemLanguageType::ChineseSimplified: Language = LanguageType::ZhHans; break;
-        case SystemLanguageType::ChineseTraditional: Language = LanguageType::ZhHant; break;
-        default: Language = LanguageType::En; break;
+        case SystemLanguageType::Ukrainian:
+            Language = LanguageType::Ru;
+            break;
+        case SystemLanguageType::French:
+            Language = LanguageType::Fr;
+            break;
+        case SystemLanguageType::Japanese:
+            Language = LanguageType::Jp;
+            break;
+        case SystemLanguageType::Korean:
+            Language = LanguageType::Ko;
+            break;
+        case SystemLanguageType::German:
+            Language = LanguageType::De;
+            break;
+        case SystemLanguageType::Portuguese:
+            Language = LanguageType::PtBr;
+            break;
+        case SystemLanguageType::Spanish:
+            Language = LanguageType::EsEu;
+            break;
+        case SystemLanguageType::Italian:
+            Language = LanguageType::It;
+            break;
+        case SystemLanguageType::Turkish:
+            Language = LanguageType::Tr;
+            break;
+        case SystemLanguageType::ChineseSimplified:
+            Language = LanguageType::ZhHans;
+            break;
+        case SystemLanguageType::ChineseTraditional:
+            Language = LanguageType::ZhHant;
+            break;
+        default:
+            Language = LanguageType::En;
+            break;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "game/profile/ProfileXml.h"
 
-#include <pugixml.hpp>
-
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "game/profile/XmlText.h"
 
@@ -39,9 +38,15 @@ void ForEachField(Data& d, Visit&& visit) {
     visit("IsFirstStart", d.IsFirstStart);
 }
 
-std::string Text(int v) { return std::to_string(v); }
-std::string Text(bool v) { return XmlText::FromBool(v); }
-std::string Text(float v) { return XmlText::FromFloat(v); }
+std::string Text(int v) {
+    return std::to_string(v);
+}
+std::string Text(bool v) {
+    return XmlText::FromBool(v);
+}
+std::string Text(float v) {
+    return XmlText::FromFloat(v);
+}
 std::string Text(LanguageType v) {
     const char* name = LanguageTypeName(v);
     return name ? name : LanguageTypeName(LanguageType::En);
@@ -77,11 +82,21 @@ bool Parse(std::string_view s, SocialNetworkType& into) {
     return v.has_value();
 }
 
-const char* FormName(int) { return "a whole number"; }
-const char* FormName(bool) { return "true or false"; }
-const char* FormName(float) { return "a number"; }
-const char* FormName(LanguageType) { return "a language name"; }
-const char* FormName(SocialNetworkType) { return "a social network name"; }
+const char* FormName(int) {
+    return "a whole number";
+}
+const char* FormName(bool) {
+    return "true or false";
+}
+const char* FormName(float) {
+    return "a number";
+}
+const char* FormName(LanguageType) {
+    return "a language name";
+}
+const char* FormName(SocialNetworkType) {
+    return "a social network name";
+}
 
 // The element's character data (text and CDATA sections, concatenated).
 std::string ElementText(const pugi::xml_node& element) {

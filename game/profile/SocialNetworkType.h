@@ -11,9 +11,12 @@ enum class SocialNetworkType { None = 0, Facebook = 1, Vk = 2 };
 /// The member name of a kind; null for a value outside the enumeration.
 inline const char* SocialNetworkTypeName(SocialNetworkType type) {
     switch (type) {
-        case SocialNetworkType::None: return "None";
-        case SocialNetworkType::Facebook: return "Facebook";
-        case SocialNetworkType::Vk: return "Vk";
+        case SocialNetworkType::None:
+            return "None";
+        case SocialNetworkType::Facebook:
+            return "Facebook";
+        case SocialNetworkType::Vk:
+            return "Vk";
     }
     return nullptr;
 }

@@ -2,7 +2,6 @@
 // delivery in a frame on the main thread, and broken documents.
 
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -112,14 +111,15 @@ TEST_F(DesktopRemoteConfigTest, ReadsAUrlOnThisMachineOnly) {
         if (client < 0) return;
         char buf[1024];
         (void)recv(client, buf, sizeof buf, 0);
-        const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"RateUsLevel\": 11}";
+        const std::string reply =
+            "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"RateUsLevel\": 11}";
         (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         close(client);
     });
 
     std::string text, error;
-    EXPECT_TRUE(DesktopRemoteConfig::ReadSource("http://127.0.0.1:" + std::to_string(port) + "/config.json", text,
-                                                error))
+    EXPECT_TRUE(DesktopRemoteConfig::ReadSource("http://127.0.0.1:" + std::to_string(port) + "/config.json",
+                                                text, error))
         << error;
     server.join();
     close(listener);

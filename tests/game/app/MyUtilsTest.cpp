@@ -12,7 +12,7 @@ TEST(MyUtils, TimeToString) {
         const char* text;
     } cases[] = {
         {86400.f, "24h0m"}, {3599.f, "59m59s"}, {3600.f, "1h0m"},  {0.f, "0m0s"},
-        {59.9996f, "1m0s"},  {90061.f, "25h1m"}, {7199.f, "1h59m"}, {61.f, "1m1s"},
+        {59.9996f, "1m0s"}, {90061.f, "25h1m"}, {7199.f, "1h59m"}, {61.f, "1m1s"},
     };
     for (const auto& c : cases) EXPECT_EQ(MyUtils::TimeToString(c.seconds), c.text) << c.seconds;
 }
@@ -22,9 +22,10 @@ TEST(MyUtils, VersionToInt) {
         const char* version;
         int value;
     } cases[] = {
-        {"1.2.3", 10203},   {"1.10.0", 11000}, {"2.0", 0},          {"1.2", 0},      {"1.2.3.4", 10203},
-        {"1.a.3", 0},       {"", 0},           {" 1 . 2 . 3 ", 10203}, {"+1.-2.3", 9803}, {"1..3", 0},
-        {"99999999999.0.0", 0}, {"300000.0.0", 0},
+        {"1.2.3", 10203}, {"1.10.0", 11000},      {"2.0", 0},
+        {"1.2", 0},       {"1.2.3.4", 10203},     {"1.a.3", 0},
+        {"", 0},          {" 1 . 2 . 3 ", 10203}, {"+1.-2.3", 9803},
+        {"1..3", 0},      {"99999999999.0.0", 0}, {"300000.0.0", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(MyUtils::VersionToInt(c.version), c.value) << c.version;
 }

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "engine/sdk/FakeRemoteConfig.h"
 #include "engine/scene/Objects.h"
+#include "engine/sdk/FakeRemoteConfig.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "tests/support/Harness.h"
@@ -66,7 +66,8 @@ TEST_F(MetagameConfigTest, AnswersLogTheirOriginAndOnlyChangeSuppliedKeys) {
         const char* line;
     } origins[] = {
         {ConfigOrigin::Remote, "New settings loaded this session; update values accordingly."},
-        {ConfigOrigin::Cached, "No settings loaded this session; using cached values from a previous session."},
+        {ConfigOrigin::Cached,
+         "No settings loaded this session; using cached values from a previous session."},
         {ConfigOrigin::Default, "No settings loaded this session; using default values."},
     };
     for (const auto& o : origins) {

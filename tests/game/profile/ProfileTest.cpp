@@ -139,12 +139,9 @@ TEST_F(ProfileTest, ChangeResourceAmountNeverGoesBelowZero) {
         DifferenceResourceName name;
         int start, amount, expected;
     } cases[] = {
-        {DifferenceResourceName::Hint, 2, -5, 0},
-        {DifferenceResourceName::Hint, 7, -5, 2},
-        {DifferenceResourceName::Hint, 3, 4, 7},
-        {DifferenceResourceName::Hint, 3, 0, 3},
-        {DifferenceResourceName::Count, 3, 4, 3},
-        {DifferenceResourceName::None, 3, -4, 3},
+        {DifferenceResourceName::Hint, 2, -5, 0}, {DifferenceResourceName::Hint, 7, -5, 2},
+        {DifferenceResourceName::Hint, 3, 4, 7},  {DifferenceResourceName::Hint, 3, 0, 3},
+        {DifferenceResourceName::Count, 3, 4, 3}, {DifferenceResourceName::None, 3, -4, 3},
     };
     for (const auto& c : cases) {
         Profile::Data().FreeHint = c.start;
@@ -189,14 +186,21 @@ TEST_F(ProfileTest, NewPlayerLanguageFollowsTheDevice) {
         SystemLanguageType device;
         LanguageType expected;
     } cases[] = {
-        {SystemLanguageType::Russian, LanguageType::Ru},     {SystemLanguageType::Belarusian, LanguageType::Ru},
-        {SystemLanguageType::Ukrainian, LanguageType::Ru},   {SystemLanguageType::French, LanguageType::Fr},
-        {SystemLanguageType::Japanese, LanguageType::Jp},    {SystemLanguageType::Korean, LanguageType::Ko},
-        {SystemLanguageType::German, LanguageType::De},      {SystemLanguageType::Portuguese, LanguageType::PtBr},
-        {SystemLanguageType::Spanish, LanguageType::EsEu},   {SystemLanguageType::Italian, LanguageType::It},
-        {SystemLanguageType::Turkish, LanguageType::Tr},     {SystemLanguageType::ChineseSimplified, LanguageType::ZhHans},
+        {SystemLanguageType::Russian, LanguageType::Ru},
+        {SystemLanguageType::Belarusian, LanguageType::Ru},
+        {SystemLanguageType::Ukrainian, LanguageType::Ru},
+        {SystemLanguageType::French, LanguageType::Fr},
+        {SystemLanguageType::Japanese, LanguageType::Jp},
+        {SystemLanguageType::Korean, LanguageType::Ko},
+        {SystemLanguageType::German, LanguageType::De},
+        {SystemLanguageType::Portuguese, LanguageType::PtBr},
+        {SystemLanguageType::Spanish, LanguageType::EsEu},
+        {SystemLanguageType::Italian, LanguageType::It},
+        {SystemLanguageType::Turkish, LanguageType::Tr},
+        {SystemLanguageType::ChineseSimplified, LanguageType::ZhHans},
         {SystemLanguageType::ChineseTraditional, LanguageType::ZhHant},
-        {SystemLanguageType::Chinese, LanguageType::En},     {SystemLanguageType::Polish, LanguageType::En},
+        {SystemLanguageType::Chinese, LanguageType::En},
+        {SystemLanguageType::Polish, LanguageType::En},
         {SystemLanguageType::Unknown, LanguageType::En},
     };
     for (const auto& c : cases) {
@@ -210,7 +214,8 @@ TEST_F(ProfileTest, NewPlayerLanguageFollowsTheDevice) {
 TEST_F(ProfileTest, SwitchesAndLevelRaiseTheirNotifications) {
     Profile::Initialize();
     std::vector<std::string> seen;
-    auto music = Profile::MusicChangedEvent.Add([&](bool on) { seen.push_back(on ? "music on" : "music off"); });
+    auto music =
+        Profile::MusicChangedEvent.Add([&](bool on) { seen.push_back(on ? "music on" : "music off"); });
     auto level = Profile::LevelChangedEvent.Add([&](int l) { seen.push_back("level " + std::to_string(l)); });
     Profile::SetMusic(false);
     Profile::ChangeLevel(6);
@@ -241,7 +246,8 @@ TEST_F(ProfileTest, ImportRefusesAnUnreadableFileAndKeepsThePreviousTextOtherwis
     EXPECT_FALSE(Store().HasKey(Profile::BackupKey));
 
     // UTF-16 text with a byte-order mark, as a file written by another tool may be.
-    const std::string doc = "<?xml version=\"1.0\" encoding=\"utf-16\"?><ProfileData><Level>8</Level></ProfileData>";
+    const std::string doc =
+        "<?xml version=\"1.0\" encoding=\"utf-16\"?><ProfileData><Level>8</Level></ProfileData>";
     std::string utf16 = "\xFF\xFE";
     for (char c : doc) {
         utf16 += c;

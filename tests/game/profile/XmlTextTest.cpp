@@ -16,9 +16,9 @@ TEST(XmlText, FloatsInRoundTripForm) {
         float value;
         const char* text;
     } cases[] = {
-        {315360000.f, "3.1536E+08"},      // 7 digits read back the same: exponent form
-        {315367232.f, "315367232"},       // 7 digits would read back 32 s off: 9-digit form
-        {311040000.f, "3.1104E+08"},      // values of the reference document
+        {315360000.f, "3.1536E+08"},  // 7 digits read back the same: exponent form
+        {315367232.f, "315367232"},   // 7 digits would read back 32 s off: 9-digit form
+        {311040000.f, "3.1104E+08"},  // values of the reference document
         {311126400.f, "3.111264E+08"},
         {0.1f, "0.1"},
         {86400.f, "86400"},
