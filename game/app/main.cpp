@@ -10,8 +10,11 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/app/BuildSettings.h"
+#include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -22,6 +25,8 @@ const char* kUsage =
     "  --frames N          stop after N frames\n"
     "  --fixed-dt S        every frame lasts S seconds (default in headless runs: 1/60)\n"
     "  --data-dir DIR      keep saved data in DIR instead of the user's data folder\n"
+    "  --export-profile F  write the saved profile to file F and exit\n"
+    "  --import-profile F  replace the saved profile with the one in file F and exit\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -32,7 +37,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> valueFlags = {"frames", "fixed-dt", "data-dir"};
+    const std::set<std::string> valueFlags = {"frames", "fixed-dt", "data-dir", "export-profile",
+                                              "import-profile"};
     const std::set<std::string> switches = {"headless", "help"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
@@ -61,8 +67,14 @@ int main(int argc, char** argv) {
     }
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
+    if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
+
+    engine::RemoteConfig::SetCurrent(
+        std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
     game::RegisterGameScenes();
     engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
-    return engine::RunLoop(options);
+    const int rc = engine::RunLoop(options);
+    engine::RemoteConfig::SetCurrent(nullptr);
+    return rc;
 }

@@ -3,12 +3,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/profile/DataBase.h"
 
 namespace game {
 
 void RegisterGameScenes() {
     // The start-up scene; its components arrive with the start-up flow.
-    engine::SceneManager::Register("Loader", [](engine::Scene& scene) { scene.CreateRoot("Loader"); });
+    engine::SceneManager::Register("Loader", [](engine::Scene& scene) {
+        engine::GameObject* root = scene.CreateRoot("Loader");
+        // The configuration holder, with the shipped level list and tuning as its scene data.
+        auto* dataBase = root->AddComponent<DataBase>();
+        dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
+    });
     // The clean-up scene that every level launch passes through is empty by design.
     engine::SceneManager::Register("CleanupLoader", [](engine::Scene&) {});
 }

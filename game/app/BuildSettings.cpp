@@ -1,0 +1,73 @@
+#include "game/app/BuildSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+namespace {
+
+std::optional<nlohmann::json>& Loaded() {
+    static std::optional<nlohmann::json> settings;
+    return settings;
+}
+
+const nlohmann::json& Settings() {
+    auto& loaded = Loaded();
+    if (loaded) return *loaded;
+    loaded = nlohmann::json::object();
+    const std::string path = BuildSettings::SettingsFile();
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error("Build settings not found: " + path);
+        return *loaded;
+    }
+    try {
+        auto doc = nlohmann::json::parse(in);
+        if (doc.is_object())
+            loaded = std::move(doc);
+        else
+            engine::Log::Error("Build settings " + path + ": not a JSON object");
+    } catch (const nlohmann::json::exception& e) {
+        engine::Log::Error("Build settings " + path + ": " + e.what());
+    }
+    return *loaded;
+}
+
+}  // namespace
+
+std::string BuildSettings::AssetsPath() {
+    if (const char* env = std::getenv("DIFFGAME_ASSETS"); env && *env) return env;
+    return DIFFGAME_ASSETS_DIR;
+}
+
+std::string BuildSettings::SettingsFile() {
+    return AssetsPath() + "/config/settings.json";
+}
+
+std::string BuildSettings::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto& settings = Settings();
+    auto it = settings.find(key);
+    if (it == settings.end()) return defaultValue;
+    if (!it->is_string()) {
+        engine::Log::Error("Build settings " + SettingsFile() + ": field <" + key + "> is not a text");
+        return defaultValue;
+    }
+    return it->get<std::string>();
+}
+
+std::string BuildSettings::RemoteConfigSource() {
+    const std::string source = GetString("RemoteConfigSource");
+    if (source.empty() || source.find("://") != std::string::npos || source.front() == '/') return source;
+    return AssetsPath() + "/config/" + source;
+}
+
+void BuildSettings::Reload() {
+    Loaded().reset();
+}
+
+}  // namespace game

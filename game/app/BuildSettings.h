@@ -1,0 +1,24 @@
+#pragma once
+// Settings of the build (links, service identifiers, the remote-configuration source), read from
+// assets/config/settings.json; never written in code.
+
+#include <string>
+
+namespace game {
+
+class BuildSettings {
+public:
+    /// The shipped data folder: $DIFFGAME_ASSETS when set, else the folder the build was made from.
+    static std::string AssetsPath();
+    /// The settings file: <assets>/config/settings.json.
+    static std::string SettingsFile();
+    /// The text setting under key, or defaultValue (a missing file or a non-text value is logged).
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    /// The remote-configuration source ("RemoteConfigSource"): a URL as written, a path relative to
+    /// <assets>/config made absolute.
+    static std::string RemoteConfigSource();
+    /// Forgets the loaded file so the next read loads it again (tests).
+    static void Reload();
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// Launch options of the level being launched or played; the level scene reads them at its creation.
+
+#include <string>
+
+#include "game/profile/LevelBaseConfig.h"
+
+namespace game {
+
+class GameOptions {
+public:
+    /// Index into the configured level list of the level being launched or played (initially 0).
+    static int LevelIndex() { return _LevelIndex; }
+    /// That level's play settings.
+    static const game::LevelBaseConfig& LevelBaseConfig() { return _LevelBaseConfig; }
+    /// That level's location scene.
+    static const std::string& LocationSceneName() { return _LocationSceneName; }
+
+    static inline bool ShowRateDialog = false;  // offer the rating dialog when this level is won
+
+    /// Back to the initial options (tests).
+    static void Reset();
+
+private:
+    static inline int _LevelIndex = 0;
+    static inline game::LevelBaseConfig _LevelBaseConfig{};
+    static inline std::string _LocationSceneName;
+};
+
+}  // namespace game

@@ -1,0 +1,132 @@
+// The desktop remote-configuration service: the answer's origin (fetched now, cached, default), its
+// delivery in a frame on the main thread, and broken documents.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "engine/sdk/DesktopRemoteConfig.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/support/Harness.h"
+
+using engine::ConfigOrigin;
+using engine::DesktopRemoteConfig;
+using engine::LogLevel;
+
+namespace {
+
+class DesktopRemoteConfigTest : public ::testing::Test {
+protected:
+    std::vector<ConfigOrigin> FetchOnce(DesktopRemoteConfig& service) {
+        std::vector<ConfigOrigin> origins;
+        auto token = service.FetchCompleted.Add(
+            [&](const engine::ConfigResponse& r) { origins.push_back(r.requestOrigin); });
+        service.FetchConfigs(nlohmann::json::object(), nlohmann::json::object());
+        EXPECT_TRUE(origins.empty()) << "the answer waits for a frame";
+        for (int i = 0; i < 5000 && service.IsFetching(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            _Harness.Step();
+        }
+        service.FetchCompleted.Remove(token);
+        return origins;
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    testing_support::Harness _Harness;
+    testing_support::TempDir _Dir;
+};
+
+}  // namespace
+
+TEST_F(DesktopRemoteConfigTest, FetchedNowThenCachedThenDefault) {
+    const std::string path = _Dir.File("remote.json");
+    Write(path, R"({"RateUsLevel": 7, "StableVersionGooglePlay": "1.4.0", "RateUsLevelsInterval": "ten"})");
+    {
+        DesktopRemoteConfig service(path);
+        EXPECT_EQ(FetchOnce(service), std::vector<ConfigOrigin>{ConfigOrigin::Remote});
+        EXPECT_EQ(service.GetInt("RateUsLevel", 5), 7);
+        EXPECT_EQ(service.GetString("StableVersionGooglePlay", ""), "1.4.0");
+        EXPECT_EQ(service.GetInt("Missing", 3), 3);
+        EXPECT_EQ(service.GetInt("RateUsLevelsInterval", 10), 10);  // wrong type: treated as absent
+        EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Error, "<RateUsLevelsInterval>"));
+        EXPECT_EQ(service.GetString("RateUsLevel", "x"), "x");
+    }
+    {
+        // The source is gone: the last good document kept in the store answers.
+        DesktopRemoteConfig service(_Dir.File("gone.json"));
+        EXPECT_EQ(FetchOnce(service), std::vector<ConfigOrigin>{ConfigOrigin::Cached});
+        EXPECT_EQ(service.GetInt("RateUsLevel", 5), 7);
+        EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Warning, "gone.json"));
+    }
+    {
+        // A broken document is logged as an error and does not replace the kept one.
+        Write(path, "{\"RateUsLevel\": 8,");
+        DesktopRemoteConfig service(path);
+        EXPECT_EQ(FetchOnce(service), std::vector<ConfigOrigin>{ConfigOrigin::Cached});
+        EXPECT_EQ(service.GetInt("RateUsLevel", 5), 7);
+        EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Error, "not valid JSON"));
+    }
+    engine::KeyValueStore::Default().DeleteKey(DesktopRemoteConfig::kCacheKey);
+    {
+        DesktopRemoteConfig service(_Dir.File("gone.json"));
+        EXPECT_EQ(FetchOnce(service), std::vector<ConfigOrigin>{ConfigOrigin::Default});
+        EXPECT_EQ(service.GetInt("RateUsLevel", 5), 5);
+    }
+}
+
+TEST_F(DesktopRemoteConfigTest, EveryFetchIsAnsweredInOrder) {
+    const std::string path = _Dir.File("remote.json");
+    Write(path, R"({"InitialFreeHints": 4})");
+    DesktopRemoteConfig service("file://" + path);
+    std::vector<ConfigOrigin> origins;
+    service.FetchCompleted.Add([&](const engine::ConfigResponse& r) { origins.push_back(r.requestOrigin); });
+    service.FetchConfigs({}, {});
+    service.FetchConfigs({}, {});
+    for (int i = 0; i < 5000 && service.IsFetching(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _Harness.Step();
+    }
+    EXPECT_EQ(origins, (std::vector<ConfigOrigin>{ConfigOrigin::Remote, ConfigOrigin::Remote}));
+    EXPECT_EQ(service.GetInt("InitialFreeHints", 3), 4);
+}
+
+TEST_F(DesktopRemoteConfigTest, ReadsAUrlOnThisMachineOnly) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int port = ntohs(addr.sin_port);
+    std::thread server([listener] {
+        const int client = accept(listener, nullptr, nullptr);
+        if (client < 0) return;
+        char buf[1024];
+        (void)recv(client, buf, sizeof buf, 0);
+        const std::string reply =
+            "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"RateUsLevel\": 11}";
+        (void)send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(client);
+    });
+
+    std::string text, error;
+    EXPECT_TRUE(DesktopRemoteConfig::ReadSource("http://127.0.0.1:" + std::to_string(port) + "/config.json",
+                                                text, error))
+        << error;
+    server.join();
+    close(listener);
+    EXPECT_EQ(text, "{\"RateUsLevel\": 11}");
+
+    EXPECT_FALSE(DesktopRemoteConfig::ReadSource("http://example.com/config.json", text, error));
+    EXPECT_NE(error.find("this machine"), std::string::npos);
+    EXPECT_FALSE(DesktopRemoteConfig::ReadSource("https://localhost/config.json", text, error));
+    EXPECT_FALSE(DesktopRemoteConfig::ReadSource("", text, error));
+}

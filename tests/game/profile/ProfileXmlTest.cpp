@@ -1,0 +1,138 @@
+// The stored profile document: the reference document written by the .NET XmlSerializer reads field
+// for field, and what the game writes is that same document.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/profile/ProfileXml.h"
+
+using game::LanguageType;
+using game::ProfileData;
+using game::ProfileXml;
+
+namespace {
+
+std::string ReferenceDocument() {
+    std::ifstream in(std::string(DIFFGAME_SOURCE_DIR) + "/tests/game/profile/fixtures/profile-reference.xml",
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Document(const std::string& elements) {
+    return "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+           "<ProfileData xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">" +
+           elements + "</ProfileData>";
+}
+
+}  // namespace
+
+TEST(ProfileXml, ReadsTheReferenceDocumentFieldForField) {
+    const std::string text = ReferenceDocument();
+    ASSERT_FALSE(text.empty());
+    ProfileData d;
+    std::string error;
+    ASSERT_TRUE(ProfileXml::Read(text, d, error)) << error;
+
+    ProfileData expected;
+    expected.VersionInt = 1;
+    expected.PlayerID = "guest";
+    expected.Region = "Russian";
+    expected.Level = 4;
+    expected.Language = LanguageType::Ru;
+    expected.Sound = true;
+    expected.Music = false;
+    expected.Haptics = true;
+    expected.FirstLaunch = 311040000.f;
+    expected.InviteCount = 1;
+    expected.LastTime = 311126400.f;
+    expected.FreeHint = 2;
+    expected.NextFreeHintTimer = 86400;
+    expected.IsFirstStart = true;
+    EXPECT_EQ(d, expected);
+    EXPECT_FALSE(d.Segment.has_value());
+    EXPECT_FALSE(d.LastUpdated.has_value());
+
+    // Writing the record gives back the reference document byte for byte.
+    EXPECT_EQ(ProfileXml::Write(d), text);
+}
+
+TEST(ProfileXml, WritesEveryFieldInOrderAndRoundTrips) {
+    ProfileData d;
+    d.VersionInt = 1;
+    d.PlayerID = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    d.Segment = "";
+    d.Region = "R&D <lab>";
+    d.LastUpdated = "x";
+    d.rewarded_ads_watched = 12;
+    d.rewarded_clicked = -3;
+    d.Level = 2147483647;
+    d.Language = LanguageType::ZhHant;
+    d.Sound = d.Haptics = true;
+    d.FirstLaunch = 315367232.f;
+    d.LastRetentionDay = 30;
+    d.FirstOpenShop = d.Rated = d.GDPRAccepted = d.IsFirstStart = true;
+    d.InviteCount = 5;
+    d.LastTime = 315360000.f;
+    d.TimestampLocal = 0.1f;
+    d.FreeHint = 0;
+    d.NextFreeHintTimer = 1;
+    d.SocialNetworkType = game::SocialNetworkType::Vk;
+
+    const std::string text = ProfileXml::Write(d);
+    EXPECT_NE(text.find("  <Segment />\n"), std::string::npos);
+    EXPECT_NE(text.find("<Region>R&amp;D &lt;lab&gt;</Region>"), std::string::npos);
+    EXPECT_NE(text.find("<FirstLaunch>315367232</FirstLaunch>"), std::string::npos);
+    EXPECT_NE(text.find("<LastTime>3.1536E+08</LastTime>"), std::string::npos);
+    EXPECT_NE(text.find("<Language>ZhHant</Language>"), std::string::npos);
+    EXPECT_LT(text.find("<IsFirstStart>"), text.find("</ProfileData>"));
+    EXPECT_LT(text.find("<VersionInt>"), text.find("<PlayerID>"));
+    EXPECT_LT(text.find("<GDPRAccepted>"), text.find("<SocialNetworkType>"));
+
+    ProfileData back;
+    std::string error;
+    ASSERT_TRUE(ProfileXml::Read(text, back, error)) << error;
+    EXPECT_EQ(back, d);
+}
+
+TEST(ProfileXml, ReadingStartsFromConstructorValuesInAnyOrder) {
+    ProfileData d;
+    std::string error;
+    ASSERT_TRUE(ProfileXml::Read(
+        Document("<Level>9</Level><Unknown>zzz</Unknown><Sound>true</Sound><VersionInt>1</VersionInt>"
+                 "<Level>7</Level>"),
+        d, error))
+        << error;
+    EXPECT_EQ(d.Level, 7);  // the last of repeated elements wins
+    EXPECT_EQ(d.FreeHint, 3);
+    EXPECT_FALSE(d.Music);
+    EXPECT_TRUE(d.Sound);
+    EXPECT_FALSE(d.PlayerID.has_value());
+}
+
+TEST(ProfileXml, RefusesDocumentsThatAreNotAReadableProfile) {
+    const char* cases[] = {
+        "",
+        "not xml at all",
+        "<?xml version=\"1.0\" encoding=\"utf-16\"?><Other><Level>1</Level></Other>",
+        "<ProfileData><Level>4x</Level></ProfileData>",
+        "<ProfileData><Sound>yes</Sound></ProfileData>",
+        "<ProfileData><Language>Klingon</Language></ProfileData>",
+        "<ProfileData><FirstLaunch>1,5</FirstLaunch></ProfileData>",
+        "<ProfileData><Level>1</Level>",
+        "<ProfileData xmlns=\"urn:other\"><Level>1</Level></ProfileData>",
+        "<!DOCTYPE p [<!ENTITY e \"9\">]><ProfileData><Level>&e;</Level></ProfileData>",
+    };
+    for (const char* text : cases) {
+        ProfileData d;
+        d.Level = 55;
+        std::string error;
+        EXPECT_FALSE(ProfileXml::Read(text, d, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(d.Level, 55) << "a refused document leaves the record alone: " << text;
+    }
+}
