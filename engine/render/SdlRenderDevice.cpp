@@ -33,14 +33,20 @@ namespace {
 
 SDL_BlendMode ToSdl(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 }  // namespace
 
@@ -179,7 +185,9 @@ inline std::uint32_t Scale(std::uint32_t c, std::uint32_t f) {  // each channel 
     return rb | ag;
 }
 // Premultiplied source over destination; exact at both ends (alpha 255 gives s, alpha 0 gives d).
-inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) { return s + Scale(d, 256 - (s >> 24)); }
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+    return s + Scale(d, 256 - (s >> 24));
+}
 
 // Over() for `n` consecutive pixels; four at a time where SSE2 is there.
 void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
@@ -197,8 +205,10 @@ void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         const __m128i inv = _mm_sub_epi32(k256, a);
         const __m128i inv16 = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
-        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv16, inv16)), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv16, inv16)), 8);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv16, inv16)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv16, inv16)), 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(src, _mm_packus_epi16(lo, hi)));
     }
 #endif
@@ -224,8 +234,8 @@ inline std::uint32_t Mul(std::uint32_t s, std::uint32_t d) {  // d × s + d × (
 }
 }  // namespace
 
-void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
-                                   Color color, BlendMode blend) {
+void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
+                                   bool flipY, Color color, BlendMode blend) {
     const std::uint32_t* tex = SoftwarePixels(texture);
     const int tw = texture->width(), th = texture->height();
     int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
@@ -245,7 +255,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     for (int x = x0; x < x1; ++x) {
         float f = (x + 0.5f - dst.x) / dst.width;
         if (flipX) f = 1.f - f;
-        cols[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(std::floor(src.x + f * src.width)), 0, tw - 1);
+        cols[static_cast<std::size_t>(x - x0)] =
+            std::clamp(static_cast<int>(std::floor(src.x + f * src.width)), 0, tw - 1);
     }
     const bool tinted = color.r < 1.f || color.g < 1.f || color.b < 1.f || color.a < 1.f;
     const std::uint32_t fa = static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.f, 1.f) * 256.f));
@@ -268,7 +279,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     if (!flipX)
         for (int i = 0; i < n;) {
             int j = i + 1;
-            while (j < n && cols[static_cast<std::size_t>(j)] == cols[static_cast<std::size_t>(j - 1)] + 1) ++j;
+            while (j < n && cols[static_cast<std::size_t>(j)] == cols[static_cast<std::size_t>(j - 1)] + 1)
+                ++j;
             spans.push_back({i, cols[static_cast<std::size_t>(i)], j - i});
             i = j;
         }
@@ -319,8 +331,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     }
 }
 
-void SdlRenderDevice::DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
-                               Color color, BlendMode blend) {
+void SdlRenderDevice::DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
+                               bool flipY, Color color, BlendMode blend) {
     if (!texture) return;
     if (_Surface) {
         SDL_RenderFlush(_Renderer);
@@ -371,7 +383,8 @@ std::shared_ptr<Texture> SdlRenderDevice::ReadPixels() {
     if (w <= 0 || h <= 0) return nullptr;
     auto out = std::make_shared<Texture>(w, h);
     SDL_RenderSetClipRect(_Renderer, nullptr);
-    if (SDL_RenderReadPixels(_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out->mutablePixels().data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out->mutablePixels().data(),
+                             w * 4) != 0) {
         Log::Error(std::string("Cannot read the drawn frame: ") + SDL_GetError());
         return nullptr;
     }
