@@ -11,7 +11,9 @@ class Button : public Component, public IPointerClickHandler {
 public:
     Button() = default;
 
+    /// Off: clicks are ignored (default on).
     bool interactable = true;
+    /// Raised on every click.
     Event<> onClick;
 
     /// Raises onClick (the event system calls this on a click).
