@@ -1,0 +1,267 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+
+namespace engine {
+
+namespace {
+
+struct Overlay {
+    int order;
+    int token;
+    RenderSystem::OverlayDrawer drawer;
+};
+
+std::vector<Overlay>& Overlays() {
+    static std::vector<Overlay> list;
+    return list;
+}
+
+struct Item {
+    Renderer* renderer;
+    int order;
+    float z;
+    int index;
+};
+
+Color Tint(Color base, const Material* m) {
+    if (!m) return base;
+    Color c = base * m->color();
+    if (m->HasProperty(Material::OpacityId()))
+        c.a *= std::clamp(m->GetFloat(Material::OpacityId()), 0.f, 1.f);
+    return c;
+}
+
+BlendMode Blend(const Material* m) {
+    return m ? m->blendMode : BlendMode::Alpha;
+}
+
+}  // namespace
+
+bool CropToView(Rect& dst, Rect& src, bool flipX, bool flipY, const Rect& view) {
+    const float x0 = std::max(dst.xMin(), view.xMin()), x1 = std::min(dst.xMax(), view.xMax());
+    const float y0 = std::max(dst.yMin(), view.yMin()), y1 = std::min(dst.yMax(), view.yMax());
+    if (x1 <= x0 || y1 <= y0 || dst.width <= 0.f || dst.height <= 0.f) return false;
+    // Texels per pixel on each axis; a flipped axis maps the destination's left (top) to the source's right
+    // (bottom).
+    const float sx = src.width / dst.width, sy = src.height / dst.height;
+    const float l = (x0 - dst.xMin()) * sx, r = (dst.xMax() - x1) * sx;
+    const float t = (y0 - dst.yMin()) * sy, b = (dst.yMax() - y1) * sy;
+    src = {src.x + (flipX ? r : l), src.y + (flipY ? b : t), src.width - l - r, src.height - t - b};
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    return src.width > 0.f && src.height > 0.f;
+}
+
+namespace {
+
+// Screen point (y up) to device pixels (y down).
+Vector2 ToDevice(const Camera& cam, Vector3 world, float screenH) {
+    const Vector3 s = cam.WorldToScreenPoint(world);
+    return {s.x, screenH - s.y};
+}
+
+void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& sr, const Rect& view,
+                float screenH) {
+    const Sprite* sprite = sr.sprite.get();
+    if (!sprite || !sprite->texture()) return;
+    const Texture& tex = *sprite->texture();
+    const Material* mat = sr.activeMaterial();
+    Color color = Tint(sr.color, mat);
+    if (color.a <= 0.f) return;
+    Rect b = sprite->bounds();
+    float x0 = b.xMin(), x1 = b.xMax(), y0 = b.yMin(), y1 = b.yMax();
+    if (sr.flipX) std::tie(x0, x1) = std::make_tuple(-x1, -x0);
+    if (sr.flipY) std::tie(y0, y1) = std::make_tuple(-y1, -y0);
+    const Rect r = sprite->rect();
+    const float th = static_cast<float>(tex.height()), tw = static_cast<float>(tex.width());
+    const Rect src{r.x, th - (r.y + r.height), r.width, r.height};
+    const Transform& t = sr.transform();
+    const float rot = std::fmod(std::fabs(t.rotationZ()), 360.f);
+    if (rot < 1e-4f) {
+        // Axis-aligned: one quad copy; mirrored axes (flip, negative scale, mirrored camera) become flips.
+        const Vector2 a = ToDevice(cam, t.TransformPoint({x0, y0, 0}), screenH);
+        const Vector2 c = ToDevice(cam, t.TransformPoint({x1, y1, 0}), screenH);
+        Rect dst{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+        if (dst.xMax() < view.xMin() || dst.xMin() > view.xMax() || dst.yMax() < view.yMin() ||
+            dst.yMin() > view.yMax())
+            return;
+        const bool fx = (a.x > c.x) != sr.flipX;
+        const bool fy = (a.y < c.y) != sr.flipY;
+        Rect cropped = src;
+        if (CropToView(dst, cropped, fx, fy, view))
+            device.DrawQuad(&tex, cropped, dst, fx, fy, color, Blend(mat));
+        return;
+    }
+    const float u0 = (sr.flipX ? r.xMax() : r.xMin()) / tw, u1 = (sr.flipX ? r.xMin() : r.xMax()) / tw;
+    const float v0 = 1.f - (sr.flipY ? r.yMax() : r.yMin()) / th,
+                v1 = 1.f - (sr.flipY ? r.yMin() : r.yMax()) / th;
+    std::vector<DeviceVertex> v(4);
+    const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 p = ToDevice(cam, t.TransformPoint(corners[i]), screenH);
+        v[static_cast<std::size_t>(i)] = {p.x, p.y, color, us[i], vs[i]};
+    }
+    device.DrawTriangles(&tex, v, {0, 1, 2, 0, 2, 3}, Blend(mat));
+}
+
+void DrawMesh(RenderDevice& device, const Camera& cam, const MeshRenderer& mr, float screenH) {
+    const Mesh* mesh = mr.mesh.get();
+    if (!mesh || mesh->vertices.empty()) return;
+    if (!mesh->IsValid()) {
+        // Reported once per mesh: the arrays do not fit together (see Mesh::IsValid); nothing is drawn.
+        static std::unordered_set<const Mesh*> reported;
+        if (reported.insert(mesh).second)
+            Log::Error("Mesh <" + mesh->name + "> on <" + mr.name() +
+                       "> is malformed (uv, colours or indices do not match its vertices); not drawn");
+        return;
+    }
+    const Material* mat = mr.activeMaterial();
+    const Color tint = Tint(Color::White(), mat);
+    const Transform& t = mr.transform();
+    std::vector<DeviceVertex> v(mesh->vertices.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Vector2 p = ToDevice(cam, t.TransformPoint(mesh->vertices[i]), screenH);
+        const Color c = (mesh->colors.empty() ? Color::White() : mesh->colors[i]) * tint;
+        const Vector2 uv = mesh->uv.empty() ? Vector2{} : mesh->uv[i];
+        v[i] = {p.x, p.y, c, uv.x, 1.f - uv.y};
+    }
+    device.DrawTriangles(mat ? mat->mainTexture.get() : nullptr, v, mesh->triangles, Blend(mat));
+}
+
+// Whether the first thing a camera draws is an opaque, untinted, unrotated sprite that fills its whole view
+// (a picture's background): then clearing the view first would be wasted.
+bool CoversView(const Camera& cam, Renderer* r, const Rect& view, float screenH) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(r);
+    if (!sr || !sr->sprite || !sr->sprite->texture() || !sr->sprite->texture()->isOpaque()) return false;
+    const Material* mat = sr->activeMaterial();
+    if (!(Tint(sr->color, mat) == Color::White()) ||
+        (mat && mat->blendMode != BlendMode::Alpha && mat->blendMode != BlendMode::Opaque))
+        return false;
+    const Transform& t = sr->transform();
+    if (std::fmod(std::fabs(t.rotationZ()), 360.f) >= 1e-4f) return false;
+    const Rect b = sr->sprite->bounds();
+    const Vector2 a = ToDevice(cam, t.TransformPoint({b.xMin(), b.yMin(), 0}), screenH);
+    const Vector2 c = ToDevice(cam, t.TransformPoint({b.xMax(), b.yMax(), 0}), screenH);
+    return std::min(a.x, c.x) <= view.xMin() && std::max(a.x, c.x) >= view.xMax() &&
+           std::min(a.y, c.y) <= view.yMin() && std::max(a.y, c.y) >= view.yMax();
+}
+
+// Whether the clearing cameras' viewports cover the whole screen (then the frame needs no clear of its own):
+// every cell between the rectangles' edges must lie inside one of them.
+bool CamerasCoverScreen(const std::vector<Camera*>& cams) {
+    std::vector<Rect> rects;
+    std::vector<float> xs{0.f, 1.f}, ys{0.f, 1.f};
+    for (const Camera* c : cams) {
+        if (c->clearFlags != CameraClearFlags::SolidColor) continue;
+        rects.push_back(c->rect);
+        xs.push_back(std::clamp(c->rect.xMin(), 0.f, 1.f));
+        xs.push_back(std::clamp(c->rect.xMax(), 0.f, 1.f));
+        ys.push_back(std::clamp(c->rect.yMin(), 0.f, 1.f));
+        ys.push_back(std::clamp(c->rect.yMax(), 0.f, 1.f));
+    }
+    if (rects.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const Vector2 p{(xs[i] + xs[i + 1]) * 0.5f, (ys[j] + ys[j + 1]) * 0.5f};
+            if (std::none_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.Contains(p); }))
+                return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+void RenderSystem::SetDevice(RenderDevice* device) {
+    _Device = device;
+}
+
+void RenderSystem::DrawFrame() {
+    if (_Device) DrawFrame(*_Device);
+}
+
+void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
+    const float screenH = static_cast<float>(Screen::height());
+    const Rect pr = cam.pixelRect();
+    const int x = static_cast<int>(std::lround(pr.x));
+    const int y = static_cast<int>(std::lround(screenH - pr.yMax()));
+    const int w = static_cast<int>(std::lround(pr.xMax())) - x;
+    const int h = static_cast<int>(std::lround(screenH - pr.y)) - y;
+    if (w <= 0 || h <= 0) return;
+    device.SetClip(x, y, w, h);
+    const Rect view{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                    static_cast<float>(h)};
+
+    std::vector<Item> items;
+    int index = 0;
+    ForEachGameObject([&](GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        const bool visible = g.layer() >= 0 && g.layer() < 32 && (cam.cullingMask >> g.layer()) & 1u;
+        if (!visible) return;
+        for (std::size_t i = 0; i < g.componentCount(); ++i) {
+            auto* r = dynamic_cast<Renderer*>(g.GetComponentAt(i));
+            if (r && r->enabled()) items.push_back({r, r->sortingOrder, g.transform().position().z, index++});
+        }
+    });
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.index < b.index;
+    });
+    if (cam.clearFlags == CameraClearFlags::SolidColor &&
+        !(!items.empty() && CoversView(cam, items.front().renderer, view, screenH)))
+        device.Clear(cam.backgroundColor);
+    for (const Item& it : items) {
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(it.renderer))
+            DrawSprite(device, cam, *sr, view, screenH);
+        else if (auto* mr = dynamic_cast<MeshRenderer*>(it.renderer))
+            DrawMesh(device, cam, *mr, screenH);
+    }
+    device.SetClip(0, 0, 0, 0);
+}
+
+void RenderSystem::DrawFrame(RenderDevice& device) {
+    Screen::SetSize(device.width(), device.height());
+    const auto cams = Camera::AllCameras();
+    device.SetClip(0, 0, 0, 0);
+    if (!CamerasCoverScreen(cams)) device.Clear(emptyColor);
+    for (const Camera* cam : cams) DrawCamera(device, *cam);
+    device.SetClip(0, 0, 0, 0);
+    auto overlays = Overlays();
+    for (auto& o : overlays) o.drawer(device);
+}
+
+int RenderSystem::AddOverlay(int order, OverlayDrawer drawer) {
+    static int next = 0;
+    const int token = ++next;
+    auto& list = Overlays();
+    list.push_back({order, token, std::move(drawer)});
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return token;
+}
+
+void RenderSystem::RemoveOverlay(int token) {
+    std::erase_if(Overlays(), [token](const Overlay& o) { return o.token == token; });
+}
+
+std::shared_ptr<Texture> RenderSystem::ReadFrame() {
+    return _Device ? _Device->ReadPixels() : nullptr;
+}
+
+}  // namespace engine
