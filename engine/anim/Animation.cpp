@@ -175,8 +175,9 @@ void Animation::Step(float dt) {
     auto self = WeakRef<Animation>(this);
     for (const auto& p : passed) {
         for (const auto& e : p.events) {
-            AnimationEvents::Dispatch(*go, e, p.clip->name());
+            const int received = AnimationEvents::Dispatch(*go, e);
             if (!self) return;
+            if (received == 0 && !FiredEvent.HasListeners()) AnimationEvents::WarnNoReceiver(*go, e, p.clip->name());
             FiredEvent.Raise(e);
             if (!self) return;
         }

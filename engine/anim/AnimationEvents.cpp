@@ -30,7 +30,7 @@ void AnimationEvents::Add(const std::string& function, std::type_index type, Han
     list.emplace_back(type, std::move(handler));
 }
 
-int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& e, const std::string& clipName) {
+int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& e) {
     auto it = Handlers().find(e.functionName);
     int count = 0;
     if (it != Handlers().end()) {
@@ -46,10 +46,12 @@ int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& e, const
             }
         }
     }
-    if (count == 0)
-        Log::Warning("Animation event <" + e.functionName + "> of clip <" + clipName + "> on <" + target.name() +
-                     "> has no receiver");
     return count;
+}
+
+void AnimationEvents::WarnNoReceiver(const GameObject& target, const AnimationEvent& e, const std::string& clipName) {
+    Log::Warning("Animation event <" + e.functionName + "> of clip <" + clipName + "> on <" + target.name() +
+                 "> has no receiver");
 }
 
 }  // namespace engine

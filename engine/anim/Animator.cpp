@@ -85,8 +85,9 @@ void Animator::Step(float dt) {
     for (const auto* e : result.events) events.push_back(*e);
     auto self = WeakRef<Animator>(this);
     for (const auto& e : events) {
-        AnimationEvents::Dispatch(*go, e, clip->name());
+        const int received = AnimationEvents::Dispatch(*go, e);
         if (!self) return;
+        if (received == 0) AnimationEvents::WarnNoReceiver(*go, e, clip->name());
     }
     if (!result.ended) return;
     StateEndedEvent.Raise(name);

@@ -144,7 +144,13 @@ TEST(Animation, UnknownNamesAndNullClipsAreLoggedNotFatal) {
     EXPECT_EQ(s.anim->AddClip(nullptr, "x"), nullptr);
     EXPECT_EQ(s.anim->GetClipCount(), 1);
     s.anim->SampleAt("nope", 0.f);
+
+    auto lonely = std::make_shared<AnimationClip>("lonely");
+    lonely->AddEvent(AnimationEvent{0.f, "Nobody", "", 0.f, 0});
+    s.anim->AddClip(lonely, "lonely");
+    s.anim->Play("lonely");
     h.Step(1, kDt);
+    EXPECT_TRUE(h.log().Contains(LogLevel::Warning, "Animation event <Nobody> of clip <lonely> on <Panel> has no receiver"));
 }
 
 TEST(Animation, LoopingClipWrapsAndFiresItsEventEveryLap) {
