@@ -14,6 +14,7 @@ Animation::Animation(const Animation& o)
     for (const auto& s : o._States) {
         auto copy = std::make_unique<AnimationState>(s->name(), s->clip());
         copy->SetSpeed(s->speed());
+        copy->SetWrapMode(s->wrapMode());
         _States.push_back(std::move(copy));
     }
 }

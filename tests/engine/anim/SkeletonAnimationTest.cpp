@@ -140,3 +140,22 @@ TEST(SkeletonAnimation, StartingClipAndCloneFromTemplate) {
     h.Step(5, kDt);
     EXPECT_NEAR(clone->FindChild("Ring")->transform().localScale().x, 1.f, 1e-4f);
 }
+
+TEST(SkeletonAnimation, AThrowingHandlerDoesNotSilenceLaterNotifications) {
+    testing_support::Harness h;
+    auto data = std::make_shared<SkeletonData>();
+    data->AddAnimation("hint", Clip("hint", 0.1f));
+    GameObject* fx = nullptr;
+    h.BuildScene("level", [&](engine::Scene&) {
+        fx = GameObject::Create("Hint");
+        fx->AddComponent<SkeletonAnimation>()->Data = data;
+    });
+    auto* skeleton = fx->GetComponent<SkeletonAnimation>();
+    skeleton->SetAnimation(0, "hint", false)->CompleteEvent.Add([](TrackEntry&) { throw std::runtime_error("boom"); });
+    h.Step(1, kDt);
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "boom"));
+    int starts = 0;
+    skeleton->StartEvent.Add([&](TrackEntry&) { ++starts; });
+    skeleton->SetAnimation(0, "hint", false);
+    EXPECT_EQ(starts, 1);
+}
