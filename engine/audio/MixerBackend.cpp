@@ -35,14 +35,16 @@ Device& D() {
     return d;
 }
 
+// A real device that does not open is reported as information: the silent driver takes over.
 bool TryOpen(bool dummy) {
+    auto report = dummy ? Log::Error : Log::Info;
     if (dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Could not start the audio system: ") + SDL_GetError());
+        report(std::string("Could not start the audio system: ") + SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("Could not open the audio device: ") + Mix_GetError());
+        report(std::string("Could not open the audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -90,6 +92,8 @@ void CheckStillOpen() {
     for (std::size_t i = 0; i < d.voices.size(); ++i) Release(static_cast<int>(i));
     d.voices.clear();
     d.open = false;
+    Mix_CloseAudio();  // frees the mixer's own tables; the device itself is already gone
+    Mix_Quit();
 }
 
 }  // namespace
