@@ -8,6 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/scene/Objects.h"
+#include "OggFile.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;
@@ -57,12 +58,17 @@ struct AudioFixture {
 
 }  // namespace
 
-TEST(AudioClip, LoadsWavAndReportsBadFiles) {
+TEST(AudioClip, LoadsWavAndOggAndReportsBadFiles) {
     AudioFixture f;
     ASSERT_NE(f.track, nullptr);
     EXPECT_EQ(f.track->name(), "track");
     EXPECT_NEAR(f.track->length(), 1.0f, 1e-3f);
     EXPECT_TRUE(MixerBackend::IsSilent());
+
+    ASSERT_TRUE(testing_support::WriteOggTone(f.dir.File("tone.ogg"), 0.5));
+    auto ogg = AudioClip::LoadFromFile(f.dir.File("tone.ogg"));
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_NEAR(ogg->length(), 0.5f, 0.01f);
 
     EXPECT_EQ(AudioClip::LoadFromFile(f.dir.File("none.ogg")), nullptr);
     EXPECT_TRUE(f.h.log().ContainsFragment(LogLevel::Error, "none.ogg>: file not found"));
