@@ -28,7 +28,8 @@ std::shared_ptr<AnimationClip> PulseClip() {
     for (int i = 0; i < scale.length(); ++i) scale.SmoothTangents(i, 0.f);
     clip->SetCurve("", "", "localScale.x", scale);
     clip->SetCurve("", "", "localScale.y", scale);
-    clip->SetCurve("Ring", "", "localEulerAngles.z", AnimationCurve({Keyframe(0.f, 0.f), Keyframe(0.5f, 360.f)}));
+    clip->SetCurve("Ring", "", "localEulerAngles.z",
+                   AnimationCurve({Keyframe(0.f, 0.f), Keyframe(0.5f, 360.f)}));
     clip->SetWrapMode(WrapMode::Loop);
     return clip;
 }

@@ -42,7 +42,8 @@ public:
     /// Calls the handlers of e.functionName on the components of `target`; returns how many ran.
     static int Dispatch(GameObject& target, const AnimationEvent& e);
     /// Logs that a clip's event reached nobody (the players call it when no listener took it either).
-    static void WarnNoReceiver(const GameObject& target, const AnimationEvent& e, const std::string& clipName);
+    static void WarnNoReceiver(const GameObject& target, const AnimationEvent& e,
+                               const std::string& clipName);
 
 private:
     using Handler = std::function<bool(Component&, const AnimationEvent&)>;

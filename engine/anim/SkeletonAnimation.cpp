@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-void StepSkeleton(Component& c, float dt) { static_cast<SkeletonAnimation&>(c).Step(dt); }
+void StepSkeleton(Component& c, float dt) {
+    static_cast<SkeletonAnimation&>(c).Step(dt);
+}
 constexpr int kMaxTracks = 64;
 }  // namespace
 
@@ -81,9 +83,13 @@ void SkeletonAnimation::Awake() {
     if (!AnimationName.empty() && !GetCurrent(0)) SetAnimation(0, AnimationName, Loop);
 }
 
-void SkeletonAnimation::OnEnable() { AnimationDriver::Add(this, StepSkeleton); }
+void SkeletonAnimation::OnEnable() {
+    AnimationDriver::Add(this, StepSkeleton);
+}
 
-void SkeletonAnimation::OnDisable() { AnimationDriver::Remove(this); }
+void SkeletonAnimation::OnDisable() {
+    AnimationDriver::Remove(this);
+}
 
 void SkeletonAnimation::Step(float dt) {
     for (std::size_t i = 0; i < _Tracks.size(); ++i) {
@@ -124,7 +130,8 @@ void SkeletonAnimation::Drain() {
         ~Unstick() {
             if (!alive || !owner->_Draining) return;
             owner->_Queue.erase(owner->_Queue.begin(),
-                                owner->_Queue.begin() + static_cast<std::ptrdiff_t>(std::min(delivered + 1, owner->_Queue.size())));
+                                owner->_Queue.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(delivered + 1, owner->_Queue.size())));
             owner->_Draining = false;
         }
     } unstick{this, self, i};

@@ -123,7 +123,9 @@ bool MixerBackend::IsOpen() {
     return D().open;
 }
 
-bool MixerBackend::IsSilent() { return D().open && D().silent; }
+bool MixerBackend::IsSilent() {
+    return D().open && D().silent;
+}
 
 void MixerBackend::Close() {
     auto& d = D();
@@ -160,8 +162,8 @@ bool MixerBackend::Decode(const std::string& path, std::vector<std::uint8_t>& pc
     return true;
 }
 
-MixerBackend::VoiceId MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offsetSeconds, bool loop,
-                                         float volume) {
+MixerBackend::VoiceId MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offsetSeconds,
+                                         bool loop, float volume) {
     if (!clip || !Open()) return 0;
     auto& d = D();
     const std::size_t offset = clip->ByteOffset(offsetSeconds);
@@ -206,11 +208,13 @@ void MixerBackend::Resume(VoiceId voice) {
 
 void MixerBackend::SetVolume(VoiceId voice, float volume) {
     int channel = -1;
-    if (Find(voice, &channel)) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (Find(voice, &channel))
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 int MixerBackend::ActiveVoices() {
-    return static_cast<int>(std::count_if(D().voices.begin(), D().voices.end(), [](const Voice& v) { return v.id != 0; }));
+    return static_cast<int>(
+        std::count_if(D().voices.begin(), D().voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 }  // namespace engine

@@ -1,14 +1,13 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 
+#include "OggFile.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Objects.h"
-#include "OggFile.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;
@@ -35,7 +34,8 @@ void WriteWav(const std::string& path, double seconds, int rate = 22050) {
     u16(16);
     out.write("data", 4);
     u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+    for (std::uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
 }
 
 struct AudioFixture {
@@ -51,7 +51,8 @@ struct AudioFixture {
         WriteWav(dir.File("click.wav"), 0.25);
         track = AudioClip::LoadFromFile(dir.File("track.wav"));
         click = AudioClip::LoadFromFile(dir.File("click.wav"));
-        h.BuildScene("s", [&](engine::Scene&) { source = GameObject::Create("Music")->AddComponent<AudioSource>(); });
+        h.BuildScene(
+            "s", [&](engine::Scene&) { source = GameObject::Create("Music")->AddComponent<AudioSource>(); });
         source->Clip = track;
     }
 };
