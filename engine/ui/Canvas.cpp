@@ -15,6 +15,7 @@ namespace engine {
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    UpdateLayout();
 }
 
 void Canvas::OnEnable() {

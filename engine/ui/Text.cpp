@@ -29,10 +29,7 @@ float PixelScale(const Text& t) {
 
 Text::Text(const Text& o)
     : Graphic(o), fontSize(o.fontSize), alignment(o.alignment), richText(o.richText), wordWrap(o.wordWrap),
-      font(o.font), _Text(o._Text) {
-    color = o.color;
-    raycastTarget = o.raycastTarget;
-}
+      font(o.font), _Text(o._Text) {}
 
 const Font* Text::UsedFont() const {
     if (font) return font.get();

@@ -111,6 +111,16 @@ TEST_F(RenderFixture, OrderLayersAndTint) {
     EXPECT_NEAR(half[0], 128, 2) << "half-transparent red over black";
     red->gameObject()->SetActive(false);
     EXPECT_EQ(Pixel(32, 32), kBlack);
+    // Half-transparent texels (no tint) blend over what is below.
+    blue->gameObject()->SetLayer(0);
+    red->gameObject()->SetActive(true);
+    red->color = Color::White();
+    red->sortingOrder = 2;
+    red->sprite = Sprite::Create(Solid(16, 16, {1, 0, 0, 0.5f}), {0.5f, 0.5f}, 1.f);
+    const Rgb mixed = Pixel(32, 32);
+    EXPECT_NEAR(mixed[0], 128, 2);
+    EXPECT_EQ(mixed[1], 0);
+    EXPECT_NEAR(mixed[2], 127, 2);
 }
 
 TEST_F(RenderFixture, MeshWithVertexColoursAndOpacity) {
