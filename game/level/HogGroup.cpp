@@ -76,6 +76,7 @@ void HogGroup::SetHitData(CollisionType collisionType, BitArrayN hitData, std::i
     _HitData = std::move(hitData);
     _HitDataWidth = hitDataWidth;
     _WorldRect = worldRect;
+    ++_HitDataGeneration;
 }
 
 void HogGroup::Show() {

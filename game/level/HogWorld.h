@@ -4,6 +4,7 @@
 // animation of its found marks from left to right.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,13 +69,7 @@ public:
     /// The topmost group hit at a screen point, or null.
     HogGroup* GetHogGroup(engine::Vector2 screenPos) const;
     /// The topmost group hit at a world point, or null; no allocation, no search beyond the groups.
-    HogGroup* GetHogGroupAtWorld(engine::Vector2 worldPos) const {
-        for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
-            HogGroup* group = it->Get();
-            if (group && group->Check(worldPos)) return group;
-        }
-        return nullptr;
-    }
+    HogGroup* GetHogGroupAtWorld(engine::Vector2 worldPos) const;
     /// The tappable, active group whose hit rectangle's centre is nearest to a screen point, or null.
     HogGroup* GetNearestHogGroup(engine::Vector2 screenPos) const;
     /// Whether the item's position lies inside the camera's viewport (edges included).
@@ -106,6 +101,18 @@ private:
     static engine::Vector2 ToCanvas(engine::Vector2 screenPos);
     HogGroup* LookUp(const std::string& id) const;
 
+    // The groups' hit rectangles packed side by side, so a tap tests them all at once before it asks
+    // the few groups it lies in; rebuilt when the group list or any group's hit data changes.
+    using Lanes = float __attribute__((vector_size(16)));  // four rectangles side by side
+    struct HitTable {
+        std::vector<Lanes> X0, X1, Y0, Y1;  // left, right, bottom, top; padding never contains a point
+        const void* Groups = nullptr;
+        std::size_t Size = 0;
+        std::uint64_t Generation = ~std::uint64_t{0};
+    };
+    void RefreshHitTable() const;
+
+    mutable HitTable _HitTable;
     std::unordered_map<std::string, engine::WeakRef<HogGroup>> _Dictionary;
     std::unordered_map<std::string, HogGroupPair> _PairDictionary;
 };
