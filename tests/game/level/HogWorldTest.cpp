@@ -98,10 +98,10 @@ TEST_F(HogWorldTest, TapPicksBothCopiesAndNotifiesInOrder) {
 }
 
 TEST_F(HogWorldTest, SixPicksLeaveFiveMarks) {
-    std::vector<GroupSpec> specs;
-    for (int i = 0; i < 6; ++i) specs.push_back({.name = "item" + std::to_string(i), .rect = {i * 50.f, 0.f, 40.f, 40.f}});
-    BuildLevel(specs, false);
-    for (const auto& s : specs) {
+    std::vector<GroupDef> defs;
+    for (int i = 0; i < 6; ++i) defs.push_back({.name = "item" + std::to_string(i), .rect = {i * 50.f, 0.f, 40.f, 40.f}});
+    BuildLevel(defs, false);
+    for (const auto& s : defs) {
         world->EnableCollision(s.name);
         EXPECT_NE(world->PickItemByPosition(Screen(s.rect.x + 1.f, 1.f)), nullptr) << s.name;
     }
