@@ -43,6 +43,23 @@ Color Tint(Color base, const Material* m) {
 
 BlendMode Blend(const Material* m) { return m ? m->blendMode : BlendMode::Alpha; }
 
+}  // namespace
+
+bool CropToView(Rect& dst, Rect& src, bool flipX, bool flipY, const Rect& view) {
+    const float x0 = std::max(dst.xMin(), view.xMin()), x1 = std::min(dst.xMax(), view.xMax());
+    const float y0 = std::max(dst.yMin(), view.yMin()), y1 = std::min(dst.yMax(), view.yMax());
+    if (x1 <= x0 || y1 <= y0 || dst.width <= 0.f || dst.height <= 0.f) return false;
+    // Texels per pixel on each axis; a flipped axis maps the destination's left (top) to the source's right (bottom).
+    const float sx = src.width / dst.width, sy = src.height / dst.height;
+    const float l = (x0 - dst.xMin()) * sx, r = (dst.xMax() - x1) * sx;
+    const float t = (y0 - dst.yMin()) * sy, b = (dst.yMax() - y1) * sy;
+    src = {src.x + (flipX ? r : l), src.y + (flipY ? b : t), src.width - l - r, src.height - t - b};
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    return src.width > 0.f && src.height > 0.f;
+}
+
+namespace {
+
 // Screen point (y up) to device pixels (y down).
 Vector2 ToDevice(const Camera& cam, Vector3 world, float screenH) {
     const Vector3 s = cam.WorldToScreenPoint(world);
@@ -74,7 +91,8 @@ void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& s
             return;
         const bool fx = (a.x > c.x) != sr.flipX;
         const bool fy = (a.y < c.y) != sr.flipY;
-        device.DrawQuad(&tex, src, dst, fx, fy, color, Blend(mat));
+        Rect cropped = src;
+        if (CropToView(dst, cropped, fx, fy, view)) device.DrawQuad(&tex, cropped, dst, fx, fy, color, Blend(mat));
         return;
     }
     const float u0 = (sr.flipX ? r.xMax() : r.xMin()) / tw, u1 = (sr.flipX ? r.xMin() : r.xMax()) / tw;
@@ -106,21 +124,46 @@ void DrawMesh(RenderDevice& device, const Camera& cam, const MeshRenderer& mr, f
     device.DrawTriangles(mat ? mat->mainTexture.get() : nullptr, v, mesh->triangles, Blend(mat));
 }
 
-// Whether the clearing cameras' viewports cover the whole screen (then the frame needs no clear of its own).
+// Whether the first thing a camera draws is an opaque, untinted, unrotated sprite that fills its whole view
+// (a picture's background): then clearing the view first would be wasted.
+bool CoversView(const Camera& cam, Renderer* r, const Rect& view, float screenH) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(r);
+    if (!sr || !sr->sprite || !sr->sprite->texture() || !sr->sprite->texture()->isOpaque()) return false;
+    const Material* mat = sr->activeMaterial();
+    if (!(Tint(sr->color, mat) == Color::White()) || (mat && mat->blendMode != BlendMode::Alpha && mat->blendMode != BlendMode::Opaque))
+        return false;
+    const Transform& t = sr->transform();
+    if (std::fmod(std::fabs(t.rotationZ()), 360.f) >= 1e-4f) return false;
+    const Rect b = sr->sprite->bounds();
+    const Vector2 a = ToDevice(cam, t.TransformPoint({b.xMin(), b.yMin(), 0}), screenH);
+    const Vector2 c = ToDevice(cam, t.TransformPoint({b.xMax(), b.yMax(), 0}), screenH);
+    return std::min(a.x, c.x) <= view.xMin() && std::max(a.x, c.x) >= view.xMax() && std::min(a.y, c.y) <= view.yMin() &&
+           std::max(a.y, c.y) >= view.yMax();
+}
+
+// Whether the clearing cameras' viewports cover the whole screen (then the frame needs no clear of its own):
+// every cell between the rectangles' edges must lie inside one of them.
 bool CamerasCoverScreen(const std::vector<Camera*>& cams) {
-    for (int gy = 0; gy < 8; ++gy)
-        for (int gx = 0; gx < 8; ++gx) {
-            const Vector2 p{(gx + 0.5f) / 8.f, (gy + 0.5f) / 8.f};
-            bool covered = false;
-            for (const Camera* c : cams)
-                if (c->clearFlags == CameraClearFlags::SolidColor && c->rect.Contains(p)) covered = true;
-            if (!covered) return false;
+    std::vector<Rect> rects;
+    std::vector<float> xs{0.f, 1.f}, ys{0.f, 1.f};
+    for (const Camera* c : cams) {
+        if (c->clearFlags != CameraClearFlags::SolidColor) continue;
+        rects.push_back(c->rect);
+        xs.push_back(std::clamp(c->rect.xMin(), 0.f, 1.f));
+        xs.push_back(std::clamp(c->rect.xMax(), 0.f, 1.f));
+        ys.push_back(std::clamp(c->rect.yMin(), 0.f, 1.f));
+        ys.push_back(std::clamp(c->rect.yMax(), 0.f, 1.f));
+    }
+    if (rects.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const Vector2 p{(xs[i] + xs[i + 1]) * 0.5f, (ys[j] + ys[j + 1]) * 0.5f};
+            if (std::none_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.Contains(p); })) return false;
         }
-    for (const Camera* c : cams)
-        if (c->clearFlags == CameraClearFlags::SolidColor && c->rect.x <= 0.f && c->rect.y <= 0.f &&
-            c->rect.xMax() >= 1.f && c->rect.yMax() >= 1.f)
-            return true;
-    return false;  // partial rectangles may leave thin gaps between them
+    return true;
 }
 
 }  // namespace
@@ -140,7 +183,6 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
     const int h = static_cast<int>(std::lround(screenH - pr.y)) - y;
     if (w <= 0 || h <= 0) return;
     device.SetClip(x, y, w, h);
-    if (cam.clearFlags == CameraClearFlags::SolidColor) device.Clear(cam.backgroundColor);
     const Rect view{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
 
     std::vector<Item> items;
@@ -159,6 +201,9 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
         if (a.z != b.z) return a.z > b.z;
         return a.index < b.index;
     });
+    if (cam.clearFlags == CameraClearFlags::SolidColor &&
+        !(!items.empty() && CoversView(cam, items.front().renderer, view, screenH)))
+        device.Clear(cam.backgroundColor);
     for (const Item& it : items) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(it.renderer))
             DrawSprite(device, cam, *sr, view, screenH);
