@@ -31,8 +31,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -76,7 +80,8 @@ Picture Build() {
             auto* go = engine::GameObject::Create("item" + std::to_string(i), root);
             auto* group = go->AddComponent<game::HogGroup>();
             group->Init(game::PhotoshopHog::GroupType::Item, 1, 0, go->name());
-            group->AddLayer(game::PhotoshopHog::LayerType::Image, engine::GameObject::Create("image", go), go->name());
+            group->AddLayer(game::PhotoshopHog::LayerType::Image, engine::GameObject::Create("image", go),
+                            go->name());
             group->SetHitData(game::PhotoshopHog::CollisionType::Pixel, mask, cols, rect);
             pic.world->Groups.push_back(group);
             pic.words.push_back(mask.Data());
@@ -87,7 +92,8 @@ Picture Build() {
         ref->SetEnableCollision(true);
         const engine::Rect& r = ref->WorldRect();
         pic.plain.push_back({r.x, r.y, r.width, r.height, ref->HitDataWidth(),
-                             ref->HitData().Length() / ref->HitDataWidth(), pic.words[static_cast<std::size_t>(i)].data()});
+                             ref->HitData().Length() / ref->HitDataWidth(),
+                             pic.words[static_cast<std::size_t>(i)].data()});
     }
     return pic;
 }
@@ -125,11 +131,13 @@ int main() {
     Picture pic = Build();
 
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> tx(-kWidth * 0.5f, kWidth * 0.5f), ty(-kHeight * 0.5f, kHeight * 0.5f);
+    std::uniform_real_distribution<float> tx(-kWidth * 0.5f, kWidth * 0.5f),
+        ty(-kHeight * 0.5f, kHeight * 0.5f);
     std::vector<engine::Vector2> taps(kTaps);
     for (auto& t : taps) t = {tx(rng), ty(rng)};
     std::vector<engine::Vector2> screenTaps(kTaps);
-    for (std::size_t i = 0; i < taps.size(); ++i) screenTaps[i] = {taps[i].x + kWidth * 0.5f, taps[i].y + kHeight * 0.5f};
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        screenTaps[i] = {taps[i].x + kWidth * 0.5f, taps[i].y + kHeight * 0.5f};
 
     long long hitsPicture = 0, hitsBare = 0, hitsScreen = 0;
     const long long allocationsBefore = g_Allocations.load();
@@ -147,14 +155,16 @@ int main() {
         for (const auto& t : taps) hitsBare += BareResolve(pic.plain, t) >= 0;
     });
 
-    std::printf("bench_hittest: %d taps on %d tappable groups with masks (%lld hits)\n", kTaps, kGroups, hitsPicture);
+    std::printf("bench_hittest: %d taps on %d tappable groups with masks (%lld hits)\n", kTaps, kGroups,
+                hitsPicture);
     std::printf("  picture, world point (HogWorld::GetHogGroupAtWorld): %.2f ns per tap\n", picture);
     std::printf("  picture, screen point through the camera (GetHogGroup): %.2f ns per tap\n", screen);
     std::printf("  bare loop, same rectangle tests and bit read:          %.2f ns per tap\n", bare);
     std::printf("  ratio picture / bare: %.2f (goal <= 1.2; goal under 60 ns per tap)\n", picture / bare);
     std::printf("  allocations while resolving: %lld\n", allocations);
     if (hitsPicture != hitsBare || hitsScreen != hitsPicture)
-        std::printf("  MISMATCH: picture %lld, screen %lld, bare %lld hits\n", hitsPicture, hitsScreen, hitsBare);
+        std::printf("  MISMATCH: picture %lld, screen %lld, bare %lld hits\n", hitsPicture, hitsScreen,
+                    hitsBare);
     engine::GameLoop::ResetAll();
     return hitsPicture == hitsBare ? 0 : 1;
 }

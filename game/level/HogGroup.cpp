@@ -14,7 +14,9 @@
 namespace game {
 
 namespace {
-int SlotOf(PhotoshopHog::LayerType type) { return static_cast<int>(type); }
+int SlotOf(PhotoshopHog::LayerType type) {
+    return static_cast<int>(type);
+}
 
 bool ValidSlot(PhotoshopHog::LayerType type) {
     const int slot = SlotOf(type);

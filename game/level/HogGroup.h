@@ -34,11 +34,13 @@ public:
     void Awake() override;
 
     /// Sets type, difficulty, variant and group ID, and starts with four empty layer slots.
-    void Init(PhotoshopHog::GroupType groupType, std::int32_t difficulty, std::int32_t variant, std::string groupID);
+    void Init(PhotoshopHog::GroupType groupType, std::int32_t difficulty, std::int32_t variant,
+              std::string groupID);
     /// Puts a layer object into its slot (an image layer also gives the icon); a filled slot is kept.
     void AddLayer(LayerType layerType, engine::GameObject* layerGO, const std::string& groupName);
     /// Gives the group its hit area: rectangle in world units (lower-left corner), mask rows bottom first.
-    void SetHitData(CollisionType collisionType, BitArrayN hitData, std::int32_t hitDataWidth, engine::Rect worldRect);
+    void SetHitData(CollisionType collisionType, BitArrayN hitData, std::int32_t hitDataWidth,
+                    engine::Rect worldRect);
 
     /// Shows every layer and the group, with taps off.
     void Show();

@@ -14,7 +14,6 @@
 
 namespace game {
 
-
 int HogWorld::FoundComparer::Compare(const engine::GameObject* a, const engine::GameObject* b) const {
     if (!a || !b) return 0;
     const float ax = a->transform().position().x;
@@ -63,7 +62,9 @@ HogGroup* HogWorld::GetItem(const std::string& id) const {
     return group;
 }
 
-bool HogWorld::HasItem(const std::string& id) const { return LookUp(id) != nullptr; }
+bool HogWorld::HasItem(const std::string& id) const {
+    return LookUp(id) != nullptr;
+}
 
 bool HogWorld::TryGetItem(const std::string& id, HogGroup*& hogGroup) const {
     hogGroup = LookUp(id);
@@ -216,7 +217,9 @@ HogGroup* HogWorld::PickItemByPosition(engine::Vector2 pos) {
     return picked.Get();
 }
 
-void HogWorld::MissedTap(engine::Vector2 pos) { MissedEvent.Raise(ToCanvas(pos)); }
+void HogWorld::MissedTap(engine::Vector2 pos) {
+    MissedEvent.Raise(ToCanvas(pos));
+}
 
 void HogWorld::PickItemByID(const std::string& itemID) {
     HogGroup* group = GetItem(itemID);

@@ -35,13 +35,15 @@ public:
     public:
         /// Negative, zero or positive as a lies left of, level with or right of b.
         int Compare(const engine::GameObject* a, const engine::GameObject* b) const;
-        bool operator()(const engine::GameObject* a, const engine::GameObject* b) const { return Compare(a, b) < 0; }
+        bool operator()(const engine::GameObject* a, const engine::GameObject* b) const {
+            return Compare(a, b) < 0;
+        }
     };
 
-    engine::WeakRef<engine::Camera> CameraWorld;  // the picture's camera, given by the play screen
-    std::shared_ptr<engine::Sprite> BackSprite;   // the background; its size frames the camera
+    engine::WeakRef<engine::Camera> CameraWorld;    // the picture's camera, given by the play screen
+    std::shared_ptr<engine::Sprite> BackSprite;     // the background; its size frames the camera
     std::vector<engine::WeakRef<HogGroup>> Groups;  // every group, in drawing order (later on top)
-    int indexFound = 0;                           // found marks spawned so far
+    int indexFound = 0;                             // found marks spawned so far
     std::array<engine::WeakRef<engine::GameObject>, kMaxFoundMarks> FoundMarks;  // in spawn order
     bool PairsMode = false;  // a tap raises PairPickedEvent instead of picking (default false)
     bool Pairs = false;      // build the pair map at creation (default false)

@@ -31,23 +31,32 @@ namespace game {
 namespace {
 using SpriteMap = std::map<std::string, std::shared_ptr<engine::Sprite>>;
 
-std::shared_ptr<engine::Material> MaterialFor(PhotoshopHog::MaterialType type,
-                                              std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& cache) {
+std::shared_ptr<engine::Material> MaterialFor(
+    PhotoshopHog::MaterialType type,
+    std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& cache) {
     if (type == PhotoshopHog::MaterialType::Standard) return nullptr;
     auto& mat = cache[type];
     if (!mat) {
         mat = std::make_shared<engine::Material>(PhotoshopHog::ToString(type));
         switch (type) {
-            case PhotoshopHog::MaterialType::Solid: mat->blendMode = engine::BlendMode::Opaque; break;
-            case PhotoshopHog::MaterialType::Add: mat->blendMode = engine::BlendMode::Additive; break;
-            case PhotoshopHog::MaterialType::Multiply: mat->blendMode = engine::BlendMode::Multiply; break;
-            default: break;
+            case PhotoshopHog::MaterialType::Solid:
+                mat->blendMode = engine::BlendMode::Opaque;
+                break;
+            case PhotoshopHog::MaterialType::Add:
+                mat->blendMode = engine::BlendMode::Additive;
+                break;
+            case PhotoshopHog::MaterialType::Multiply:
+                mat->blendMode = engine::BlendMode::Multiply;
+                break;
+            default:
+                break;
         }
     }
     return mat;
 }
 
-engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int layer, float halfHeight, float depth) {
+engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int layer, float halfHeight,
+                           float depth) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform().SetPosition({0.f, 0.f, -10.f});
     auto* camera = go->AddComponent<engine::Camera>();
@@ -67,7 +76,8 @@ HogWorld* BuildPicture(const char* name, int layer, const LocationSceneFile& fil
 
     engine::GameObject* background = engine::GameObject::Create("Background", root);
     background->transform().SetPosition(file.BackgroundPosition);
-    background->AddComponent<engine::SpriteRenderer>(world->BackSprite)->sortingOrder = file.BackgroundSortingOrder;
+    background->AddComponent<engine::SpriteRenderer>(world->BackSprite)->sortingOrder =
+        file.BackgroundSortingOrder;
 
     for (const auto& g : file.Groups) {
         engine::GameObject* go = engine::GameObject::Create(g.Name, root);
@@ -101,7 +111,9 @@ bool Failure(const std::string& text, std::string* error) {
 }
 }  // namespace
 
-std::string LocationSceneLoader::DefaultAssetsFolder() { return DIFFGAME_ASSETS_DIR; }
+std::string LocationSceneLoader::DefaultAssetsFolder() {
+    return DIFFGAME_ASSETS_DIR;
+}
 
 std::string LocationSceneLoader::ScenePath(const std::string& assetsFolder, const std::string& locationId) {
     return assetsFolder + "/levels/" + locationId + "/" + locationId + ".level.json";
@@ -114,8 +126,8 @@ bool LocationSceneLoader::IsValidLocationId(const std::string& locationId) {
     return true;
 }
 
-bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
-                                Result* result, std::string* error) {
+bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder,
+                                const std::string& locationId, Result* result, std::string* error) {
     if (!IsValidLocationId(locationId)) return Failure("Level id not valid <" + locationId + ">", error);
     const std::string path = ScenePath(assetsFolder, locationId);
     std::string problem;
@@ -133,8 +145,8 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     if (!atlas) return Failure(file.Path + ": Atlas.Image: no texture", error);
     if (atlas->width() != file.AtlasWidth || atlas->height() != file.AtlasHeight)
         return Failure(file.Path + ": Atlas: the image is " + std::to_string(atlas->width()) + " x " +
-                           std::to_string(atlas->height()) + ", the file says " + std::to_string(file.AtlasWidth) +
-                           " x " + std::to_string(file.AtlasHeight),
+                           std::to_string(atlas->height()) + ", the file says " +
+                           std::to_string(file.AtlasWidth) + " x " + std::to_string(file.AtlasHeight),
                        error);
     std::string problem;
     std::optional<LocationEffects> effects = LocationEffects::Load(commonFolder, problem);
@@ -144,7 +156,8 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     atlas->SetName(file.AtlasImage);
     SpriteMap sprites;
     for (const auto& s : file.Sprites) {
-        const engine::Rect rect(static_cast<float>(s.X), static_cast<float>(file.AtlasHeight - s.Y - s.Height),
+        const engine::Rect rect(static_cast<float>(s.X),
+                                static_cast<float>(file.AtlasHeight - s.Y - s.Height),
                                 static_cast<float>(s.Width), static_cast<float>(s.Height));
         auto sprite = engine::Sprite::Create(atlas, rect, s.Pivot, file.PixelsPerUnit, s.Name);
         sprite->SetPacked(true);

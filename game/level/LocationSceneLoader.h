@@ -46,8 +46,9 @@ public:
     static bool Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
                       Result* result = nullptr, std::string* error = nullptr);
     /// Builds from a file already read and its atlas texture.
-    static bool Build(engine::Scene& scene, const LocationSceneFile& file, std::shared_ptr<engine::Texture> atlas,
-                      const std::string& commonFolder, Result* result = nullptr, std::string* error = nullptr);
+    static bool Build(engine::Scene& scene, const LocationSceneFile& file,
+                      std::shared_ptr<engine::Texture> atlas, const std::string& commonFolder,
+                      Result* result = nullptr, std::string* error = nullptr);
     /// Registers the location scene under its level id with the scene manager.
     static void RegisterScene(const std::string& assetsFolder, const std::string& locationId);
 };

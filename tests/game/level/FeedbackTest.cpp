@@ -130,7 +130,8 @@ TEST_F(FeedbackTest, StarsLightLeftToRightAndTheLabelCountsFoundOfFive) {
 
     for (int lit = 1; lit <= 6; ++lit) {
         row->OnGetStar();
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(stars[static_cast<std::size_t>(i)]->activeSelf(), i < lit) << lit << " " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(stars[static_cast<std::size_t>(i)]->activeSelf(), i < lit) << lit << " " << i;
     }
 }
 

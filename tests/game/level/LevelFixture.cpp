@@ -31,7 +31,9 @@ LevelFixture::LevelFixture() {
     sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.f, "square");
 }
 
-LevelFixture::~LevelFixture() { game::LevelHooks::Reset(); }
+LevelFixture::~LevelFixture() {
+    game::LevelHooks::Reset();
+}
 
 game::HogWorld* LevelFixture::MakeWorld(const char* name, int layer, const std::vector<GroupDef>& groups) {
     engine::GameObject* cameraGO = engine::GameObject::Create(std::string("Camera") + name);
@@ -72,7 +74,8 @@ void LevelFixture::BuildLevel(const std::vector<GroupDef>& groups, bool second) 
         registry->CanvasRect = canvasGO->AddComponent<engine::RectTransform>();
         canvasGO->AddComponent<engine::Canvas>();
         std::string error;
-        auto effects = game::LocationEffects::Load(std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", error);
+        auto effects =
+            game::LocationEffects::Load(std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", error);
         ASSERT_TRUE(effects) << error;
         effects->Apply(location, *registry);
         world = MakeWorld("World", 0, groups);

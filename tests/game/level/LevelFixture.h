@@ -1,6 +1,7 @@
 #pragma once
 // A level built in code for the level-world tests: a registry with the shipped effects, one or two
-// pictures with their cameras (1280 x 720 screen, world = screen - (640, 360)) and groups from plain descriptions.
+// pictures with their cameras (1280 x 720 screen, world = screen - (640, 360)) and groups from plain
+// descriptions.
 
 #include <gtest/gtest.h>
 
