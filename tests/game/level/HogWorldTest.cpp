@@ -49,10 +49,11 @@ protected:
 };
 
 TEST_F(HogWorldTest, LaterGroupWinsAndAnElementOnTopIsAMiss) {
+    // table < cup < saucer < napkin < spoon in drawing order; each overlaps the one before it.
     BuildLevel({{.name = "table", .type = Type::Element, .rect = {0.f, 0.f, 100.f, 100.f}},
                 {.name = "cup", .rect = {10.f, 10.f, 20.f, 20.f}},
                 {.name = "saucer", .rect = {20.f, 20.f, 20.f, 20.f}},
-                {.name = "napkin", .type = Type::Element, .rect = {60.f, 60.f, 20.f, 20.f}},
+                {.name = "napkin", .type = Type::Element, .rect = {30.f, 30.f, 30.f, 30.f}},
                 {.name = "spoon", .rect = {50.f, 50.f, 20.f, 20.f}}},
                false);
     world->Groups[0]->SetEnableCollision(true);  // scenery can take taps too
@@ -62,15 +63,17 @@ TEST_F(HogWorldTest, LaterGroupWinsAndAnElementOnTopIsAMiss) {
     EXPECT_EQ(world->GetItem(Screen(25.f, 25.f)), std::optional<std::string>("saucer"));
     EXPECT_EQ(world->GetItem(Screen(15.f, 15.f)), std::optional<std::string>("cup"));
     EXPECT_EQ(world->GetItem(Screen(5.f, 5.f)), std::optional<std::string>("table"));
+    EXPECT_EQ(world->GetItem(Screen(55.f, 55.f)), std::optional<std::string>("spoon"));
     EXPECT_EQ(world->GetItem(Screen(500.f, 5.f)), std::nullopt);
-    // The spoon lies on top of the napkin: it wins; the napkin alone is scenery, a miss.
-    EXPECT_EQ(world->GetItem(Screen(65.f, 65.f)), std::optional<std::string>("spoon"));
-    world->Groups[4]->SetEnableCollision(false);
+
+    // The napkin covers a corner of the saucer: a tap there finds the napkin, which is no item.
+    EXPECT_EQ(world->GetItem(Screen(35.f, 35.f)), std::optional<std::string>("napkin"));
+    EXPECT_EQ(world->PickItemByPosition(Screen(35.f, 35.f)), nullptr);
+    EXPECT_EQ(world->PickItemByPosition(Screen(5.f, 5.f)), nullptr);
+    EXPECT_TRUE(world->GetItem("saucer")->EnableCollision());
     int missed = 0;
     world->MissedEvent.Add([&](Vector2) { ++missed; });
-    EXPECT_EQ(world->PickItemByPosition(Screen(65.f, 65.f)), nullptr);
-    EXPECT_EQ(world->PickItemByPosition(Screen(5.f, 5.f)), nullptr);
-    world->MissedTap(Screen(5.f, 5.f));
+    world->MissedTap(Screen(35.f, 35.f));
     EXPECT_EQ(missed, 1);
     EXPECT_EQ(world->indexFound, 0);
 }
