@@ -90,9 +90,10 @@ void BuildScene() {
             for (int i = 0; i < 30; ++i) {
                 GameObject* item = GameObject::Create("Item", world);
                 item->SetLayer(layer);
-                item->transform().SetLocalPosition({Random::Range(-420.f, 420.f), Random::Range(-480.f, 480.f), -1.f});
-                auto* sr = item->AddComponent<SpriteRenderer>(
-                    Sprite::Create(Item({Random::Value(), Random::Value(), Random::Value(), 1.f}), {0.5f, 0.5f}, 1.f));
+                item->transform().SetLocalPosition(
+                    {Random::Range(-420.f, 420.f), Random::Range(-480.f, 480.f), -1.f});
+                auto* sr = item->AddComponent<SpriteRenderer>(Sprite::Create(
+                    Item({Random::Value(), Random::Value(), Random::Value(), 1.f}), {0.5f, 0.5f}, 1.f));
                 sr->sortingOrder = 1;
             }
             GameObject* camObj = s.CreateRoot(w == 0 ? "Camera" : "Camera2");
@@ -151,8 +152,10 @@ int main() {
         std::memcpy(dst.data(), src.data(), src.size());
         asm volatile("" : : "r"(dst.data()) : "memory");
     });
-    std::printf("software frame (1920x1080, 2 cameras, 2x(1 background + 30 items), 20 images, 5 labels): "
-                "median %.3f ms\n", frame);
+    std::printf(
+        "software frame (1920x1080, 2 cameras, 2x(1 background + 30 items), 20 images, 5 labels): "
+        "median %.3f ms\n",
+        frame);
     std::printf("baseline: copy of a 1920x1080x4 frame buffer: median %.3f ms\n", copy);
     std::printf("ratio: %.2fx (goal <= 8x)\n", frame / copy);
 
@@ -181,7 +184,8 @@ int main() {
                 // Waits for the GPU by reading one pixel back.
                 Uint32 px;
                 SDL_Rect one{0, 0, 1, 1};
-                SDL_RenderReadPixels(static_cast<SdlRenderDevice&>(d).renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+                SDL_RenderReadPixels(static_cast<SdlRenderDevice&>(d).renderer(), &one,
+                                     SDL_PIXELFORMAT_ARGB8888, &px, 4);
             });
             std::printf("accelerated frame (%s): median %.3f ms, ratio %.2fx\n", gpu.name(), t, t / copy);
         } else {

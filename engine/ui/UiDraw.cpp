@@ -18,8 +18,8 @@ const Texture& UiDraw::White() {
     return *white;
 }
 
-void UiDraw::Rectangle(RenderDevice& device, const Transform& transform, const Texture* texture, Rect src, Rect local,
-                       Color color) {
+void UiDraw::Rectangle(RenderDevice& device, const Transform& transform, const Texture* texture, Rect src,
+                       Rect local, Color color) {
     if (color.a <= 0.f || local.width <= 0.f || local.height <= 0.f) return;
     if (!texture) {
         texture = &White();

@@ -37,7 +37,8 @@ int main() {
             std::puts("clicked the decoy: screen y is upside down");
             Application::Quit();
         });
-        // The button: centred at window pixel (340, 160) from the top-left, i.e. screen (340, 560) from the bottom-left.
+        // The button: centred at window pixel (340, 160) from the top-left, i.e. screen (340, 560) from the
+        // bottom-left.
         GameObject* button = GameObject::Create("Button", canvasObj);
         RectTransform::GetOrAdd(button)->SetSizeDelta({200.f, 100.f});
         button->GetComponent<RectTransform>()->SetAnchoredPosition({-300.f, 200.f});

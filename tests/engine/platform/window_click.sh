@@ -9,6 +9,12 @@ for tool in xvfb-run xdotool; do
     exit 77
   fi
 done
+# Under the sanitizers, leak checking is off for this process only: the X11 and D-Bus libraries that SDL
+# loads and unloads at video start-up leave a few hundred bytes behind that cannot be attributed. The
+# engine's own code is leak-checked by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Xvfb has no GPU: take SDL's software renderer straight away instead of loading the GL stack.
+export SDL_RENDER_DRIVER=software
 exec xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   probe="$1"
   "$probe" & pid=$!
