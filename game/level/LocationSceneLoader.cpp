@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -66,9 +67,10 @@ engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int lay
     return camera;
 }
 
-HogWorld* BuildPicture(const char* name, int layer, const LocationSceneFile& file, const SpriteMap& sprites,
+HogWorld* BuildPicture(engine::Scene& scene, const char* name, int layer, const LocationSceneFile& file,
+                       const SpriteMap& sprites,
                        std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& materials) {
-    engine::GameObject* root = engine::GameObject::Create(name);
+    engine::GameObject* root = scene.CreateRoot(name);
     auto* world = root->AddComponent<HogWorld>();
     world->Pairs = file.Pairs;
     world->PairsMode = file.PairsMode;
@@ -164,9 +166,12 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
         sprites[s.Name] = std::move(sprite);
     }
 
-    // Objects made from here on go to `scene`, which the scene manager is building.
-    (void)scene;
-    engine::GameObject* location = engine::GameObject::Create("LocationAPI");
+    // The whole tree is assembled first and woken afterwards, so every component wakes with its fields set
+    // (inside a scene builder the scene manager does the waking).
+    const bool wake = !engine::Lifecycle::Suspended();
+    std::optional<engine::Lifecycle::Suspend> suspend;
+    suspend.emplace();
+    engine::GameObject* location = scene.CreateRoot("LocationAPI");
     auto* registry = location->AddComponent<LocationAPI>();
     const float halfHeight = static_cast<float>(file.Height) * 0.5f;
     registry->CameraWorld = MakeCamera("CameraWorld", location, LayerWorld, halfHeight, 0.f);
@@ -179,10 +184,14 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     effects->Apply(location, *registry);
 
     std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>> materials;
-    HogWorld* world = BuildPicture("World", LayerWorld, file, sprites, materials);
-    HogWorld* world2 = BuildPicture("World2", LayerWorld2, file, sprites, materials);
+    HogWorld* world = BuildPicture(scene, "World", LayerWorld, file, sprites, materials);
+    HogWorld* world2 = BuildPicture(scene, "World2", LayerWorld2, file, sprites, materials);
     world->CameraWorld = registry->CameraWorld;
     world2->CameraWorld = registry->CameraWorld2;
+    suspend.reset();
+    if (wake)
+        for (engine::GameObject* root : {location, world->gameObject(), world2->gameObject()})
+            engine::Lifecycle::SyncTree(*root);
     if (result) {
         result->Registry = registry;
         result->World = world;

@@ -40,9 +40,8 @@ public:
     /// Whether a level id is usable as a folder name (lower-case letters, digits, '_').
     static bool IsValidLocationId(const std::string& locationId);
 
-    /// Reads, checks and builds the level into `scene` (inside a scene builder, so the objects wake
-    /// together). False, with the error logged and in `error`, when the level cannot load; then no
-    /// object was made.
+    /// Reads, checks and builds the level into `scene`; the objects wake together once all are made.
+    /// False, with the error logged and in `error`, when the level cannot load; then no object was made.
     static bool Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
                       Result* result = nullptr, std::string* error = nullptr);
     /// Builds from a file already read and its atlas texture.

@@ -130,6 +130,17 @@ TEST_F(LocationSceneTest, SmallLevelLoadsIntoTwoPicturesSharingOneAtlas) {
                 result.Registry->HighlightMat);
 }
 
+TEST_F(LocationSceneTest, LoadsIntoAnOpenSceneAndWakesTheWholeTree) {
+    WriteLevel(SampleLevel());
+    engine::Scene* open = harness.BuildScene("open", [](engine::Scene&) {});
+    std::string error;
+    ASSERT_TRUE(LocationSceneLoader::Build(*open, assets.path(), "sample", &result, &error)) << error;
+    EXPECT_EQ(open->rootCount(), 3u);
+    EXPECT_EQ(result.World->gameObject()->scene(), open);
+    EXPECT_TRUE(result.World2->HasItem("bee")) << "the picture woke with its groups in place";
+    EXPECT_EQ(game::LocationAPI::Instance(), result.Registry.Get());
+}
+
 TEST_F(LocationSceneTest, PickedItemPlaysItsClipAndItsMarksTurnGreenAtTheWin) {
     WriteLevel(SampleLevel());
     std::string error;
