@@ -2,6 +2,7 @@
 // 30 item sprites of 128x128, under a UI of 20 images and 5 labels, drawn with the software renderer.
 // Baseline, measured in the same run: a plain copy of a 1920x1080x4 frame buffer.
 // Also drawn with the accelerated renderer when a display and a GPU driver are available.
+// Usage: bench_frame [frame.png]  (writes the measured frame when a file name is given)
 
 #include <SDL.h>
 
@@ -137,7 +138,7 @@ double MeasureDevice(RenderDevice& device, int runs, void (*sync)(RenderDevice&)
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Log::SetConsoleLevel(LogLevel::Warning);
     Screen::SetSize(1920, 1080);
     BuildScene();
@@ -158,6 +159,7 @@ int main() {
         frame);
     std::printf("baseline: copy of a 1920x1080x4 frame buffer: median %.3f ms\n", copy);
     std::printf("ratio: %.2fx (goal <= 8x)\n", frame / copy);
+    if (argc > 1) device->ReadPixels()->SavePng(argv[1]);  // the measured frame, to look at
 
     // Where the time goes: the same frame without the UI, then also without the items.
     GameObject* canvas = GameObject::Find("Canvas");

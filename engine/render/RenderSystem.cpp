@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
@@ -118,7 +120,14 @@ void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& s
 void DrawMesh(RenderDevice& device, const Camera& cam, const MeshRenderer& mr, float screenH) {
     const Mesh* mesh = mr.mesh.get();
     if (!mesh || mesh->vertices.empty()) return;
-    if (!mesh->IsValid()) return;
+    if (!mesh->IsValid()) {
+        // Reported once per mesh: the arrays do not fit together (see Mesh::IsValid); nothing is drawn.
+        static std::unordered_set<const Mesh*> reported;
+        if (reported.insert(mesh).second)
+            Log::Error("Mesh <" + mesh->name + "> on <" + mr.name() +
+                       "> is malformed (uv, colours or indices do not match its vertices); not drawn");
+        return;
+    }
     const Material* mat = mr.activeMaterial();
     const Color tint = Tint(Color::White(), mat);
     const Transform& t = mr.transform();

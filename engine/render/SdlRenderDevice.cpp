@@ -22,6 +22,8 @@ struct TextureCopy {
     std::shared_ptr<bool> deviceAlive;
     std::vector<std::uint32_t> soft;  // premultiplied ARGB, software device only
     std::uint64_t softVersion = 0;
+    std::vector<std::pair<int, int>>
+        rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
     ~TextureCopy() {
         if (texture && deviceAlive && *deviceAlive) SDL_DestroyTexture(texture);
     }
@@ -154,7 +156,8 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
     return existing->texture;
 }
 
-const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture) {
+const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
+                                                     const std::pair<int, int>** rowExtent) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
     if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {
@@ -173,8 +176,18 @@ const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture) {
             existing->soft[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
                                 ((b * a + 127) / 255);
         }
+        const int w = texture->width(), h = texture->height();
+        existing->rowExtent.assign(static_cast<std::size_t>(h), {0, 0});
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = existing->soft.data() + static_cast<std::size_t>(y) * w;
+            int lo = 0, hi = w;
+            while (lo < w && (row[lo] >> 24) == 0) ++lo;
+            while (hi > lo && (row[hi - 1] >> 24) == 0) --hi;
+            existing->rowExtent[static_cast<std::size_t>(y)] = {lo, hi};
+        }
         existing->softVersion = texture->version();
     }
+    *rowExtent = existing->rowExtent.data();
     return existing->soft.data();
 }
 
@@ -236,7 +249,8 @@ inline std::uint32_t Mul(std::uint32_t s, std::uint32_t d) {  // d × s + d × (
 
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
-    const std::uint32_t* tex = SoftwarePixels(texture);
+    const std::pair<int, int>* extent = nullptr;
+    const std::uint32_t* tex = SoftwarePixels(texture, &extent);
     const int tw = texture->width(), th = texture->height();
     int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
     if (_ClipW > 0) {
@@ -305,7 +319,12 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
             continue;
         }
         if (fast && blend == BlendMode::Alpha) {
-            for (const Span& sp : spans) BlendOver(d + sp.at, row + sp.texel, sp.length);
+            // Only the part of each run that holds visible texels.
+            const auto [lo, hi] = extent[sy];
+            for (const Span& sp : spans) {
+                const int a = std::max(sp.texel, lo), b = std::min(sp.texel + sp.length, hi);
+                if (b > a) BlendOver(d + sp.at + (a - sp.texel), row + a, b - a);
+            }
             continue;
         }
         switch (blend) {

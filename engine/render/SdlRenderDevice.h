@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/render/RenderDevice.h"
 
@@ -40,7 +41,7 @@ public:
 
 private:
     SDL_Texture* DeviceTexture(const Texture* texture);
-    const std::uint32_t* SoftwarePixels(const Texture* texture);
+    const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent);
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
                       Color color, BlendMode blend);
     int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip

@@ -33,6 +33,7 @@ public:
 
     /// The pixel at (x, y) from the bottom-left; clear outside the texture.
     Color GetPixel(int x, int y) const;
+    /// Sets one pixel (ignored outside the texture); call Apply() when done.
     void SetPixel(int x, int y, Color c);
     /// Raw RGBA bytes, top row first (the layout of PNG files and of the device).
     const std::vector<std::uint8_t>& pixels() const { return _Pixels; }

@@ -145,8 +145,12 @@ TEST_F(RenderFixture, MeshWithVertexColoursAndOpacity) {
     mr->material().mainTexture = Solid(4, 4, {0, 0, 1, 1});
     mesh->colors.assign(4, Color::White());
     EXPECT_EQ(Pixel(32, 32), kBlue);
-    mesh->triangles = {0, 1, 9};  // broken: nothing drawn, nothing crashes
+    mesh->name = "flashlight";
+    mesh->triangles = {0, 1, 9};  // broken: nothing drawn, nothing crashes, one error
     EXPECT_EQ(Pixel(32, 32), kBlack);
+    EXPECT_EQ(Pixel(32, 32), kBlack);
+    EXPECT_EQ(h.log().Count(LogLevel::Error), 1);
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "Mesh <flashlight> on <overlay> is malformed"));
 }
 
 TEST_F(RenderFixture, SideBySideViewportsClearTheirOwnHalf) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandlers.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -178,4 +179,23 @@ TEST_F(Events, EnterAndExitFollowTheMouseAndEventsBubbleToHandlers) {
     MouseDown({200, 300});
     MouseUp({200, 300});
     EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+}
+
+TEST_F(Events, ButtonClicksUnlessNotInteractable) {
+    int clicks = 0;
+    auto* button = left->gameObject()->AddComponent<Button>();
+    button->onClick.Add([&] { ++clicks; });
+    auto tap = [&] {
+        MouseDown({200, 300});
+        MouseUp({200, 300});
+    };
+    tap();
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    tap();
+    EXPECT_EQ(clicks, 1);
+    button->interactable = true;
+    canvasObject->AddComponent<CanvasGroup>()->interactable = false;
+    tap();
+    EXPECT_EQ(clicks, 1);
 }
