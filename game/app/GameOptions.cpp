@@ -10,3 +10,13 @@ void GameOptions::Reset() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void GameOptions::Set(int levelIndex, game::LevelBaseConfig config, std::string locationSceneName) {
+    _LevelIndex = levelIndex;
+    _LevelBaseConfig = std::move(config);
+    _LocationSceneName = std::move(locationSceneName);
+}
+
+}  // namespace game
