@@ -9,9 +9,6 @@ void GameOptions::Reset() {
     ShowRateDialog = false;
 }
 
-}  // namespace game
-
-namespace game {
 
 void GameOptions::Set(int levelIndex, game::LevelBaseConfig config, std::string locationSceneName) {
     _LevelIndex = levelIndex;
