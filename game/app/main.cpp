@@ -2,6 +2,7 @@
 // scenes and runs the frame loop.
 
 #include <cstdio>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/BuildSettings.h"
+#include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
 
@@ -27,6 +29,8 @@ const char* kUsage =
     "  --data-dir DIR      keep saved data in DIR instead of the user's data folder\n"
     "  --export-profile F  write the saved profile to file F and exit\n"
     "  --import-profile F  replace the saved profile with the one in file F and exit\n"
+    "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
+    "  --completed L       with --dump-state: play as a player who has completed L levels\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -38,8 +42,9 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames", "fixed-dt", "data-dir", "export-profile",
-                                              "import-profile"};
-    const std::set<std::string> switches = {"headless", "help"};
+                                              "import-profile",
+                                              "level", "completed"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
+    if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
 
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
