@@ -18,8 +18,8 @@ namespace game {
 
 namespace {
 
-nlohmann::json ShownKeys(const HogWorld& world) {
-    nlohmann::json keys = nlohmann::json::array();
+nlohmann::ordered_json ShownKeys(const HogWorld& world) {
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
     for (const auto& ref : world.Groups) {
         const HogGroup* g = ref.Get();
         if (g && g->GroupType() == PhotoshopHog::GroupType::Item && g->gameObject()->activeInHierarchy())
@@ -82,7 +82,7 @@ int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, st
     }
     scene->Generate();
 
-    nlohmann::json doc;
+    nlohmann::ordered_json doc;
     doc["level"] = *level;
     doc["location"] = entry.LocationID;
     doc["completed"] = Profile::Data().Level;
@@ -90,12 +90,12 @@ int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, st
         doc["seed"] = scene->LastSeed();
     else
         doc["seed"] = nullptr;
-    nlohmann::json candidates = nlohmann::json::array();
+    nlohmann::ordered_json candidates = nlohmann::ordered_json::array();
     for (const auto& ref : scene->World->Groups)
         if (const HogGroup* g = ref.Get(); g && g->GroupType() == PhotoshopHog::GroupType::Item)
             candidates.push_back(g->name());
     doc["candidates"] = candidates;
-    nlohmann::json differences = nlohmann::json::array();
+    nlohmann::ordered_json differences = nlohmann::ordered_json::array();
     for (const auto& e : scene->UIItems())
         if (e) differences.push_back({{"key", e->ID}, {"WorldIndex", e->WorldIndex}});
     doc["differences"] = differences;
