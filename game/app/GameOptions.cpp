@@ -9,4 +9,11 @@ void GameOptions::Reset() {
     ShowRateDialog = false;
 }
 
+
+void GameOptions::Set(int levelIndex, game::LevelBaseConfig config, std::string locationSceneName) {
+    _LevelIndex = levelIndex;
+    _LevelBaseConfig = std::move(config);
+    _LocationSceneName = std::move(locationSceneName);
+}
+
 }  // namespace game

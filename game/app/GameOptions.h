@@ -16,6 +16,9 @@ public:
     /// That level's location scene.
     static const std::string& LocationSceneName() { return _LocationSceneName; }
 
+    /// Records the options of the level being launched (the level launch does this before loading it).
+    static void Set(int levelIndex, game::LevelBaseConfig config, std::string locationSceneName);
+
     static inline bool ShowRateDialog = false;  // offer the rating dialog when this level is won
 
     /// Back to the initial options (tests).

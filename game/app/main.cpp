@@ -2,6 +2,7 @@
 // scenes and runs the frame loop.
 
 #include <cstdio>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/BuildSettings.h"
+#include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
 
@@ -29,6 +31,8 @@ const char* kUsage =
     "  --import-profile F  replace the saved profile with the one in file F and exit\n"
     "  --size WxH          window or drawing size in pixels (default 1280x720)\n"
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
+    "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
+    "  --completed L       with --dump-state: play as a player who has completed L levels\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -39,9 +43,10 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir", "size", "screenshot",
-                                              "export-profile", "import-profile"};
-    const std::set<std::string> switches = {"headless", "help"};
+    const std::set<std::string> valueFlags = {"frames",         "fixed-dt",       "data-dir", "size",
+                                              "screenshot",     "export-profile", "import-profile",
+                                              "level",          "completed"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
+    if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
 
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
