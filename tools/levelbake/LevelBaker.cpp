@@ -102,7 +102,7 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
             if (!l) continue;
             std::optional<RgbaImage> img = raster.Render(l->SourceFile, l->SourceElement, true, why);
             if (!img) return fail(g, l, why);
-            if (img->Empty()) return fail(g, l, "draws nothing inside the picture (is the id also used by a gradient or other definition?)");
+            if (img->Empty()) return fail(g, l, "draws nothing inside the picture");
             BakedLayer bl;
             bl.Record = l;
             bl.Image = std::move(*img);

@@ -2,14 +2,17 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace levelbake {
 
 struct SvgRasterizer::Document {
     RsvgHandle* handle = nullptr;
+    std::set<std::string> duplicateIds;  // ids that more than one element carries
     ~Document() {
         if (handle) g_object_unref(handle);
     }
@@ -44,6 +47,15 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::strin
     }
     auto doc = std::make_unique<Document>();
     doc->handle = handle;
+    // librsvg resolves an id used twice to the first element, which is rarely the layer meant.
+    pugi::xml_document xml;
+    if (xml.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_doctype)) {
+        std::set<std::string> seen;
+        for (pugi::xpath_node n : xml.select_nodes("//*[@id]")) {
+            const std::string id = n.node().attribute("id").value();
+            if (!seen.insert(id).second) doc->duplicateIds.insert(id);
+        }
+    }
     Document* raw = doc.get();
     _Documents.emplace(file, std::move(doc));
     return raw;
@@ -55,6 +67,10 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
     if (!doc) return std::nullopt;
     const std::string path = _LevelDir + "/" + file;
     const std::string id = element.empty() ? std::string() : "#" + element;
+    if (doc->duplicateIds.count(element)) {
+        error = path + ": id \"" + element + "\" is used by more than one element";
+        return std::nullopt;
+    }
     if (!id.empty() && !rsvg_handle_has_sub(doc->handle, id.c_str())) {
         error = path + ": no element \"" + element + "\"";
         return std::nullopt;

@@ -135,6 +135,10 @@ TEST(LevelBaker, BrokenLevelsFailNamingFileAndGroupAndLeaveNothing) {
              std::ofstream(dir + "/big.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="512"><rect id="r" width="9" height="9"/></svg>)";
              j["Groups"][3]["Layers"][0]["Source"] = "big.svg#r"; },
          "the artwork is 1024x512, the level is 512x256"},
+        {"id used twice", [](nlohmann::json& j, const std::string& dir) {
+             std::ofstream(dir + "/twice.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"><defs><linearGradient id="pizza"/></defs><g id="pizza"><rect width="9" height="9"/></g></svg>)";
+             j["Groups"][3]["Layers"][0]["Source"] = "twice.svg#pizza"; },
+         "twice.svg: id \"pizza\" is used by more than one element"},
         {"name differs from folder", [](nlohmann::json& j, const std::string&) { j["Name"] = "other"; },
          "Name \"other\" differs from the level folder \"tiny\""},
     };
