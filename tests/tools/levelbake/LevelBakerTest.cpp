@@ -156,3 +156,29 @@ TEST(LevelBaker, BrokenLevelsFailNamingFileAndGroupAndLeaveNothing) {
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
     }
 }
+
+TEST(LevelBaker, DamagedBakedTextureIsRefused) {
+    testing_support::TempDir out;
+    std::string error;
+    ASSERT_TRUE(LevelBaker::Bake(kFixtures + "/tiny/level.json", out.path(), error)) << error;
+    const std::string good = Slurp(out.File("tiny.tex"));
+    std::string wrongSize = good;
+    wrongSize[12] = 0x7f;  // height no longer matches the bands
+    std::string badFrame = good;
+    badFrame[badFrame.size() - 5] ^= 0x55;
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 24)},
+        {"cut in a frame", good.substr(0, good.size() - 10)},
+        {"height changed", wrongSize},
+        {"frame damaged", badFrame},
+    };
+    for (const auto& [what, bytes] : cases) {
+        std::ofstream(out.File("bad.tex"), std::ios::binary | std::ios::trunc) << bytes;
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> pixels;
+        error.clear();
+        EXPECT_FALSE(levelbake::BakedTexture::Read(out.File("bad.tex"), w, h, pixels, error)) << what;
+        EXPECT_NE(error.find("bad.tex: "), std::string::npos) << what << ": " << error;
+    }
+}
