@@ -13,6 +13,7 @@ namespace levelbake {
 struct SvgRasterizer::Document {
     RsvgHandle* handle = nullptr;
     std::set<std::string> duplicateIds;  // ids that more than one element carries
+    std::map<std::string, int> topLevel;  // id of each child of the root -> its position
     ~Document() {
         if (handle) g_object_unref(handle);
     }
@@ -55,10 +56,24 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::strin
             const std::string id = n.node().attribute("id").value();
             if (!seen.insert(id).second) doc->duplicateIds.insert(id);
         }
+        int index = 0;
+        for (pugi::xml_node child : xml.document_element().children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (const char* id = child.attribute("id").value(); *id) doc->topLevel.emplace(id, index);
+            ++index;
+        }
     }
     Document* raw = doc.get();
     _Documents.emplace(file, std::move(doc));
     return raw;
+}
+
+int SvgRasterizer::TopLevelIndex(const std::string& file, const std::string& element) {
+    std::string error;
+    Document* doc = Open(file, error);
+    if (!doc) return -1;
+    auto it = doc->topLevel.find(element);
+    return it == doc->topLevel.end() ? -1 : it->second;
 }
 
 std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const std::string& element, bool crop,

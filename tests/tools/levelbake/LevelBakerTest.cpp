@@ -182,3 +182,18 @@ TEST(LevelBaker, DamagedBakedTextureIsRefused) {
         EXPECT_NE(error.find("bad.tex: "), std::string::npos) << what << ": " << error;
     }
 }
+
+TEST(LevelBaker, WarnsWhenTheGameWouldDrawInAnotherOrderThanTheArtwork) {
+    testing_support::Harness harness;
+    testing_support::TempDir work;
+    fs::create_directories(work.File("tiny"));
+    fs::copy_file(kFixtures + "/tiny/art.svg", work.File("tiny/art.svg"));
+    nlohmann::json j = nlohmann::json::parse(Slurp(kFixtures + "/tiny/level.json"));
+    std::swap(j["Groups"][5], j["Groups"][6]);  // item_04 before tumbler, the reverse of art.svg
+    std::ofstream(work.File("tiny/level.json")) << j.dump(1);
+    std::string error;
+    ASSERT_TRUE(LevelBaker::Bake(work.File("tiny/level.json"), work.File("out"), error)) << error;
+    EXPECT_TRUE(harness.log().ContainsFragment(
+        engine::LogLevel::Warning, "group \"tumbler\": layer \"tumbler\" is drawn after group \"item_04\" in the game but before it in art.svg"));
+    EXPECT_EQ(harness.log().Count(engine::LogLevel::Warning), 1);
+}
