@@ -8,13 +8,15 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum
   # storage and data
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
   # logging and formatting
   libspdlog-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev
+  # making OGG test sounds (also pulled in by the SDL2_mixer headers)
+  libvorbis-dev
   # level building tool
   librsvg2-dev libcairo2-dev librsvg2-bin libzstd-dev
   # running the window without a display (tests, screenshots)

@@ -70,29 +70,28 @@ std::shared_ptr<Font> Font::Default() {
         if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
         if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
         dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
-        const std::vector<std::string> latin = [&] {
-            auto d = dirs;
-            d.emplace_back("/usr/share/fonts/truetype/dejavu");
-            return d;
-        }();
-        const std::vector<std::string> cjk = [&] {
-            auto d = dirs;
-            d.emplace_back("/usr/share/fonts/truetype/droid");
-            return d;
-        }();
+        // Latin, Cyrillic and Turkish first; then Chinese and Japanese; then Korean.
+        struct File {
+            const char* name;
+            const char* debianDir;
+            const char* package;
+        };
+        const File files[] = {
+            {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
+            {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
+            {"NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
+        };
         std::vector<std::string> paths;
-        const auto a = FindFontFile("DejaVuSans.ttf", latin);
-        const auto b = FindFontFile("DroidSansFallbackFull.ttf", cjk);
-        if (a.empty())
-            Log::Error("Font not found <DejaVuSans.ttf> (install fonts-dejavu-core; looked in "
-                       "/usr/share/fonts/truetype/dejavu and assets/fonts)");
-        else
-            paths.push_back(a);
-        if (b.empty())
-            Log::Error("Font not found <DroidSansFallbackFull.ttf> (install fonts-droid-fallback; looked in "
-                       "/usr/share/fonts/truetype/droid and assets/fonts)");
-        else
-            paths.push_back(b);
+        for (const File& file : files) {
+            auto d = dirs;
+            d.emplace_back(file.debianDir);
+            const auto found = FindFontFile(file.name, d);
+            if (found.empty())
+                Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package +
+                           "; looked in " + file.debianDir + " and assets/fonts)");
+            else
+                paths.push_back(found);
+        }
         return FromFiles(paths);
     }();
     return font;
@@ -139,7 +138,9 @@ int Font::FaceFor(char32_t codepoint) const {
     return -1;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return FaceFor(codepoint) >= 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+    return FaceFor(codepoint) >= 0;
+}
 
 namespace {
 template <class F>
@@ -175,7 +176,8 @@ float Font::Ascent(int pixelSize) const {
     return f ? static_cast<float>(TTF_FontAscent(f->font)) : static_cast<float>(pixelSize) * 0.8f;
 }
 
-void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x, int baseline) const {
+void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x,
+                int baseline) const {
     int penX = x;
     ForEachRun(*this, text, [&](int face, const std::u32string& run) {
         Face* f = Open(face, pixelSize);
@@ -195,7 +197,8 @@ void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture&
         for (int yy = 0; yy < argb->h; ++yy) {
             const int ty = top + yy;
             if (ty < 0 || ty >= th) continue;
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
             for (int xx = 0; xx < argb->w; ++xx) {
                 const int tx = penX + xx;
                 if (tx < 0 || tx >= tw) continue;
@@ -205,7 +208,8 @@ void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture&
                 const float da = d[3] / 255.f;
                 const float oa = a + da * (1.f - a);
                 auto mix = [&](std::uint8_t dst, float src) {
-                    return static_cast<std::uint8_t>(std::clamp((src * a + dst * da * (1.f - a)) / oa, 0.f, 255.f));
+                    return static_cast<std::uint8_t>(
+                        std::clamp((src * a + dst * da * (1.f - a)) / oa, 0.f, 255.f));
                 };
                 d[0] = mix(d[0], cr);
                 d[1] = mix(d[1], cg);

@@ -1,7 +1,7 @@
 #pragma once
-// Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then the
-// CJK fallback), sizes opened on demand. Text is measured and drawn in runs: consecutive characters that
-// the same font provides.
+// Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then
+// Droid Sans Fallback for Chinese and Japanese, then Nanum Gothic for Korean), sizes opened on demand. Text
+// is measured and drawn in runs: consecutive characters that the same font provides.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@ namespace engine {
 
 class Font {
 public:
-    /// The engine's default font: DejaVu Sans with Droid Sans Fallback behind it, found under
+    /// The engine's default font: DejaVu Sans, Droid Sans Fallback and Nanum Gothic, found under
     /// $DIFFGAME_FONTS, assets/fonts/ or the Debian font folders. Logs an error naming the paths tried
     /// when none is found (text then draws nothing).
     static std::shared_ptr<Font> Default();
@@ -35,7 +35,8 @@ public:
     float LineHeight(int pixelSize) const;
     float Ascent(int pixelSize) const;
     /// Draws text in `color` into `target` with its baseline-left at (x, baseline) (pixels, y down).
-    void Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x, int baseline) const;
+    void Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x,
+              int baseline) const;
     bool valid() const { return !_Paths.empty(); }
     const std::vector<std::string>& paths() const { return _Paths; }
 

@@ -23,7 +23,8 @@ public:
     /// Decodes a PNG file; null (with an error naming the file) when it is missing or corrupt.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
     /// Decodes PNG bytes; `name` is used in the error message.
-    static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes,
+                                              const std::string& name);
 
     int width() const { return _Width; }
     int height() const { return _Height; }
