@@ -25,16 +25,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--require" && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const auto eq = spec.find('=');
+            const std::string wanted = argv[++i];
+            const auto eq = wanted.find('=');
             if (eq == std::string::npos) {
                 std::fprintf(stderr, "levelcheck: --require wants <level>=<key>,<key>...\n");
                 return 2;
             }
-            std::stringstream keys(spec.substr(eq + 1));
+            std::stringstream keys(wanted.substr(eq + 1));
             std::string key;
             while (std::getline(keys, key, ','))
-                if (!key.empty()) rules.RequiredItems[spec.substr(0, eq)].push_back(key);
+                if (!key.empty()) rules.RequiredItems[wanted.substr(0, eq)].push_back(key);
         } else if (arg == "--level-list" && i + 1 < argc) {
             const std::string list = argv[++i];
             std::ifstream in(list);
