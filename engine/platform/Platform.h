@@ -13,6 +13,7 @@ struct RunOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Spot the Difference";
+    std::string screenshotPath;  // when set (with a frame count): the last frame is written here as PNG
 };
 
 class Platform {
@@ -22,7 +23,7 @@ public:
     virtual bool Init(const RunOptions& options) = 0;
     /// Turns pending device events into engine input and application notifications.
     virtual void PumpEvents() = 0;
-    /// Shows the drawn frame.
+    /// Shows the drawn frame (drawing itself happens in the frame's Render phase).
     virtual void Present() = 0;
     /// Real seconds since start.
     virtual double Now() = 0;
@@ -31,7 +32,8 @@ public:
     virtual void Shutdown() = 0;
 };
 
-/// The backend without display or audio device (tests, benchmarks, screenshots).
+/// The backend without display or audio device (tests, benchmarks, screenshots); it draws each frame
+/// with the software renderer into a memory surface of the options' size.
 std::unique_ptr<Platform> CreateHeadlessPlatform();
 /// The SDL2 window backend.
 std::unique_ptr<Platform> CreateSdlPlatform();

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -13,10 +14,20 @@ int RunLoop(const RunOptions& options) {
         platform->Shutdown();
         return 1;
     }
+    // The screenshot is read at the end of the last frame, after drawing and before presenting.
+    std::shared_ptr<Texture> lastFrame;
+    long long frameIndex = 0;
+    int screenshotToken = 0;
+    if (!options.screenshotPath.empty())
+        screenshotToken = GameLoop::AddSystem(FramePhase::EndOfFrame, [&] {
+            if (options.frames < 0 || frameIndex == options.frames - 1 || Application::IsQuitRequested())
+                lastFrame = RenderSystem::ReadFrame();
+        });
     const double start = platform->Now();
     double last = start;
     double simulated = 0.0;
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        frameIndex = frame;
         platform->PumpEvents();
         if (Application::IsQuitRequested()) break;
         double dt;
@@ -46,8 +57,18 @@ int RunLoop(const RunOptions& options) {
     }
     Application::NotifyQuit();
     KeyValueStore::FlushDefault();
+    int rc = 0;
+    if (!options.screenshotPath.empty()) {
+        GameLoop::RemoveSystem(screenshotToken);
+        if (!lastFrame) {
+            Log::Error("No frame was drawn for the screenshot <" + options.screenshotPath + ">");
+            rc = 1;
+        } else if (!lastFrame->SavePng(options.screenshotPath)) {
+            rc = 1;
+        }
+    }
     platform->Shutdown();
-    return 0;
+    return rc;
 }
 
 }  // namespace engine

@@ -1,22 +1,60 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/scene/GameLoop.h"
 
 namespace engine {
 
 namespace {
 
+KeyCode ToKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_F11: return KeyCode::F11;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        default: return KeyCode::Other;
+    }
+}
+
+int ToButton(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return b;
+    }
+}
+
 class SdlPlatform final : public Platform {
 public:
     bool Init(const RunOptions& options) override {
+        // Touches stay touches and the mouse stays the mouse: each reaches the game once.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
             return false;
         }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (Screen::fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         _Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   options.width, options.height, flags);
         if (!_Window) {
             Log::Error(std::string("Could not open the game window: ") + SDL_GetError());
             return false;
@@ -27,39 +65,28 @@ public:
             Log::Error(std::string("Could not create a renderer: ") + SDL_GetError());
             return false;
         }
+        _Device = std::make_unique<SdlRenderDevice>(_Renderer);
+        RenderSystem::SetDevice(_Device.get());
+        _RenderToken = GameLoop::AddSystem(FramePhase::Render, [] { RenderSystem::DrawFrame(); });
+        _Fullscreen = Screen::fullScreen();
+        UpdateSize();
+        ApplySleepTimeout();
         return true;
     }
 
     void PumpEvents() override {
+        Input::BeginFrame();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: Application::Quit(); break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED: Application::NotifyPause(true); break;
-                        case SDL_WINDOWEVENT_RESTORED: Application::NotifyPause(false); break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: Application::NotifyFocus(true); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: Application::NotifyFocus(false); break;
-                        default: break;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_F11) {
-                        const bool full = SDL_GetWindowFlags(_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(_Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                    break;
-                default: break;
-            }
+        while (SDL_PollEvent(&e)) Handle(e);
+        if (Screen::fullScreen() != _Fullscreen) {
+            _Fullscreen = Screen::fullScreen();
+            SDL_SetWindowFullscreen(_Window, _Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            UpdateSize();
         }
+        if (Screen::sleepTimeout() != _SleepTimeout) ApplySleepTimeout();
     }
 
-    void Present() override {
-        SDL_SetRenderDrawColor(_Renderer, 38, 50, 72, 255);
-        SDL_RenderClear(_Renderer);
-        SDL_RenderPresent(_Renderer);
-    }
+    void Present() override { SDL_RenderPresent(_Renderer); }
 
     double Now() override {
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -70,6 +97,9 @@ public:
     }
 
     void Shutdown() override {
+        GameLoop::RemoveSystem(_RenderToken);
+        if (RenderSystem::device() == _Device.get()) RenderSystem::SetDevice(nullptr);
+        _Device.reset();
         if (_Renderer) SDL_DestroyRenderer(_Renderer);
         if (_Window) SDL_DestroyWindow(_Window);
         _Renderer = nullptr;
@@ -78,8 +108,103 @@ public:
     }
 
 private:
+    // Window points (y down) to drawable pixels (y up).
+    Vector2 ToScreen(int x, int y) const {
+        return {static_cast<float>(x) * _PixelRatio, static_cast<float>(Screen::height()) - static_cast<float>(y) * _PixelRatio};
+    }
+
+    void UpdateSize() {
+        int w = 0, h = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(_Renderer, &w, &h);
+        SDL_GetWindowSize(_Window, &ww, &wh);
+        Screen::SetSize(w, h);
+        _PixelRatio = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.f;
+        Screen::SetDpiScale(_PixelRatio);
+    }
+
+    void ApplySleepTimeout() {
+        _SleepTimeout = Screen::sleepTimeout();
+        if (_SleepTimeout == Screen::kNeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
+    void Pause(bool paused) {
+        Application::NotifyPause(paused);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        _Minimized = true;
+                        Pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        _Minimized = false;
+                        Pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Application::NotifyFocus(true);
+                        if (!_Minimized) Pause(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Application::NotifyFocus(false);
+                        Pause(true);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) Screen::SetFullScreen(!Screen::fullScreen());
+                if (!e.key.repeat) Input::OnKey(ToKey(e.key.keysym.sym), true);
+                break;
+            case SDL_KEYUP: Input::OnKey(ToKey(e.key.keysym.sym), false); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::OnMouseMove(ToScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::OnMouseButton(ToButton(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                         ToScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                float y = e.wheel.preciseY;
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+                Input::OnMouseWheel(y);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                                (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
+                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                Input::OnTouch(static_cast<std::int64_t>(e.tfinger.fingerId), phase, p);
+                break;
+            }
+            default: break;
+        }
+    }
+
     SDL_Window* _Window = nullptr;
     SDL_Renderer* _Renderer = nullptr;
+    std::unique_ptr<SdlRenderDevice> _Device;
+    int _RenderToken = 0;
+    float _PixelRatio = 1.f;
+    bool _Fullscreen = false;
+    bool _Minimized = false;
+    int _SleepTimeout = Screen::kSystemSetting - 1;
 };
 
 }  // namespace

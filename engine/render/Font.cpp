@@ -1,0 +1,221 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct Font::Face {
+    int index = 0;
+    int size = 0;
+    TTF_Font* font = nullptr;
+    ~Face() {
+        if (font) TTF_CloseFont(font);
+    }
+};
+
+namespace {
+
+bool EnsureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Cannot start the text renderer: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string Utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string FindFontFile(const std::string& file, const std::vector<std::string>& dirs) {
+    for (const auto& d : dirs) {
+        std::error_code ec;
+        const auto p = std::filesystem::path(d) / file;
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return "";
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font = [] {
+        std::vector<std::string> dirs;
+        if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
+        if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
+        dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
+        const std::vector<std::string> latin = [&] {
+            auto d = dirs;
+            d.emplace_back("/usr/share/fonts/truetype/dejavu");
+            return d;
+        }();
+        const std::vector<std::string> cjk = [&] {
+            auto d = dirs;
+            d.emplace_back("/usr/share/fonts/truetype/droid");
+            return d;
+        }();
+        std::vector<std::string> paths;
+        const auto a = FindFontFile("DejaVuSans.ttf", latin);
+        const auto b = FindFontFile("DroidSansFallbackFull.ttf", cjk);
+        if (a.empty())
+            Log::Error("Font not found <DejaVuSans.ttf> (install fonts-dejavu-core; looked in "
+                       "/usr/share/fonts/truetype/dejavu and assets/fonts)");
+        else
+            paths.push_back(a);
+        if (b.empty())
+            Log::Error("Font not found <DroidSansFallbackFull.ttf> (install fonts-droid-fallback; looked in "
+                       "/usr/share/fonts/truetype/droid and assets/fonts)");
+        else
+            paths.push_back(b);
+        return FromFiles(paths);
+    }();
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> paths) {
+    std::shared_ptr<Font> f(new Font());
+    if (!EnsureTtf()) return f;
+    for (auto& p : paths) {
+        TTF_Font* probe = TTF_OpenFont(p.c_str(), 16);
+        if (!probe) {
+            Log::Error("Cannot open font <" + p + ">: " + TTF_GetError());
+            continue;
+        }
+        TTF_CloseFont(probe);
+        f->_Paths.push_back(p);
+    }
+    return f;
+}
+
+Font::~Font() = default;
+
+Font::Face* Font::Open(int faceIndex, int pixelSize) const {
+    pixelSize = std::clamp(pixelSize, 1, 1000);
+    for (auto& f : _Open)
+        if (f->index == faceIndex && f->size == pixelSize) return f.get();
+    if (faceIndex < 0 || faceIndex >= static_cast<int>(_Paths.size())) return nullptr;
+    auto face = std::make_unique<Face>();
+    face->index = faceIndex;
+    face->size = pixelSize;
+    face->font = TTF_OpenFont(_Paths[static_cast<std::size_t>(faceIndex)].c_str(), pixelSize);
+    if (!face->font) return nullptr;
+    TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);
+    if (_Open.size() > 64) _Open.erase(_Open.begin());
+    _Open.push_back(std::move(face));
+    return _Open.back().get();
+}
+
+int Font::FaceFor(char32_t codepoint) const {
+    for (int i = 0; i < static_cast<int>(_Paths.size()); ++i) {
+        Face* f = Open(i, 16);
+        if (f && TTF_GlyphIsProvided32(f->font, codepoint)) return i;
+    }
+    return -1;
+}
+
+bool Font::HasGlyph(char32_t codepoint) const { return FaceFor(codepoint) >= 0; }
+
+namespace {
+template <class F>
+void ForEachRun(const Font& font, const std::u32string& text, F&& f) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        int face = std::max(font.FaceFor(text[i]), 0);
+        std::size_t j = i + 1;
+        while (j < text.size() && std::max(font.FaceFor(text[j]), 0) == face) ++j;
+        f(face, text.substr(i, j - i));
+        i = j;
+    }
+}
+}  // namespace
+
+float Font::Measure(const std::u32string& text, int pixelSize) const {
+    float total = 0.f;
+    ForEachRun(*this, text, [&](int face, const std::u32string& run) {
+        Face* f = Open(face, pixelSize);
+        int w = 0, h = 0;
+        if (f && TTF_SizeUTF8(f->font, Utf8(run).c_str(), &w, &h) == 0) total += static_cast<float>(w);
+    });
+    return total;
+}
+
+float Font::LineHeight(int pixelSize) const {
+    Face* f = Open(0, pixelSize);
+    return f ? static_cast<float>(TTF_FontLineSkip(f->font)) : static_cast<float>(pixelSize);
+}
+
+float Font::Ascent(int pixelSize) const {
+    Face* f = Open(0, pixelSize);
+    return f ? static_cast<float>(TTF_FontAscent(f->font)) : static_cast<float>(pixelSize) * 0.8f;
+}
+
+void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x, int baseline) const {
+    int penX = x;
+    ForEachRun(*this, text, [&](int face, const std::u32string& run) {
+        Face* f = Open(face, pixelSize);
+        if (!f) return;
+        const std::string s = Utf8(run);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f->font, s.c_str(), &w, &h);
+        SDL_Surface* surf = TTF_RenderUTF8_Blended(f->font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surf) return;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        if (!argb) return;
+        const int top = baseline - TTF_FontAscent(f->font);
+        auto& px = target.mutablePixels();
+        const int tw = target.width(), th = target.height();
+        const float cr = color.r * 255.f, cg = color.g * 255.f, cb = color.b * 255.f;
+        for (int yy = 0; yy < argb->h; ++yy) {
+            const int ty = top + yy;
+            if (ty < 0 || ty >= th) continue;
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
+            for (int xx = 0; xx < argb->w; ++xx) {
+                const int tx = penX + xx;
+                if (tx < 0 || tx >= tw) continue;
+                const float a = static_cast<float>(row[xx] >> 24) / 255.f * color.a;
+                if (a <= 0.f) continue;
+                std::uint8_t* d = &px[(static_cast<std::size_t>(ty) * tw + tx) * 4];
+                const float da = d[3] / 255.f;
+                const float oa = a + da * (1.f - a);
+                auto mix = [&](std::uint8_t dst, float src) {
+                    return static_cast<std::uint8_t>(std::clamp((src * a + dst * da * (1.f - a)) / oa, 0.f, 255.f));
+                };
+                d[0] = mix(d[0], cr);
+                d[1] = mix(d[1], cg);
+                d[2] = mix(d[2], cb);
+                d[3] = static_cast<std::uint8_t>(std::clamp(oa * 255.f, 0.f, 255.f));
+            }
+        }
+        SDL_FreeSurface(argb);
+        penX += w;
+    });
+}
+
+}  // namespace engine

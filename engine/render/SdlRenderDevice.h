@@ -1,0 +1,48 @@
+#pragma once
+// The SDL2 renderer behind the drawing: either a window's renderer or a software renderer drawing into
+// a memory surface (headless runs, tests, benchmarks). Both take the same draw path.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderDevice final : public RenderDevice {
+public:
+    /// Wraps a renderer made by the platform (not owned).
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    /// Makes a software renderer over a memory surface of this size (needs no display).
+    static std::unique_ptr<SdlRenderDevice> CreateSoftware(int width, int height);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    int width() const override;
+    int height() const override;
+    const char* name() const override { return _Name.c_str(); }
+    void SetClip(int x, int y, int w, int h) override;
+    void Clear(Color color) override;
+    void DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY, Color color,
+                  BlendMode blend) override;
+    void DrawTriangles(const Texture* texture, const std::vector<DeviceVertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend) override;
+    std::shared_ptr<Texture> ReadPixels() override;
+
+    SDL_Renderer* renderer() const { return _Renderer; }
+
+private:
+    SDL_Texture* DeviceTexture(const Texture* texture);
+    SDL_Renderer* _Renderer = nullptr;
+    SDL_Surface* _Surface = nullptr;  // owned, software renderer only
+    bool _OwnsRenderer = false;
+    std::shared_ptr<bool> _Alive;  // shared with the device copies of textures
+    std::string _Name;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
+    std::ifstream in(jsonPath);
+    if (!in) {
+        Log::Error("Atlas not found <" + jsonPath + ">");
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Atlas <" + jsonPath + "> is not valid JSON");
+        return nullptr;
+    }
+    if (!j.contains("texture") || !j["texture"].is_string()) {
+        Log::Error("Atlas <" + jsonPath + ">: field 'texture' missing or not a string");
+        return nullptr;
+    }
+    const auto texPath = (std::filesystem::path(jsonPath).parent_path() / j["texture"].get<std::string>()).string();
+    auto texture = Texture::LoadPng(texPath);
+    if (!texture) return nullptr;
+    return FromJson(ss.str(), std::move(texture), jsonPath);
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& json, std::shared_ptr<Texture> texture,
+                                                   const std::string& name) {
+    nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Atlas <" + name + "> is not valid JSON");
+        return nullptr;
+    }
+    if (!texture) {
+        Log::Error("Atlas <" + name + "> has no texture");
+        return nullptr;
+    }
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->_Name = name;
+    atlas->_Texture = texture;
+    float ppu = 100.f;
+    if (j.contains("pixelsPerUnit")) {
+        if (j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<float>() > 0.f)
+            ppu = j["pixelsPerUnit"].get<float>();
+        else
+            Log::Error("Atlas <" + name + ">: field 'pixelsPerUnit' must be a positive number");
+    }
+    if (!j.contains("sprites") || !j["sprites"].is_array()) {
+        Log::Error("Atlas <" + name + ">: field 'sprites' missing or not an array");
+        return atlas;
+    }
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    int index = 0;
+    for (const auto& e : j["sprites"]) {
+        const std::string where = "Atlas <" + name + "> sprite " + std::to_string(index++);
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
+            Log::Error(where + ": field 'name' missing or not a string");
+            continue;
+        }
+        const std::string spriteName = e["name"].get<std::string>();
+        float v[4];
+        const char* fields[4] = {"x", "y", "width", "height"};
+        bool ok = true;
+        for (int k = 0; k < 4 && ok; ++k) {
+            if (!e.contains(fields[k]) || !e[fields[k]].is_number()) {
+                Log::Error(where + " <" + spriteName + ">: field '" + fields[k] + "' missing or not a number");
+                ok = false;
+            } else {
+                v[k] = e[fields[k]].get<float>();
+            }
+        }
+        if (!ok) continue;
+        if (v[0] < 0 || v[1] < 0 || v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > tw || v[1] + v[3] > th) {
+            Log::Error(where + " <" + spriteName + ">: rectangle lies outside the texture");
+            continue;
+        }
+        Vector2 pivot{0.5f, 0.5f};
+        if (e.contains("pivotX") && e["pivotX"].is_number()) pivot.x = e["pivotX"].get<float>();
+        if (e.contains("pivotY") && e["pivotY"].is_number()) pivot.y = e["pivotY"].get<float>();
+        if (atlas->_Sprites.count(spriteName)) {
+            Log::Error(where + ": duplicate sprite <" + spriteName + ">");
+            continue;
+        }
+        auto sprite = Sprite::Create(texture, Rect(v[0], v[1], v[2], v[3]), pivot, ppu, spriteName);
+        sprite->SetPacked(true);
+        atlas->_Sprites[spriteName] = std::move(sprite);
+    }
+    return atlas;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
+    auto it = _Sprites.find(name);
+    if (it == _Sprites.end()) {
+        Log::Error("Sprite not found in atlas <" + _Name + ">: <" + name + ">");
+        return nullptr;
+    }
+    return it->second;
+}
+
+std::vector<std::string> SpriteAtlas::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, s] : _Sprites) out.push_back(n);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/render/Texture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill)
+    : _Width(std::max(width, 1)), _Height(std::max(height, 1)),
+      _Pixels(static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4) {
+    const std::uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (std::size_t i = 0; i < _Pixels.size(); i += 4) std::copy(c, c + 4, _Pixels.begin() + static_cast<long>(i));
+    _Opaque = c[3] == 255;
+}
+
+Texture::~Texture() = default;
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Texture not found <" + path + ">");
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto t = DecodePng(bytes, path);
+    if (t) t->SetName(path);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        Log::Error("Cannot read PNG <" + name + ">: " + (bytes.empty() ? "empty file" : image.message));
+        png_image_free(&image);
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+        Log::Error("PNG size out of range <" + name + ">");
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    auto t = std::make_shared<Texture>(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, t->_Pixels.data(), 0, nullptr)) {
+        Log::Error("Cannot decode PNG <" + name + ">: " + image.message);
+        png_image_free(&image);
+        return nullptr;
+    }
+    t->_Name = name;
+    t->ComputeOpacity();
+    return t;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _Width || y >= _Height) return Color::Clear();
+    const std::size_t i = (static_cast<std::size_t>(_Height - 1 - y) * _Width + x) * 4;
+    return {_Pixels[i] / 255.f, _Pixels[i + 1] / 255.f, _Pixels[i + 2] / 255.f, _Pixels[i + 3] / 255.f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _Width || y >= _Height) return;
+    const std::size_t i = (static_cast<std::size_t>(_Height - 1 - y) * _Width + x) * 4;
+    _Pixels[i] = ToByte(c.r);
+    _Pixels[i + 1] = ToByte(c.g);
+    _Pixels[i + 2] = ToByte(c.b);
+    _Pixels[i + 3] = ToByte(c.a);
+}
+
+void Texture::Apply() {
+    ++_Version;
+    ComputeOpacity();
+}
+
+void Texture::ComputeOpacity() {
+    _Opaque = true;
+    for (std::size_t i = 3; i < _Pixels.size(); i += 4)
+        if (_Pixels[i] != 255) {
+            _Opaque = false;
+            return;
+        }
+}
+
+std::vector<std::uint8_t> Texture::EncodePng() const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(_Width);
+    image.height = static_cast<png_uint_32>(_Height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgb;
+    const void* src = _Pixels.data();
+    if (_Opaque) {
+        image.format = PNG_FORMAT_RGB;
+        rgb.resize(static_cast<std::size_t>(_Width) * _Height * 3);
+        for (std::size_t i = 0, j = 0; i < _Pixels.size(); i += 4, j += 3) std::copy_n(&_Pixels[i], 3, &rgb[j]);
+        src = rgb.data();
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, src, 0, nullptr)) {
+        Log::Error(std::string("Cannot encode PNG: ") + image.message);
+        return {};
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, src, 0, nullptr)) {
+        Log::Error(std::string("Cannot encode PNG: ") + image.message);
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+bool Texture::SavePng(const std::string& path) const {
+    const auto bytes = EncodePng();
+    if (bytes.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        Log::Error("Cannot write PNG <" + path + ">");
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) {
+        Log::Error("Cannot write PNG <" + path + ">");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    static const int token = RenderSystem::AddOverlay(100, &Canvas::DrawAll);
+    (void)token;
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.f ? scaleFactor : 1.f;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float rw = referenceResolution.x > 0.f ? referenceResolution.x : 1.f;
+    const float rh = referenceResolution.y > 0.f ? referenceResolution.y : 1.f;
+    const float lw = std::log2(w / rw), lh = std::log2(h / rh);
+    return std::exp2(Mathf::Lerp(lw, lh, matchWidthOrHeight));
+}
+
+Vector2 Canvas::size() const {
+    const float s = ScaleFactor();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+    const float s = ScaleFactor();
+    return {(screen.x - Screen::width() * 0.5f) / s, (screen.y - Screen::height() * 0.5f) / s};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
+    const float s = ScaleFactor();
+    return {canvas.x * s + Screen::width() * 0.5f, canvas.y * s + Screen::height() * 0.5f};
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::UpdateLayout() {
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    const float s = ScaleFactor();
+    transform().SetLocalPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f});
+    transform().SetLocalScale({s, s, 1.f});
+    const Vector2 sz = size();
+    if (!(rt->sizeDelta() == sz) || !(rt->pivot() == Vector2{0.5f, 0.5f})) {
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta(sz);
+        transform().SetLocalPosition({Screen::width() * 0.5f, Screen::height() * 0.5f, 0.f});
+    }
+}
+
+namespace {
+void DrawTree(GameObject& g, RenderDevice& device, float alpha) {
+    if (!g.activeSelf()) return;
+    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
+    if (alpha <= 0.f) return;
+    for (std::size_t i = 0; i < g.componentCount(); ++i)
+        if (auto* graphic = dynamic_cast<Graphic*>(g.GetComponentAt(i)); graphic && graphic->enabled())
+            graphic->Draw(device, alpha);
+    for (std::size_t i = 0; i < g.childCount(); ++i) DrawTree(*g.GetChild(i), device, alpha);
+}
+}  // namespace
+
+void Canvas::Draw(RenderDevice& device) {
+    if (!gameObject() || !isActiveAndEnabled()) return;
+    DrawTree(*gameObject(), device, 1.f);
+}
+
+std::vector<Canvas*> Canvas::AllCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        bool nested = false;
+        for (GameObject* p = c->gameObject()->parent(); p && !nested; p = p->parent())
+            if (p->GetComponent<Canvas>()) nested = true;
+        if (!nested) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+void Canvas::UpdateAllLayouts() {
+    for (Canvas* c : AllCanvases()) c->UpdateLayout();
+}
+
+void Canvas::DrawAll(RenderDevice& device) {
+    const auto canvases = AllCanvases();
+    for (Canvas* c : canvases) c->UpdateLayout();
+    for (Canvas* c : canvases) c->Draw(device);
+}
+
+}  // namespace engine

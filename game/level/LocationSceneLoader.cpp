@@ -1,0 +1,188 @@
+#include "game/level/LocationSceneLoader.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/level/BitArrayN.h"
+#include "game/level/HogGroup.h"
+#include "game/level/HogWorld.h"
+#include "game/level/LocationAPI.h"
+#include "game/level/LocationEffects.h"
+#include "game/level/LocationSceneFile.h"
+
+#ifndef DIFFGAME_ASSETS_DIR
+#define DIFFGAME_ASSETS_DIR "assets"
+#endif
+
+namespace game {
+
+namespace {
+using SpriteMap = std::map<std::string, std::shared_ptr<engine::Sprite>>;
+
+std::shared_ptr<engine::Material> MaterialFor(PhotoshopHog::MaterialType type,
+                                              std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& cache) {
+    if (type == PhotoshopHog::MaterialType::Standard) return nullptr;
+    auto& mat = cache[type];
+    if (!mat) {
+        mat = std::make_shared<engine::Material>(PhotoshopHog::ToString(type));
+        switch (type) {
+            case PhotoshopHog::MaterialType::Solid: mat->blendMode = engine::BlendMode::Opaque; break;
+            case PhotoshopHog::MaterialType::Add: mat->blendMode = engine::BlendMode::Additive; break;
+            case PhotoshopHog::MaterialType::Multiply: mat->blendMode = engine::BlendMode::Multiply; break;
+            default: break;
+        }
+    }
+    return mat;
+}
+
+engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int layer, float halfHeight, float depth) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform().SetPosition({0.f, 0.f, -10.f});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographicSize = halfHeight;
+    camera->cullingMask = 1u << layer;
+    camera->depth = depth;
+    return camera;
+}
+
+HogWorld* BuildPicture(const char* name, int layer, const LocationSceneFile& file, const SpriteMap& sprites,
+                       std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& materials) {
+    engine::GameObject* root = engine::GameObject::Create(name);
+    auto* world = root->AddComponent<HogWorld>();
+    world->Pairs = file.Pairs;
+    world->PairsMode = file.PairsMode;
+    world->BackSprite = sprites.at(file.BackgroundSprite);
+
+    engine::GameObject* background = engine::GameObject::Create("Background", root);
+    background->transform().SetPosition(file.BackgroundPosition);
+    background->AddComponent<engine::SpriteRenderer>(world->BackSprite)->sortingOrder = file.BackgroundSortingOrder;
+
+    for (const auto& g : file.Groups) {
+        engine::GameObject* go = engine::GameObject::Create(g.Name, root);
+        auto* group = go->AddComponent<HogGroup>();
+        group->Init(g.Type, g.Difficulty, g.Variant, g.ID);
+        for (const auto& l : g.Layers) {
+            engine::GameObject* layerGO = engine::GameObject::Create(l.Name, go);
+            layerGO->transform().SetPosition(l.Position);
+            if (!l.Sprite.empty()) {
+                auto* renderer = layerGO->AddComponent<engine::SpriteRenderer>(sprites.at(l.Sprite));
+                renderer->sortingOrder = l.SortingOrder;
+                if (auto mat = MaterialFor(l.Material, materials)) renderer->SetSharedMaterial(mat);
+            }
+            group->AddLayer(l.Type, layerGO, g.Name);
+        }
+        if (g.Icon) group->SetIcon(sprites.at(*g.Icon));
+        if (g.Collision) {
+            const auto& c = *g.Collision;
+            group->SetHitData(c.Type, BitArrayN(c.MaskLength, c.Mask), c.MaskWidth, c.Rect);
+        }
+        world->Groups.push_back(group);
+    }
+    root->SetLayerRecursively(layer);
+    return world;
+}
+
+bool Failure(const std::string& text, std::string* error) {
+    engine::Log::Error(text);
+    if (error) *error = text;
+    return false;
+}
+}  // namespace
+
+std::string LocationSceneLoader::DefaultAssetsFolder() { return DIFFGAME_ASSETS_DIR; }
+
+std::string LocationSceneLoader::ScenePath(const std::string& assetsFolder, const std::string& locationId) {
+    return assetsFolder + "/levels/" + locationId + "/" + locationId + ".level.json";
+}
+
+bool LocationSceneLoader::IsValidLocationId(const std::string& locationId) {
+    if (locationId.empty() || locationId.size() > 64) return false;
+    for (char c : locationId)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
+                                Result* result, std::string* error) {
+    if (!IsValidLocationId(locationId)) return Failure("Level id not valid <" + locationId + ">", error);
+    const std::string path = ScenePath(assetsFolder, locationId);
+    std::string problem;
+    std::optional<LocationSceneFile> file = LocationSceneFile::Read(path, locationId, problem);
+    if (!file) return Failure(problem, error);
+    const std::string atlasPath = assetsFolder + "/levels/" + locationId + "/" + file->AtlasImage;
+    auto atlas = engine::Texture::LoadPng(atlasPath);
+    if (!atlas) return Failure(path + ": Atlas.Image: cannot read " + file->AtlasImage, error);
+    return Build(scene, *file, atlas, assetsFolder + "/levels/common", result, error);
+}
+
+bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& file,
+                                std::shared_ptr<engine::Texture> atlas, const std::string& commonFolder,
+                                Result* result, std::string* error) {
+    if (!atlas) return Failure(file.Path + ": Atlas.Image: no texture", error);
+    if (atlas->width() != file.AtlasWidth || atlas->height() != file.AtlasHeight)
+        return Failure(file.Path + ": Atlas: the image is " + std::to_string(atlas->width()) + " x " +
+                           std::to_string(atlas->height()) + ", the file says " + std::to_string(file.AtlasWidth) +
+                           " x " + std::to_string(file.AtlasHeight),
+                       error);
+    std::string problem;
+    std::optional<LocationEffects> effects = LocationEffects::Load(commonFolder, problem);
+    if (!effects) return Failure(problem, error);
+
+    // One texture and one set of sprites for both pictures.
+    atlas->SetName(file.AtlasImage);
+    SpriteMap sprites;
+    for (const auto& s : file.Sprites) {
+        const engine::Rect rect(static_cast<float>(s.X), static_cast<float>(file.AtlasHeight - s.Y - s.Height),
+                                static_cast<float>(s.Width), static_cast<float>(s.Height));
+        auto sprite = engine::Sprite::Create(atlas, rect, s.Pivot, file.PixelsPerUnit, s.Name);
+        sprite->SetPacked(true);
+        sprites[s.Name] = std::move(sprite);
+    }
+
+    // Objects made from here on go to `scene`, which the scene manager is building.
+    (void)scene;
+    engine::GameObject* location = engine::GameObject::Create("LocationAPI");
+    auto* registry = location->AddComponent<LocationAPI>();
+    const float halfHeight = static_cast<float>(file.Height) * 0.5f;
+    registry->CameraWorld = MakeCamera("CameraWorld", location, LayerWorld, halfHeight, 0.f);
+    registry->CameraWorld2 = MakeCamera("CameraWorld2", location, LayerWorld2, halfHeight, 1.f);
+    engine::GameObject* canvasGO = engine::GameObject::Create("Canvas", location);
+    auto* canvasRect = canvasGO->AddComponent<engine::RectTransform>();
+    auto* canvas = canvasGO->AddComponent<engine::Canvas>();
+    canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    registry->CanvasRect = canvasRect;
+    effects->Apply(location, *registry);
+
+    std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>> materials;
+    HogWorld* world = BuildPicture("World", LayerWorld, file, sprites, materials);
+    HogWorld* world2 = BuildPicture("World2", LayerWorld2, file, sprites, materials);
+    world->CameraWorld = registry->CameraWorld;
+    world2->CameraWorld = registry->CameraWorld2;
+    if (result) {
+        result->Registry = registry;
+        result->World = world;
+        result->World2 = world2;
+        result->Pairs = file.Pairs;
+    }
+    return true;
+}
+
+void LocationSceneLoader::RegisterScene(const std::string& assetsFolder, const std::string& locationId) {
+    engine::SceneManager::Register(locationId, [assetsFolder, locationId](engine::Scene& scene) {
+        Build(scene, assetsFolder, locationId);
+    });
+}
+
+}  // namespace game

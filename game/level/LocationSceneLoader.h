@@ -1,0 +1,55 @@
+#pragma once
+// Builds a level's location scene from its scene file (docs/level-format.md): the registry with its
+// cameras, canvas and effect templates, and the two pictures World (render layer 0) and World2 (render
+// layer 8) with the background and every group. Both pictures share the atlas texture and sprites.
+// Everything is checked before the first object is made, so a broken level leaves nothing behind.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/WeakRef.h"
+
+namespace engine {
+class Scene;
+class Texture;
+}  // namespace engine
+
+namespace game {
+
+class HogWorld;
+class LocationAPI;
+class LocationSceneFile;
+
+class LocationSceneLoader {
+public:
+    static constexpr int LayerWorld = 0;   // render layer of the first picture
+    static constexpr int LayerWorld2 = 8;  // render layer of the second picture
+
+    /// What a build made.
+    struct Result {
+        engine::WeakRef<LocationAPI> Registry;
+        engine::WeakRef<HogWorld> World;
+        engine::WeakRef<HogWorld> World2;
+        bool Pairs = false;
+    };
+
+    /// The shipped assets folder of this build.
+    static std::string DefaultAssetsFolder();
+    /// <assets>/levels/<id>/<id>.level.json.
+    static std::string ScenePath(const std::string& assetsFolder, const std::string& locationId);
+    /// Whether a level id is usable as a folder name (lower-case letters, digits, '_').
+    static bool IsValidLocationId(const std::string& locationId);
+
+    /// Reads, checks and builds the level into `scene` (inside a scene builder, so the objects wake
+    /// together). False, with the error logged and in `error`, when the level cannot load; then no
+    /// object was made.
+    static bool Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
+                      Result* result = nullptr, std::string* error = nullptr);
+    /// Builds from a file already read and its atlas texture.
+    static bool Build(engine::Scene& scene, const LocationSceneFile& file, std::shared_ptr<engine::Texture> atlas,
+                      const std::string& commonFolder, Result* result = nullptr, std::string* error = nullptr);
+    /// Registers the location scene under its level id with the scene manager.
+    static void RegisterScene(const std::string& assetsFolder, const std::string& locationId);
+};
+
+}  // namespace game
