@@ -1,5 +1,6 @@
 #include "game/level/LocationSceneLoader.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -114,7 +115,12 @@ bool Failure(const std::string& text, std::string* error) {
 }  // namespace
 
 std::string LocationSceneLoader::DefaultAssetsFolder() {
+#ifdef DIFFGAME_BUILT_LEVELS_DIR
+    // Levels are baked by the build; their folder sits inside a complete assets folder.
+    return std::filesystem::path(DIFFGAME_BUILT_LEVELS_DIR).parent_path().string();
+#else
     return DIFFGAME_ASSETS_DIR;
+#endif
 }
 
 std::string LocationSceneLoader::ScenePath(const std::string& assetsFolder, const std::string& locationId) {
