@@ -139,6 +139,9 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
                 if (bl.Record->Type != maskType) continue;
                 HitMask mask = HitMask::FromAlpha(bl.Image);
                 if (mask.Empty()) return fail(g, bl.Record, "no pixel is opaque enough to tap");
+                // A drawn mask says exactly where to tap; a mask taken from the picture also takes taps
+                // inside the item's outline (the middle of a wheel, the inside of a frame).
+                if (maskType == LevelRecord::LayerType::Image) mask.FillEnclosedHoles();
                 bg.Mask = std::move(mask);
             }
         }
