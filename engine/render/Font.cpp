@@ -70,29 +70,28 @@ std::shared_ptr<Font> Font::Default() {
         if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
         if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
         dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
-        const std::vector<std::string> latin = [&] {
-            auto d = dirs;
-            d.emplace_back("/usr/share/fonts/truetype/dejavu");
-            return d;
-        }();
-        const std::vector<std::string> cjk = [&] {
-            auto d = dirs;
-            d.emplace_back("/usr/share/fonts/truetype/droid");
-            return d;
-        }();
+        // Latin, Cyrillic and Turkish first; then Chinese and Japanese; then Korean.
+        struct File {
+            const char* name;
+            const char* debianDir;
+            const char* package;
+        };
+        const File files[] = {
+            {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
+            {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
+            {"NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
+        };
         std::vector<std::string> paths;
-        const auto a = FindFontFile("DejaVuSans.ttf", latin);
-        const auto b = FindFontFile("DroidSansFallbackFull.ttf", cjk);
-        if (a.empty())
-            Log::Error("Font not found <DejaVuSans.ttf> (install fonts-dejavu-core; looked in "
-                       "/usr/share/fonts/truetype/dejavu and assets/fonts)");
-        else
-            paths.push_back(a);
-        if (b.empty())
-            Log::Error("Font not found <DroidSansFallbackFull.ttf> (install fonts-droid-fallback; looked in "
-                       "/usr/share/fonts/truetype/droid and assets/fonts)");
-        else
-            paths.push_back(b);
+        for (const File& file : files) {
+            auto d = dirs;
+            d.emplace_back(file.debianDir);
+            const auto found = FindFontFile(file.name, d);
+            if (found.empty())
+                Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package + "; looked in " +
+                           file.debianDir + " and assets/fonts)");
+            else
+                paths.push_back(found);
+        }
         return FromFiles(paths);
     }();
     return font;

@@ -1,6 +1,6 @@
 #pragma once
-// Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then the
-// CJK fallback), sizes opened on demand. Text is measured and drawn in runs: consecutive characters that
+// Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then
+// Droid Sans Fallback for Chinese and Japanese, then Nanum Gothic for Korean), sizes opened on demand. Text is measured and drawn in runs: consecutive characters that
 // the same font provides.
 
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace engine {
 
 class Font {
 public:
-    /// The engine's default font: DejaVu Sans with Droid Sans Fallback behind it, found under
+    /// The engine's default font: DejaVu Sans, Droid Sans Fallback and Nanum Gothic, found under
     /// $DIFFGAME_FONTS, assets/fonts/ or the Debian font folders. Logs an error naming the paths tried
     /// when none is found (text then draws nothing).
     static std::shared_ptr<Font> Default();

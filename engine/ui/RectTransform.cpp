@@ -8,6 +8,12 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
+RectTransform* RectTransform::GetOrAdd(GameObject* object) {
+    if (!object) return nullptr;
+    if (auto* rt = object->GetComponent<RectTransform>()) return rt;
+    return object->AddComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* g = gameObject();
     GameObject* p = g ? g->parent() : nullptr;

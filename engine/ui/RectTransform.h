@@ -14,9 +14,15 @@
 
 namespace engine {
 
+class GameObject;
+
 class RectTransform : public Component {
 public:
     RectTransform() = default;
+
+    /// The object's RectTransform, added first when missing (scene builders call this on UI objects,
+    /// since graphics add theirs only when awoken).
+    static RectTransform* GetOrAdd(GameObject* object);
 
     Vector2 anchorMin() const { return _AnchorMin; }
     Vector2 anchorMax() const { return _AnchorMax; }

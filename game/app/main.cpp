@@ -27,6 +27,8 @@ const char* kUsage =
     "  --data-dir DIR      keep saved data in DIR instead of the user's data folder\n"
     "  --export-profile F  write the saved profile to file F and exit\n"
     "  --import-profile F  replace the saved profile with the one in file F and exit\n"
+    "  --size WxH          window or drawing size in pixels (default 1280x720)\n"
+    "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -37,8 +39,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> valueFlags = {"frames", "fixed-dt", "data-dir", "export-profile",
-                                              "import-profile"};
+    const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir", "export-profile",
+                                              "import-profile", "size",     "screenshot"};
     const std::set<std::string> switches = {"headless", "help"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
@@ -64,6 +66,21 @@ int main(int argc, char** argv) {
         options.fixedDt = *dt;
     } else if (!error.empty()) {
         return Fail(error);
+    }
+    if (cmd.Has("size")) {
+        const std::string size = cmd.Get("size");
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+            h < 16 || w > 16384 || h > 16384)
+            return Fail("option --size expects WIDTHxHEIGHT between 16 and 16384, not '" + size + "'");
+        options.width = w;
+        options.height = h;
+    }
+    if (cmd.Has("screenshot")) {
+        if (options.frames < 1) return Fail("option --screenshot needs --frames N (N at least 1)");
+        options.screenshotPath = cmd.Get("screenshot");
+        if (options.screenshotPath.empty()) return Fail("option --screenshot needs a file name");
     }
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");

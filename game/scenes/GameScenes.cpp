@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/profile/DataBase.h"
+#include "game/scenes/LoaderScreen.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterGameScenes() {
         // The configuration holder, with the shipped level list and tuning as its scene data.
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
+        BuildLoaderScreen(scene);
     });
     // The clean-up scene that every level launch passes through is empty by design.
     engine::SceneManager::Register("CleanupLoader", [](engine::Scene&) {});

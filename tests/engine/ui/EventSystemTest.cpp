@@ -1,0 +1,166 @@
+// Pointer events as a player produces them: taps, long presses, drags, two fingers, hovering, blocking.
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerHandlers.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every pointer event it receives as "kind id", with the delta for drags.
+class Recorder : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
+public:
+    std::vector<std::string> log;
+    Vector2 lastDelta;
+
+    void OnPointerDown(PointerEventData& e) override { Add("down", e); }
+    void OnPointerUp(PointerEventData& e) override { Add("up", e); }
+    void OnPointerClick(PointerEventData& e) override { Add("click", e); }
+    void OnPointerEnter(PointerEventData& e) override { Add("enter", e); }
+    void OnPointerExit(PointerEventData& e) override { Add("exit", e); }
+    void OnBeginDrag(PointerEventData& e) override { Add("begin", e); }
+    void OnDrag(PointerEventData& e) override { Add("drag", e); }
+    void OnEndDrag(PointerEventData& e) override { Add("end", e); }
+
+private:
+    void Add(const char* kind, const PointerEventData& e) {
+        log.push_back(std::string(kind) + " " + std::to_string(e.pointerId));
+        lastDelta = e.delta;
+    }
+};
+
+using Seen = std::vector<std::string>;
+
+}  // namespace
+
+class Events : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        // Screen centre is (400, 300): "left" covers x 100..300, "right" x 500..700, both y 200..400.
+        left = AddImage("left", {-200, 0}, {200, 200})->gameObject()->AddComponent<Recorder>();
+        right = AddImage("right", {200, 0}, {200, 200})->gameObject()->AddComponent<Recorder>();
+    }
+    void MouseDown(Vector2 p) { Input::OnMouseButton(0, true, p); h.Step(); }
+    void MouseUp(Vector2 p) { Input::OnMouseButton(0, false, p); h.Step(); }
+    void MouseMove(Vector2 p) { Input::OnMouseMove(p); h.Step(); }
+    void Touch(std::int64_t finger, TouchPhase phase, Vector2 p) { Input::OnTouch(finger, phase, p); h.Step(); }
+
+    Recorder* left = nullptr;
+    Recorder* right = nullptr;
+};
+
+TEST_F(Events, PressHeldLongWithoutMovingIsAClick) {
+    MouseDown({200, 300});
+    for (int i = 0; i < 300; ++i) h.Step();  // five seconds
+    MouseMove({207, 305});                   // below the 10-pixel threshold
+    MouseUp({207, 305});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+    EXPECT_EQ(left->lastDelta, Vector2(0, 0));
+    EXPECT_TRUE(right->log.empty());
+}
+
+TEST_F(Events, MovePastTheThresholdDragsAndNeverClicks) {
+    MouseDown({200, 300});
+    MouseMove({205, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1"}));
+    MouseMove({212, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "begin -1", "drag -1"}));
+    EXPECT_EQ(left->lastDelta, Vector2(7, 0)) << "delta since the previous event";
+    MouseMove({220, 310});
+    EXPECT_EQ(left->lastDelta, Vector2(8, 10));
+    MouseMove({200, 300});  // back where it went down
+    MouseUp({200, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "begin -1", "drag -1", "drag -1", "drag -1", "up -1", "end -1"}));
+
+    // Dragging off the object and releasing elsewhere still ends the drag on it, with no click anywhere.
+    left->log.clear();
+    MouseDown({200, 300});
+    MouseMove({600, 300});
+    MouseUp({600, 300});
+    EXPECT_EQ(left->log, (Seen{"down -1", "exit -1", "begin -1", "drag -1", "up -1", "end -1"}));
+    EXPECT_EQ(right->log, (Seen{"enter -1"}));
+}
+
+TEST_F(Events, SecondTouchWhileTheFirstDrags) {
+    Touch(11, TouchPhase::Began, {200, 300});
+    Touch(11, TouchPhase::Moved, {230, 300});
+    Touch(22, TouchPhase::Began, {600, 300});
+    Touch(11, TouchPhase::Moved, {240, 300});
+    Touch(22, TouchPhase::Ended, {601, 301});
+    Touch(11, TouchPhase::Ended, {240, 300});
+    EXPECT_EQ(left->log, (Seen{"enter 0", "down 0", "begin 0", "drag 0", "drag 0", "up 0", "end 0", "exit 0"}));
+    EXPECT_EQ(right->log, (Seen{"enter 1", "down 1", "up 1", "click 1", "exit 1"}));
+
+    // The freed id is reused; with multi-touch off a second finger is ignored.
+    left->log.clear();
+    Input::SetMultiTouchEnabled(false);
+    Touch(33, TouchPhase::Began, {200, 300});
+    Touch(44, TouchPhase::Began, {600, 300});
+    Touch(44, TouchPhase::Ended, {600, 300});
+    Touch(33, TouchPhase::Ended, {200, 300});
+    EXPECT_EQ(left->log, (Seen{"enter 0", "down 0", "up 0", "click 0", "exit 0"}));
+    EXPECT_EQ(right->log.size(), 5u);
+}
+
+TEST_F(Events, BlockingAndHitTestFlags) {
+    raycaster->SetEnabled(false);
+    MouseMove({200, 300});
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_TRUE(left->log.empty()) << "a disabled raycaster blocks every pointer event";
+    raycaster->SetEnabled(true);
+
+    // A canvas group that does not block raycasts hides its subtree from the pointer.
+    GameObject* group = GameObject::Create("group", canvasObject);
+    RectTransform::GetOrAdd(group);
+    auto* cg = group->AddComponent<CanvasGroup>();
+    Image* cover = AddImage("cover", {-200, 0}, {200, 200}, group);
+    auto* coverRec = cover->gameObject()->AddComponent<Recorder>();
+    cg->blocksRaycasts = false;
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_TRUE(coverRec->log.empty());
+    EXPECT_EQ(left->log.back(), "click -1");
+
+    // With the group blocking again, the cover is on top; with its hit-test flag off the event passes through.
+    cg->blocksRaycasts = true;
+    left->log.clear();
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_EQ(coverRec->log.back(), "click -1");
+    EXPECT_EQ(left->log, (Seen{"exit -1"}));
+    cover->raycastTarget = false;
+    left->log.clear();
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+}
+
+TEST_F(Events, EnterAndExitFollowTheMouseAndEventsBubbleToHandlers) {
+    MouseMove({50, 50});
+    MouseMove({200, 300});
+    MouseMove({600, 300});
+    MouseMove({750, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "exit -1"}));
+    EXPECT_EQ(right->log, (Seen{"enter -1", "exit -1"}));
+
+    // A graphic without handlers passes its events to the nearest parent that has them.
+    AddImage("icon", {0, 0}, {20, 20}, left->gameObject());
+    left->log.clear();
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+}
