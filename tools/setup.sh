@@ -16,7 +16,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev
   # level building tool
-  librsvg2-dev libcairo2-dev librsvg2-bin
+  librsvg2-dev libcairo2-dev librsvg2-bin libzstd-dev
   # running the window without a display (tests, screenshots)
   xvfb xdotool xauth
 )

@@ -1,0 +1,125 @@
+#include "tools/levelbake/BakedTexture.h"
+
+#include <zstd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace levelbake {
+
+namespace {
+
+constexpr char kMagic[8] = {'D', 'G', 'T', 'E', 'X', '1', 0, 0};
+constexpr std::uint32_t kBandRows = 256;
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint32_t GetU32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+bool BakedTexture::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                         std::string& error) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::uint32_t bands = (static_cast<std::uint32_t>(height) + kBandRows - 1) / kBandRows;
+    std::vector<std::vector<std::uint8_t>> frames(bands);
+    for (std::uint32_t b = 0; b < bands; ++b) {
+        const std::size_t y0 = b * kBandRows;
+        const std::size_t rows = std::min<std::size_t>(kBandRows, height - y0);
+        const std::size_t srcSize = rows * rowBytes;
+        frames[b].resize(ZSTD_compressBound(srcSize));
+        const std::size_t n = ZSTD_compress(frames[b].data(), frames[b].size(), rgba.data() + y0 * rowBytes,
+                                            srcSize, 3);
+        if (ZSTD_isError(n)) {
+            error = path + ": compression failed";
+            return false;
+        }
+        frames[b].resize(n);
+    }
+    std::vector<std::uint8_t> header(kMagic, kMagic + 8);
+    PutU32(header, static_cast<std::uint32_t>(width));
+    PutU32(header, static_cast<std::uint32_t>(height));
+    PutU32(header, kBandRows);
+    PutU32(header, bands);
+    for (const auto& f : frames) PutU32(header, static_cast<std::uint32_t>(f.size()));
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    bool ok = file && std::fwrite(header.data(), 1, header.size(), file.get()) == header.size();
+    for (const auto& f : frames) ok = ok && std::fwrite(f.data(), 1, f.size(), file.get()) == f.size();
+    ok = ok && std::fflush(file.get()) == 0;
+    if (!ok) error = path + ": cannot be written";
+    return ok;
+}
+
+bool BakedTexture::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                        std::string& error, int threads) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::fseek(file.get(), 0, SEEK_END);
+    const long size = std::ftell(file.get());
+    std::fseek(file.get(), 0, SEEK_SET);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size <= 24 || std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        std::memcmp(bytes.data(), kMagic, 8) != 0) {
+        error = path + ": not a baked texture";
+        return false;
+    }
+    const std::uint32_t w = GetU32(&bytes[8]), h = GetU32(&bytes[12]);
+    const std::uint32_t bandRows = GetU32(&bytes[16]), bands = GetU32(&bytes[20]);
+    if (w == 0 || h == 0 || w > 32768 || h > 32768 || bandRows == 0 ||
+        bands != (h + bandRows - 1) / bandRows || 24 + 4ull * bands > bytes.size()) {
+        error = path + ": damaged header";
+        return false;
+    }
+    std::vector<std::size_t> offsets(bands + 1);
+    offsets[0] = 24 + 4ull * bands;
+    for (std::uint32_t b = 0; b < bands; ++b) offsets[b + 1] = offsets[b] + GetU32(&bytes[24 + 4 * b]);
+    if (offsets[bands] != bytes.size()) {
+        error = path + ": damaged (band sizes do not match the file)";
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    rgba.resize(rowBytes * h);
+    auto decode = [&](std::uint32_t first, std::uint32_t step, bool& ok) {
+        ZSTD_DCtx* ctx = ZSTD_createDCtx();
+        for (std::uint32_t b = first; b < bands && ok; b += step) {
+            const std::size_t y0 = static_cast<std::size_t>(b) * bandRows;
+            const std::size_t want = std::min<std::size_t>(bandRows, h - y0) * rowBytes;
+            const std::size_t n = ZSTD_decompressDCtx(ctx, rgba.data() + y0 * rowBytes, want, bytes.data() + offsets[b],
+                                                      offsets[b + 1] - offsets[b]);
+            if (ZSTD_isError(n) || n != want) ok = false;
+        }
+        ZSTD_freeDCtx(ctx);
+    };
+    const int workers = std::clamp(threads, 1, static_cast<int>(bands));
+    std::vector<char> oks(workers, 1);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < workers; ++t)
+        pool.emplace_back([&, t] {
+            bool ok = true;
+            decode(t, workers, ok);
+            oks[t] = ok;
+        });
+    bool ok0 = true;
+    decode(0, workers, ok0);
+    oks[0] = ok0;
+    for (auto& th : pool) th.join();
+    if (std::find(oks.begin(), oks.end(), 0) != oks.end()) {
+        error = path + ": damaged pixel data";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace levelbake

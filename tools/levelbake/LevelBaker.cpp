@@ -1,0 +1,243 @@
+#include "tools/levelbake/LevelBaker.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/levelbake/AtlasPacker.h"
+#include "tools/levelbake/BakedTexture.h"
+#include "tools/levelbake/HitMask.h"
+#include "tools/levelbake/LevelRecord.h"
+#include "tools/levelbake/PngFile.h"
+#include "tools/levelbake/SvgRasterizer.h"
+
+namespace levelbake {
+
+namespace fs = std::filesystem;
+using ojson = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kAtlasPadding = 2;
+
+struct BakedLayer {
+    const LevelRecord::Layer* Record = nullptr;
+    RgbaImage Image;
+    int Sprite = -1;  // atlas index; -1 for a mask layer
+    int SortingOrder = 0;
+};
+
+struct BakedGroup {
+    const LevelRecord::Group* Record = nullptr;
+    std::vector<BakedLayer> Layers;
+    std::optional<HitMask> Mask;
+    LevelRecord::CollisionType Collision = LevelRecord::CollisionType::None;
+};
+
+std::string Source(const LevelRecord::Layer& l) {
+    return l.SourceElement.empty() ? l.SourceFile : l.SourceFile + "#" + l.SourceElement;
+}
+
+// Writes to a temporary name and renames, so a failed bake leaves nothing half written.
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, std::string& error, Stats* stats) {
+    std::optional<LevelRecord> rec = LevelRecord::Read(levelJson, error);
+    if (!rec) return false;
+    const fs::path levelDir = fs::path(levelJson).parent_path();
+    const std::string id = rec->Name;
+    if (!levelDir.empty() && levelDir.filename() != id) {
+        error = levelJson + ": Name \"" + id + "\" differs from the level folder \"" + levelDir.filename().string() + "\"";
+        return false;
+    }
+    for (char c : id) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
+            error = levelJson + ": Name \"" + id + "\" may hold only lower-case letters, digits and _";
+            return false;
+        }
+    }
+    const int W = rec->Width, H = rec->Height;
+    SvgRasterizer raster(levelDir.empty() ? "." : levelDir.string(), W, H);
+    AtlasPacker packer(W, kAtlasPadding);
+
+    auto fail = [&](const LevelRecord::Group& g, const LevelRecord::Layer* l, const std::string& what) {
+        error = levelJson + ": group \"" + g.Name + "\"" +
+                (l ? ": layer \"" + l->Name + "\" (" + Source(*l) + ")" : std::string()) + ": " + what;
+        return false;
+    };
+
+    // The background: the first group, the whole picture.
+    const LevelRecord::Group& bgGroup = rec->Groups.front();
+    const LevelRecord::Layer& bgLayer = bgGroup.Layers.front();
+    std::string why;
+    std::optional<RgbaImage> background = raster.Render(bgLayer.SourceFile, bgLayer.SourceElement, false, why);
+    if (!background) return fail(bgGroup, &bgLayer, why);
+    packer.Add(bgLayer.Name, W, H);
+
+    std::vector<BakedGroup> groups;
+    int sorting = 1;
+    for (std::size_t gi = 1; gi < rec->Groups.size(); ++gi) {
+        const LevelRecord::Group& g = rec->Groups[gi];
+        BakedGroup bg;
+        bg.Record = &g;
+        // Drawing order inside a group: shadow, image, cover; the mask is never drawn.
+        static const LevelRecord::LayerType kOrder[] = {LevelRecord::LayerType::Shadow, LevelRecord::LayerType::Image,
+                                                        LevelRecord::LayerType::Cover, LevelRecord::LayerType::Mask};
+        for (LevelRecord::LayerType type : kOrder) {
+            const LevelRecord::Layer* l = g.Find(type);
+            if (!l) continue;
+            std::optional<RgbaImage> img = raster.Render(l->SourceFile, l->SourceElement, true, why);
+            if (!img) return fail(g, l, why);
+            if (img->Empty()) return fail(g, l, "draws nothing inside the picture");
+            BakedLayer bl;
+            bl.Record = l;
+            bl.Image = std::move(*img);
+            if (type != LevelRecord::LayerType::Mask) {
+                bl.Sprite = packer.Add(l->Name, bl.Image.Width, bl.Image.Height);
+                bl.SortingOrder = sorting++;
+            }
+            bg.Layers.push_back(std::move(bl));
+        }
+        bg.Collision = g.GroupCollision();
+        if (bg.Collision != LevelRecord::CollisionType::None) {
+            const auto maskType = g.Find(LevelRecord::LayerType::Mask) ? LevelRecord::LayerType::Mask
+                                                                       : LevelRecord::LayerType::Image;
+            for (const BakedLayer& bl : bg.Layers) {
+                if (bl.Record->Type != maskType) continue;
+                HitMask mask = HitMask::FromAlpha(bl.Image);
+                if (mask.Empty()) return fail(g, bl.Record, "no pixel is opaque enough to tap");
+                bg.Mask = std::move(mask);
+            }
+        }
+        groups.push_back(std::move(bg));
+    }
+    packer.Pack();
+
+    // Atlas pixels.
+    const int AW = packer.Width(), AH = packer.Height();
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(AW) * AH * 4, 0);
+    auto blit = [&](const RgbaImage& img, int index) {
+        const AtlasPacker::Rect& r = packer.Placement(index);
+        for (int y = 0; y < img.Height; ++y)
+            std::memcpy(&atlas[(static_cast<std::size_t>(r.Y + y) * AW + r.X) * 4],
+                        &img.Pixels[static_cast<std::size_t>(y) * img.Width * 4], static_cast<std::size_t>(img.Width) * 4);
+    };
+    blit(*background, 0);
+    for (const BakedGroup& g : groups)
+        for (const BakedLayer& l : g.Layers)
+            if (l.Sprite >= 0) blit(l.Image, l.Sprite);
+
+    // Scene file.
+    auto centre = [&](const RgbaImage& img) {
+        return ojson::array({img.Left + img.Width / 2.0 - W / 2.0, H / 2.0 - img.Top - img.Height / 2.0, 0});
+    };
+    std::vector<std::string> spriteLines;
+    auto sprite = [&](const std::string& name, int index) {
+        const AtlasPacker::Rect& r = packer.Placement(index);
+        ojson s;
+        s["Name"] = name;
+        s["Rect"] = {r.X, r.Y, r.Width, r.Height};
+        s["Pivot"] = {0.5, 0.5};
+        spriteLines.push_back(s.dump());
+    };
+    sprite(bgLayer.Name, 0);
+    std::vector<std::string> groupLines;
+    int items = 0;
+    for (const BakedGroup& g : groups) {
+        const LevelRecord::Group& r = *g.Record;
+        if (r.Type == LevelRecord::GroupType::Item) ++items;
+        ojson o;
+        o["Name"] = r.Name;
+        o["ID"] = r.ID;
+        o["GroupType"] = LevelRecord::ToString(r.Type);
+        o["Difficulty"] = r.Difficulty;
+        o["Variant"] = r.Variant;
+        o["Layers"] = ojson::array();
+        for (const BakedLayer& l : g.Layers) {
+            ojson lo;
+            lo["Type"] = LevelRecord::ToString(l.Record->Type);
+            lo["Name"] = l.Record->Name;
+            if (l.Sprite >= 0) {
+                lo["Sprite"] = l.Record->Name;
+                sprite(l.Record->Name, l.Sprite);
+            }
+            lo["Position"] = centre(l.Image);
+            lo["SortingOrder"] = l.SortingOrder;
+            lo["Material"] = LevelRecord::ToString(l.Record->Material);
+            if (!l.Record->MaterialName.empty()) lo["MaterialName"] = l.Record->MaterialName;
+            o["Layers"].push_back(std::move(lo));
+        }
+        if (g.Mask) {
+            const HitMask& m = *g.Mask;
+            ojson c;
+            c["Type"] = LevelRecord::ToString(g.Collision);
+            c["Rect"] = {m.Left() - W / 2, H / 2 - m.Top() - m.Height(), m.Width(), m.Height()};
+            const bool pixel = g.Collision == LevelRecord::CollisionType::Pixel;
+            c["MaskWidth"] = pixel ? m.Width() : 0;
+            c["MaskLength"] = pixel ? m.Length() : 0;
+            c["Mask"] = pixel ? ojson(m.Words()) : ojson::array();
+            o["Collision"] = std::move(c);
+        }
+        groupLines.push_back(o.dump());
+    }
+
+    const std::string imageName = id + ".png";
+    std::string text = "{\n";
+    text += "  \"Format\": \"diffgame-location\",\n  \"Version\": 1,\n  \"Builder\": \"levelbake 1\",\n";
+    text += "  \"LocationID\": " + ojson(id).dump() + ",\n";
+    text += "  \"Width\": " + std::to_string(W) + ",\n  \"Height\": " + std::to_string(H) + ",\n";
+    text += std::string("  \"Pairs\": ") + (rec->Pairs ? "true" : "false") + ",\n  \"PairsMode\": false,\n";
+    text += "  \"Atlas\": {\n    \"Image\": " + ojson(imageName).dump() + ",\n    \"Baked\": " +
+            ojson(id + ".tex").dump() + ",\n";
+    text += "    \"Width\": " + std::to_string(AW) + ",\n    \"Height\": " + std::to_string(AH) +
+            ",\n    \"PixelsPerUnit\": 1,\n    \"Sprites\": [\n";
+    for (std::size_t i = 0; i < spriteLines.size(); ++i)
+        text += "      " + spriteLines[i] + (i + 1 < spriteLines.size() ? ",\n" : "\n");
+    text += "    ]\n  },\n";
+    text += "  \"Background\": {\"Sprite\": " + ojson(bgLayer.Name).dump() + ", \"Position\": " +
+            centre(*background).dump() + ", \"SortingOrder\": 0},\n";
+    text += "  \"Groups\": [\n";
+    for (std::size_t i = 0; i < groupLines.size(); ++i)
+        text += "    " + groupLines[i] + (i + 1 < groupLines.size() ? ",\n" : "\n");
+    text += "  ]\n}\n";
+
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    const std::string base = (fs::path(outDir) / id).string();
+    const std::string files[3] = {base + ".png", base + ".tex", base + ".level.json"};
+    bool ok = PngFile::Write(files[0] + ".tmp", AW, AH, atlas, error) &&
+              BakedTexture::Write(files[1] + ".tmp", AW, AH, atlas, error) &&
+              WriteText(files[2] + ".tmp", text, error);
+    for (const std::string& f : files) {
+        if (ok) {
+            fs::rename(f + ".tmp", f, ec);
+            if (ec) {
+                error = f + ": " + ec.message();
+                ok = false;
+            }
+        }
+        fs::remove(f + ".tmp", ec);
+    }
+    if (!ok) {
+        for (const std::string& f : files) fs::remove(f, ec);
+        return false;
+    }
+    if (stats) *stats = Stats{static_cast<int>(groups.size()), items, AW, AH};
+    return true;
+}
+
+}  // namespace levelbake

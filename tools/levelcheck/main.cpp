@@ -1,0 +1,60 @@
+// levelcheck [--require <level>=<key>,<key>...]... [--min-items N] <built levels dir | scene file>...
+// Checks built levels; prints every failure (level and item) and exits 1 when there is any.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tools/levelcheck/LevelChecker.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    levelcheck::LevelChecker::Rules rules;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--require" && i + 1 < argc) {
+            const std::string spec = argv[++i];
+            const auto eq = spec.find('=');
+            if (eq == std::string::npos) {
+                std::fprintf(stderr, "levelcheck: --require wants <level>=<key>,<key>...\n");
+                return 2;
+            }
+            std::stringstream keys(spec.substr(eq + 1));
+            std::string key;
+            while (std::getline(keys, key, ','))
+                if (!key.empty()) rules.RequiredItems[spec.substr(0, eq)].push_back(key);
+        } else if (arg == "--min-items" && i + 1 < argc) {
+            rules.MinItems = std::atoi(argv[++i]);
+        } else if (fs::is_directory(arg)) {
+            // A folder of built levels: <dir>/<id>/<id>.level.json, in name order.
+            std::vector<std::string> found;
+            for (const auto& entry : fs::directory_iterator(arg)) {
+                const fs::path scene = entry.path() / (entry.path().filename().string() + ".level.json");
+                if (entry.is_directory() && fs::exists(scene)) found.push_back(scene.string());
+            }
+            std::sort(found.begin(), found.end());
+            files.insert(files.end(), found.begin(), found.end());
+        } else if (fs::exists(arg)) {
+            files.push_back(arg);
+        } else {
+            engine::Log::Error("levelcheck: " + arg + ": no such file or folder");
+            return 2;
+        }
+    }
+    levelcheck::LevelChecker checker(rules);
+    int failed = 0;
+    for (const std::string& file : files) {
+        const std::vector<std::string> failures = checker.Check(file);
+        for (const std::string& f : failures) engine::Log::Error("levelcheck: " + f);
+        failed += failures.empty() ? 0 : 1;
+    }
+    engine::Log::Info("levelcheck: " + std::to_string(files.size()) + " levels checked, " + std::to_string(failed) +
+                      " failed");
+    return failed ? 1 : 0;
+}
