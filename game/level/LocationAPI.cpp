@@ -39,10 +39,11 @@ engine::Vector2 LocationAPI::ScreenToCanvas(engine::Vector2 screenPos) const {
         engine::Log::Error("CanvasRect not set <" + name() + ">");
         return {screenPos.x - screenW * 0.5f, screenPos.y - screenH * 0.5f};
     }
-    const engine::Vector2 size = rect->size();
+    // A canvas's own size is current for this screen even before its first layout pass.
+    auto* canvas = rect->GetComponent<engine::Canvas>();
+    const engine::Vector2 size = canvas ? canvas->size() : rect->size();
     const float w = size.x;
     const float h = size.y;
-    auto* canvas = rect->GetComponent<engine::Canvas>();
     const bool constantPixelSize = !canvas || canvas->scaleMode == engine::CanvasScaleMode::ConstantPixelSize;
     if (constantPixelSize) return {screenPos.x - w * 0.5f, screenPos.y - h * 0.5f};
     return {screenPos.x / screenW * w - w * 0.5f, screenPos.y / screenH * h - h * 0.5f};
