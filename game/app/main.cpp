@@ -16,6 +16,7 @@
 #include "game/app/BuildSettings.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelPreview.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ const char* kUsage =
     "  --import-profile F  replace the saved profile with the one in file F and exit\n"
     "  --size WxH          window or drawing size in pixels (default 1280x720)\n"
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
+    "  --preview N         open level N of the level list for a look and a play-through\n"
+    "  --input FILE        with --preview: play the pointer events listed in FILE\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -40,7 +43,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir", "export-profile",
-                                              "import-profile", "size",     "screenshot"};
+                                              "import-profile", "size",     "screenshot", "preview", "input"};
     const std::set<std::string> switches = {"headless", "help"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
@@ -85,6 +88,12 @@ int main(int argc, char** argv) {
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
+    if (cmd.Has("input") && !cmd.Has("preview")) return Fail("option --input needs --preview N");
+    if (cmd.Has("preview")) {
+        auto level = cmd.GetInt("preview", &error);
+        if (!level) return Fail(error.empty() ? "option --preview needs a level number" : error);
+        return game::LevelPreview::Run(*level, cmd.Get("input"), options);
+    }
 
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));

@@ -1,6 +1,7 @@
 #include "game/camera/MirrorFlipCamera.h"
 
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

@@ -116,6 +116,11 @@ engine::Vector2 WorldController::SetCameraPosition(engine::Vector3 pos) {
     camera->transform().SetLocalPosition(placed);
     UpdateCameraEvent.Raise(placed, s);
 
+    UpdateScrollIndicators(placed, s);
+    return {placed.x - previous.x, placed.y - previous.y};
+}
+
+void WorldController::UpdateScrollIndicators(engine::Vector3 placed, float s) {
     const float m = _OrthographicSizeMax;
     if (engine::GameObject* track = scrollObjectDown.Get()) {
         auto* trackRect = track->GetComponent<engine::RectTransform>();
@@ -139,7 +144,6 @@ engine::Vector2 WorldController::SetCameraPosition(engine::Vector3 pos) {
             thumb->transform().SetLocalPosition({lp.x, placed.y * h / (2.f * m), 0.f});
         }
     }
-    return {placed.x - previous.x, placed.y - previous.y};
 }
 
 void WorldController::ApplySize(float size) {
@@ -169,6 +173,8 @@ void WorldController::UpdateCameraHandler(engine::Vector3 pos, float orthographi
         _OrthographicSizeCurrent = orthographicSize;
         ApplySize(orthographicSize);
     }
+    // The indicators show this picture's view, so they follow the copied placement too.
+    if (_Initialized) UpdateScrollIndicators(pos, camera->orthographicSize);
 }
 
 // --- animated moves -------------------------------------------------------------------------------------

@@ -115,7 +115,8 @@ public:
     void UpdateZoomOut(float value);
     /// Tween step of the animated position.
     void UpdateCameraPosition(engine::Vector3 worldPos);
-    /// The partner camera moved: copies its position exactly and, with canZoom, its size (no event).
+    /// The partner camera moved: copies its position exactly and, with canZoom, its size (no event); the
+    /// scroll indicators follow.
     void UpdateCameraHandler(engine::Vector3 pos, float orthographicSize);
 
     /// Every frame: mouse-wheel zoom around the mouse while it is over the picture (desktop builds).
@@ -145,6 +146,7 @@ private:
     bool IsZoom() const;
     void UpdateCamera();
     void ApplySize(float size);
+    void UpdateScrollIndicators(engine::Vector3 placed, float s);
     void MouseWheelZoom();
     void StartMove(engine::Vector3 target, float targetSize, float duration);
 
