@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool Contains(const std::vector<KeyCode>& v, KeyCode k) { return std::find(v.begin(), v.end(), k) != v.end(); }
+bool Contains(const std::vector<KeyCode>& v, KeyCode k) {
+    return std::find(v.begin(), v.end(), k) != v.end();
+}
 }  // namespace
 
 float Input::GetAxis(const char* name) {
@@ -15,12 +17,24 @@ float Input::GetAxis(const char* name) {
     return 0.f;
 }
 
-bool Input::GetMouseButton(int button) { return button >= 0 && button < 8 && (_MouseHeld >> button) & 1u; }
-bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 8 && (_MouseDown >> button) & 1u; }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 8 && (_MouseUp >> button) & 1u; }
-bool Input::GetKey(KeyCode key) { return Contains(_KeysHeld, key); }
-bool Input::GetKeyDown(KeyCode key) { return Contains(_KeysDown, key); }
-bool Input::GetKeyUp(KeyCode key) { return Contains(_KeysUp, key); }
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < 8 && (_MouseHeld >> button) & 1u;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button < 8 && (_MouseDown >> button) & 1u;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < 8 && (_MouseUp >> button) & 1u;
+}
+bool Input::GetKey(KeyCode key) {
+    return Contains(_KeysHeld, key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Contains(_KeysDown, key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return Contains(_KeysUp, key);
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= static_cast<int>(_Touches.size())) return {};
@@ -32,7 +46,9 @@ void Input::BeginFrame() {
     _KeysDown.clear();
     _KeysUp.clear();
     _Scroll = {};
-    std::erase_if(_Touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(_Touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : _Touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -55,10 +71,13 @@ void Input::OnMouseButton(int button, bool down, Vector2 position) {
         _MouseHeld &= ~bit;
         _MouseUp |= bit;
     }
-    _Samples.push_back({down ? PointerSample::Kind::Down : PointerSample::Kind::Up, kMousePointerId, button, position});
+    _Samples.push_back(
+        {down ? PointerSample::Kind::Down : PointerSample::Kind::Up, kMousePointerId, button, position});
 }
 
-void Input::OnMouseWheel(float notches) { _Scroll.y += notches; }
+void Input::OnMouseWheel(float notches) {
+    _Scroll.y += notches;
+}
 
 void Input::OnTouch(std::int64_t deviceFinger, TouchPhase phase, Vector2 position) {
     auto slot = std::find_if(_Fingers.begin(), _Fingers.end(),
@@ -67,7 +86,9 @@ void Input::OnTouch(std::int64_t deviceFinger, TouchPhase phase, Vector2 positio
         if (slot != _Fingers.end()) return;  // a repeated press of a finger already down
         if (!_MultiTouch && !_Fingers.empty()) return;
         int id = 0;
-        while (std::any_of(_Fingers.begin(), _Fingers.end(), [&](const FingerSlot& f) { return f.pointerId == id; })) ++id;
+        while (std::any_of(_Fingers.begin(), _Fingers.end(),
+                           [&](const FingerSlot& f) { return f.pointerId == id; }))
+            ++id;
         _Fingers.push_back({deviceFinger, id});
         _Touches.push_back({id, position, {}, TouchPhase::Began});
         _Samples.push_back({PointerSample::Kind::Down, id, 0, position});
@@ -75,7 +96,8 @@ void Input::OnTouch(std::int64_t deviceFinger, TouchPhase phase, Vector2 positio
     }
     if (slot == _Fingers.end()) return;  // a finger we do not track (multi-touch off)
     const int id = slot->pointerId;
-    auto touch = std::find_if(_Touches.begin(), _Touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    auto touch =
+        std::find_if(_Touches.begin(), _Touches.end(), [&](const Touch& t) { return t.fingerId == id; });
     if (touch != _Touches.end()) {
         touch->deltaPosition += position - touch->position;
         touch->position = position;
@@ -84,8 +106,9 @@ void Input::OnTouch(std::int64_t deviceFinger, TouchPhase phase, Vector2 positio
     if (phase == TouchPhase::Moved) {
         _Samples.push_back({PointerSample::Kind::Move, id, 0, position});
     } else {
-        _Samples.push_back({phase == TouchPhase::Ended ? PointerSample::Kind::Up : PointerSample::Kind::Cancel, id, 0,
-                            position});
+        _Samples.push_back(
+            {phase == TouchPhase::Ended ? PointerSample::Kind::Up : PointerSample::Kind::Cancel, id, 0,
+             position});
         _Fingers.erase(slot);
     }
 }
@@ -103,7 +126,9 @@ void Input::OnKey(KeyCode key, bool down) {
     }
 }
 
-std::vector<PointerSample> Input::TakePointerSamples() { return std::exchange(_Samples, {}); }
+std::vector<PointerSample> Input::TakePointerSamples() {
+    return std::exchange(_Samples, {});
+}
 
 void Input::Reset() {
     _MousePosition = {};

@@ -37,6 +37,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+std::unique_ptr<Platform> CreateHeadlessPlatform() {
+    return std::make_unique<HeadlessPlatform>();
+}
 
 }  // namespace engine

@@ -16,27 +16,42 @@ namespace {
 KeyCode ToKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_F11: return KeyCode::F11;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        default: return KeyCode::Other;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            return KeyCode::Other;
     }
 }
 
 int ToButton(Uint8 b) {
     switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return b;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return b;
     }
 }
 
@@ -89,7 +104,8 @@ public:
     void Present() override { SDL_RenderPresent(_Renderer); }
 
     double Now() override {
-        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
     void SleepFor(double seconds) override {
@@ -110,7 +126,8 @@ public:
 private:
     // Window points (y down) to drawable pixels (y up).
     Vector2 ToScreen(int x, int y) const {
-        return {static_cast<float>(x) * _PixelRatio, static_cast<float>(Screen::height()) - static_cast<float>(y) * _PixelRatio};
+        return {static_cast<float>(x) * _PixelRatio,
+                static_cast<float>(Screen::height()) - static_cast<float>(y) * _PixelRatio};
     }
 
     void UpdateSize() {
@@ -130,15 +147,19 @@ private:
             SDL_EnableScreenSaver();
     }
 
-    void Pause(bool paused) {
-        Application::NotifyPause(paused);
-    }
+    void Pause(bool paused) { Application::NotifyPause(paused); }
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
-            case SDL_QUIT: Application::Quit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                Pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Pause(false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -158,15 +179,21 @@ private:
                         Pause(true);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) Screen::SetFullScreen(!Screen::fullScreen());
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                    Screen::SetFullScreen(!Screen::fullScreen());
                 if (!e.key.repeat) Input::OnKey(ToKey(e.key.keysym.sym), true);
                 break;
-            case SDL_KEYUP: Input::OnKey(ToKey(e.key.keysym.sym), false); break;
+            case SDL_KEYUP:
+                Input::OnKey(ToKey(e.key.keysym.sym), false);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) Input::OnMouseMove(ToScreen(e.motion.x, e.motion.y));
                 break;
@@ -187,13 +214,14 @@ private:
             case SDL_FINGERUP: {
                 const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
                                 (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 Input::OnTouch(static_cast<std::int64_t>(e.tfinger.fingerId), phase, p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -209,6 +237,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> CreateSdlPlatform() {
+    return std::make_unique<SdlPlatform>();
+}
 
 }  // namespace engine

@@ -42,8 +42,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
     const Rect p = pixelRect();
-    return {p.width != 0.f ? (screen.x - p.x) / p.width : 0.f, p.height != 0.f ? (screen.y - p.y) / p.height : 0.f,
-            screen.z};
+    return {p.width != 0.f ? (screen.x - p.x) / p.width : 0.f,
+            p.height != 0.f ? (screen.y - p.y) / p.height : 0.f, screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
@@ -51,9 +51,13 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
     return {p.x + viewport.x * p.width, p.y + viewport.y * p.height, viewport.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Camera* Camera::main() {
     if (Camera* c = _Main.Get(); c && c->isActiveAndEnabled()) return c;
@@ -61,13 +65,16 @@ Camera* Camera::main() {
     return all.empty() ? nullptr : all.front();
 }
 
-void Camera::SetAsMain() { _Main = this; }
+void Camera::SetAsMain() {
+    _Main = this;
+}
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
     for (Camera* c : FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 

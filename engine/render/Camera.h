@@ -21,6 +21,7 @@ class Camera : public Component {
 public:
     Camera() = default;
 
+    /// Half the view height in world units (default 5).
     float orthographicSize = 5.f;
     /// Normalised viewport rectangle.
     Rect rect{0.f, 0.f, 1.f, 1.f};
@@ -28,6 +29,7 @@ public:
     std::uint32_t cullingMask = 0xFFFFFFFFu;
     /// Lower depth draws first.
     float depth = 0.f;
+    /// SolidColor fills the viewport with backgroundColor before drawing (skipped when an opaque picture covers it).
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.15f, 0.2f, 0.28f, 1.f};
     /// Shows the view mirrored left to right.

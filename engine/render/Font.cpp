@@ -87,8 +87,8 @@ std::shared_ptr<Font> Font::Default() {
             d.emplace_back(file.debianDir);
             const auto found = FindFontFile(file.name, d);
             if (found.empty())
-                Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package + "; looked in " +
-                           file.debianDir + " and assets/fonts)");
+                Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package +
+                           "; looked in " + file.debianDir + " and assets/fonts)");
             else
                 paths.push_back(found);
         }
@@ -138,7 +138,9 @@ int Font::FaceFor(char32_t codepoint) const {
     return -1;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return FaceFor(codepoint) >= 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+    return FaceFor(codepoint) >= 0;
+}
 
 namespace {
 template <class F>
@@ -174,7 +176,8 @@ float Font::Ascent(int pixelSize) const {
     return f ? static_cast<float>(TTF_FontAscent(f->font)) : static_cast<float>(pixelSize) * 0.8f;
 }
 
-void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x, int baseline) const {
+void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x,
+                int baseline) const {
     int penX = x;
     ForEachRun(*this, text, [&](int face, const std::u32string& run) {
         Face* f = Open(face, pixelSize);
@@ -194,7 +197,8 @@ void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture&
         for (int yy = 0; yy < argb->h; ++yy) {
             const int ty = top + yy;
             if (ty < 0 || ty >= th) continue;
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + yy * argb->pitch);
             for (int xx = 0; xx < argb->w; ++xx) {
                 const int tx = penX + xx;
                 if (tx < 0 || tx >= tw) continue;
@@ -204,7 +208,8 @@ void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture&
                 const float da = d[3] / 255.f;
                 const float oa = a + da * (1.f - a);
                 auto mix = [&](std::uint8_t dst, float src) {
-                    return static_cast<std::uint8_t>(std::clamp((src * a + dst * da * (1.f - a)) / oa, 0.f, 255.f));
+                    return static_cast<std::uint8_t>(
+                        std::clamp((src * a + dst * da * (1.f - a)) / oa, 0.f, 255.f));
                 };
                 d[0] = mix(d[0], cr);
                 d[1] = mix(d[1], cg);

@@ -1,7 +1,7 @@
 #pragma once
 // Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then
-// Droid Sans Fallback for Chinese and Japanese, then Nanum Gothic for Korean), sizes opened on demand. Text is measured and drawn in runs: consecutive characters that
-// the same font provides.
+// Droid Sans Fallback for Chinese and Japanese, then Nanum Gothic for Korean), sizes opened on demand. Text
+// is measured and drawn in runs: consecutive characters that the same font provides.
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +35,8 @@ public:
     float LineHeight(int pixelSize) const;
     float Ascent(int pixelSize) const;
     /// Draws text in `color` into `target` with its baseline-left at (x, baseline) (pixels, y down).
-    void Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x, int baseline) const;
+    void Draw(const std::u32string& text, int pixelSize, Color color, Texture& target, int x,
+              int baseline) const;
     bool valid() const { return !_Paths.empty(); }
     const std::vector<std::string>& paths() const { return _Paths; }
 

@@ -30,6 +30,7 @@ public:
     const std::string& name() const { return _Name; }
     void SetName(std::string name) { _Name = std::move(name); }
 
+    /// How drawn pixels combine with the frame (default: alpha blending; opaque textures skip it anyway).
     BlendMode blendMode = BlendMode::Alpha;
     /// Texture for mesh renderers (sprite renderers draw their sprite's texture).
     std::shared_ptr<Texture> mainTexture;

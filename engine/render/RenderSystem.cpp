@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
@@ -37,11 +39,32 @@ struct Item {
 Color Tint(Color base, const Material* m) {
     if (!m) return base;
     Color c = base * m->color();
-    if (m->HasProperty(Material::OpacityId())) c.a *= std::clamp(m->GetFloat(Material::OpacityId()), 0.f, 1.f);
+    if (m->HasProperty(Material::OpacityId()))
+        c.a *= std::clamp(m->GetFloat(Material::OpacityId()), 0.f, 1.f);
     return c;
 }
 
-BlendMode Blend(const Material* m) { return m ? m->blendMode : BlendMode::Alpha; }
+BlendMode Blend(const Material* m) {
+    return m ? m->blendMode : BlendMode::Alpha;
+}
+
+}  // namespace
+
+bool CropToView(Rect& dst, Rect& src, bool flipX, bool flipY, const Rect& view) {
+    const float x0 = std::max(dst.xMin(), view.xMin()), x1 = std::min(dst.xMax(), view.xMax());
+    const float y0 = std::max(dst.yMin(), view.yMin()), y1 = std::min(dst.yMax(), view.yMax());
+    if (x1 <= x0 || y1 <= y0 || dst.width <= 0.f || dst.height <= 0.f) return false;
+    // Texels per pixel on each axis; a flipped axis maps the destination's left (top) to the source's right
+    // (bottom).
+    const float sx = src.width / dst.width, sy = src.height / dst.height;
+    const float l = (x0 - dst.xMin()) * sx, r = (dst.xMax() - x1) * sx;
+    const float t = (y0 - dst.yMin()) * sy, b = (dst.yMax() - y1) * sy;
+    src = {src.x + (flipX ? r : l), src.y + (flipY ? b : t), src.width - l - r, src.height - t - b};
+    dst = {x0, y0, x1 - x0, y1 - y0};
+    return src.width > 0.f && src.height > 0.f;
+}
+
+namespace {
 
 // Screen point (y up) to device pixels (y down).
 Vector2 ToDevice(const Camera& cam, Vector3 world, float screenH) {
@@ -49,7 +72,8 @@ Vector2 ToDevice(const Camera& cam, Vector3 world, float screenH) {
     return {s.x, screenH - s.y};
 }
 
-void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& sr, const Rect& view, float screenH) {
+void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& sr, const Rect& view,
+                float screenH) {
     const Sprite* sprite = sr.sprite.get();
     if (!sprite || !sprite->texture()) return;
     const Texture& tex = *sprite->texture();
@@ -70,15 +94,19 @@ void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& s
         const Vector2 a = ToDevice(cam, t.TransformPoint({x0, y0, 0}), screenH);
         const Vector2 c = ToDevice(cam, t.TransformPoint({x1, y1, 0}), screenH);
         Rect dst{std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
-        if (dst.xMax() < view.xMin() || dst.xMin() > view.xMax() || dst.yMax() < view.yMin() || dst.yMin() > view.yMax())
+        if (dst.xMax() < view.xMin() || dst.xMin() > view.xMax() || dst.yMax() < view.yMin() ||
+            dst.yMin() > view.yMax())
             return;
         const bool fx = (a.x > c.x) != sr.flipX;
         const bool fy = (a.y < c.y) != sr.flipY;
-        device.DrawQuad(&tex, src, dst, fx, fy, color, Blend(mat));
+        Rect cropped = src;
+        if (CropToView(dst, cropped, fx, fy, view))
+            device.DrawQuad(&tex, cropped, dst, fx, fy, color, Blend(mat));
         return;
     }
     const float u0 = (sr.flipX ? r.xMax() : r.xMin()) / tw, u1 = (sr.flipX ? r.xMin() : r.xMax()) / tw;
-    const float v0 = 1.f - (sr.flipY ? r.yMax() : r.yMin()) / th, v1 = 1.f - (sr.flipY ? r.yMin() : r.yMax()) / th;
+    const float v0 = 1.f - (sr.flipY ? r.yMax() : r.yMin()) / th,
+                v1 = 1.f - (sr.flipY ? r.yMin() : r.yMax()) / th;
     std::vector<DeviceVertex> v(4);
     const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
@@ -92,7 +120,14 @@ void DrawSprite(RenderDevice& device, const Camera& cam, const SpriteRenderer& s
 void DrawMesh(RenderDevice& device, const Camera& cam, const MeshRenderer& mr, float screenH) {
     const Mesh* mesh = mr.mesh.get();
     if (!mesh || mesh->vertices.empty()) return;
-    if (!mesh->IsValid()) return;
+    if (!mesh->IsValid()) {
+        // Reported once per mesh: the arrays do not fit together (see Mesh::IsValid); nothing is drawn.
+        static std::unordered_set<const Mesh*> reported;
+        if (reported.insert(mesh).second)
+            Log::Error("Mesh <" + mesh->name + "> on <" + mr.name() +
+                       "> is malformed (uv, colours or indices do not match its vertices); not drawn");
+        return;
+    }
     const Material* mat = mr.activeMaterial();
     const Color tint = Tint(Color::White(), mat);
     const Transform& t = mr.transform();
@@ -106,26 +141,55 @@ void DrawMesh(RenderDevice& device, const Camera& cam, const MeshRenderer& mr, f
     device.DrawTriangles(mat ? mat->mainTexture.get() : nullptr, v, mesh->triangles, Blend(mat));
 }
 
-// Whether the clearing cameras' viewports cover the whole screen (then the frame needs no clear of its own).
+// Whether the first thing a camera draws is an opaque, untinted, unrotated sprite that fills its whole view
+// (a picture's background): then clearing the view first would be wasted.
+bool CoversView(const Camera& cam, Renderer* r, const Rect& view, float screenH) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(r);
+    if (!sr || !sr->sprite || !sr->sprite->texture() || !sr->sprite->texture()->isOpaque()) return false;
+    const Material* mat = sr->activeMaterial();
+    if (!(Tint(sr->color, mat) == Color::White()) ||
+        (mat && mat->blendMode != BlendMode::Alpha && mat->blendMode != BlendMode::Opaque))
+        return false;
+    const Transform& t = sr->transform();
+    if (std::fmod(std::fabs(t.rotationZ()), 360.f) >= 1e-4f) return false;
+    const Rect b = sr->sprite->bounds();
+    const Vector2 a = ToDevice(cam, t.TransformPoint({b.xMin(), b.yMin(), 0}), screenH);
+    const Vector2 c = ToDevice(cam, t.TransformPoint({b.xMax(), b.yMax(), 0}), screenH);
+    return std::min(a.x, c.x) <= view.xMin() && std::max(a.x, c.x) >= view.xMax() &&
+           std::min(a.y, c.y) <= view.yMin() && std::max(a.y, c.y) >= view.yMax();
+}
+
+// Whether the clearing cameras' viewports cover the whole screen (then the frame needs no clear of its own):
+// every cell between the rectangles' edges must lie inside one of them.
 bool CamerasCoverScreen(const std::vector<Camera*>& cams) {
-    for (int gy = 0; gy < 8; ++gy)
-        for (int gx = 0; gx < 8; ++gx) {
-            const Vector2 p{(gx + 0.5f) / 8.f, (gy + 0.5f) / 8.f};
-            bool covered = false;
-            for (const Camera* c : cams)
-                if (c->clearFlags == CameraClearFlags::SolidColor && c->rect.Contains(p)) covered = true;
-            if (!covered) return false;
+    std::vector<Rect> rects;
+    std::vector<float> xs{0.f, 1.f}, ys{0.f, 1.f};
+    for (const Camera* c : cams) {
+        if (c->clearFlags != CameraClearFlags::SolidColor) continue;
+        rects.push_back(c->rect);
+        xs.push_back(std::clamp(c->rect.xMin(), 0.f, 1.f));
+        xs.push_back(std::clamp(c->rect.xMax(), 0.f, 1.f));
+        ys.push_back(std::clamp(c->rect.yMin(), 0.f, 1.f));
+        ys.push_back(std::clamp(c->rect.yMax(), 0.f, 1.f));
+    }
+    if (rects.empty()) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            const Vector2 p{(xs[i] + xs[i + 1]) * 0.5f, (ys[j] + ys[j + 1]) * 0.5f};
+            if (std::none_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.Contains(p); }))
+                return false;
         }
-    for (const Camera* c : cams)
-        if (c->clearFlags == CameraClearFlags::SolidColor && c->rect.x <= 0.f && c->rect.y <= 0.f &&
-            c->rect.xMax() >= 1.f && c->rect.yMax() >= 1.f)
-            return true;
-    return false;  // partial rectangles may leave thin gaps between them
+    return true;
 }
 
 }  // namespace
 
-void RenderSystem::SetDevice(RenderDevice* device) { _Device = device; }
+void RenderSystem::SetDevice(RenderDevice* device) {
+    _Device = device;
+}
 
 void RenderSystem::DrawFrame() {
     if (_Device) DrawFrame(*_Device);
@@ -140,8 +204,8 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
     const int h = static_cast<int>(std::lround(screenH - pr.y)) - y;
     if (w <= 0 || h <= 0) return;
     device.SetClip(x, y, w, h);
-    if (cam.clearFlags == CameraClearFlags::SolidColor) device.Clear(cam.backgroundColor);
-    const Rect view{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    const Rect view{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                    static_cast<float>(h)};
 
     std::vector<Item> items;
     int index = 0;
@@ -159,6 +223,9 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
         if (a.z != b.z) return a.z > b.z;
         return a.index < b.index;
     });
+    if (cam.clearFlags == CameraClearFlags::SolidColor &&
+        !(!items.empty() && CoversView(cam, items.front().renderer, view, screenH)))
+        device.Clear(cam.backgroundColor);
     for (const Item& it : items) {
         if (auto* sr = dynamic_cast<SpriteRenderer*>(it.renderer))
             DrawSprite(device, cam, *sr, view, screenH);
@@ -184,7 +251,8 @@ int RenderSystem::AddOverlay(int order, OverlayDrawer drawer) {
     const int token = ++next;
     auto& list = Overlays();
     list.push_back({order, token, std::move(drawer)});
-    std::stable_sort(list.begin(), list.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     return token;
 }
 
@@ -192,6 +260,8 @@ void RenderSystem::RemoveOverlay(int token) {
     std::erase_if(Overlays(), [token](const Overlay& o) { return o.token == token; });
 }
 
-std::shared_ptr<Texture> RenderSystem::ReadFrame() { return _Device ? _Device->ReadPixels() : nullptr; }
+std::shared_ptr<Texture> RenderSystem::ReadFrame() {
+    return _Device ? _Device->ReadPixels() : nullptr;
+}
 
 }  // namespace engine

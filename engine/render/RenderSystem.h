@@ -12,6 +12,10 @@ namespace engine {
 
 class Camera;
 
+/// Cuts a quad (destination pixels and source texels, with flips) to the part inside `view`, so that
+/// devices never scale texels that end up clipped; false when nothing is left.
+bool CropToView(Rect& dst, Rect& src, bool flipX, bool flipY, const Rect& view);
+
 class RenderSystem {
 public:
     /// Draws over the cameras' output, in screen pixels; the UI registers one.

@@ -3,7 +3,9 @@
 namespace engine {
 
 Renderer::Renderer(const Renderer& o)
-    : Component(o), sortingOrder(o.sortingOrder), _SharedMaterial(o._SharedMaterial),
+    : Component(o),
+      sortingOrder(o.sortingOrder),
+      _SharedMaterial(o._SharedMaterial),
       _OwnMaterial(o._OwnMaterial ? std::make_shared<Material>(*o._OwnMaterial) : nullptr) {}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -13,7 +15,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 Material& Renderer::material() {
     if (!_OwnMaterial) {
-        _OwnMaterial = _SharedMaterial ? std::make_shared<Material>(*_SharedMaterial) : std::make_shared<Material>();
+        _OwnMaterial =
+            _SharedMaterial ? std::make_shared<Material>(*_SharedMaterial) : std::make_shared<Material>();
         _OwnMaterial->SetName(_OwnMaterial->name() + " (Instance)");
     }
     return *_OwnMaterial;

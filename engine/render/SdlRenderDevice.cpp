@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -16,21 +20,34 @@ namespace {
 struct TextureCopy {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<bool> deviceAlive;
+    std::vector<std::uint32_t> soft;  // premultiplied ARGB, software device only
+    std::uint64_t softVersion = 0;
+    std::vector<std::pair<int, int>> rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
     ~TextureCopy() {
         if (texture && deviceAlive && *deviceAlive) SDL_DestroyTexture(texture);
     }
 };
 
+}  // namespace
+
+namespace {
+
 SDL_BlendMode ToSdl(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 }  // namespace
 
@@ -78,6 +95,10 @@ int SdlRenderDevice::height() const {
 }
 
 void SdlRenderDevice::SetClip(int x, int y, int w, int h) {
+    _ClipX = x;
+    _ClipY = y;
+    _ClipW = w > 0 && h > 0 ? w : 0;
+    _ClipH = w > 0 && h > 0 ? h : 0;
     if (w <= 0 || h <= 0) {
         SDL_RenderSetClipRect(_Renderer, nullptr);
         return;
@@ -104,12 +125,12 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
     const auto& alive = _Alive;
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
     if (existing && existing->deviceAlive == alive && handle.owner == this) {
-        if (handle.version == texture->version()) return existing->texture;
+        if (existing->texture && handle.version == texture->version()) return existing->texture;
     } else {
         handle.object.reset();
         existing = nullptr;
     }
-    if (!existing) {
+    if (!existing || !existing->texture) {
         SDL_Texture* t = SDL_CreateTexture(_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                            texture->width(), texture->height());
         if (!t) {
@@ -117,12 +138,14 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
             return nullptr;
         }
         if (_Name != "software") SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        auto holder = std::make_shared<TextureCopy>();
-        holder->texture = t;
-        holder->deviceAlive = alive;
-        handle.object = holder;
-        handle.owner = this;
-        existing = holder.get();
+        if (!existing) {
+            auto holder = std::make_shared<TextureCopy>();
+            holder->deviceAlive = alive;
+            handle.object = holder;
+            handle.owner = this;
+            existing = holder.get();
+        }
+        existing->texture = t;
     }
     std::vector<std::uint8_t> converted(texture->pixels().size());
     SDL_ConvertPixels(texture->width(), texture->height(), SDL_PIXELFORMAT_ABGR8888, texture->pixels().data(),
@@ -132,8 +155,208 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
     return existing->texture;
 }
 
-void SdlRenderDevice::DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
-                               Color color, BlendMode blend) {
+const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
+                                                    const std::pair<int, int>** rowExtent) {
+    auto& handle = texture->deviceHandle();
+    auto* existing = static_cast<TextureCopy*>(handle.object.get());
+    if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {
+        auto holder = std::make_shared<TextureCopy>();
+        holder->deviceAlive = _Alive;
+        handle.object = holder;
+        handle.owner = this;
+        handle.version = 0;
+        existing = holder.get();
+    }
+    if (existing->softVersion != texture->version()) {
+        const auto& px = texture->pixels();
+        existing->soft.resize(px.size() / 4);
+        for (std::size_t i = 0; i < existing->soft.size(); ++i) {
+            const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
+            existing->soft[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
+                                ((b * a + 127) / 255);
+        }
+        const int w = texture->width(), h = texture->height();
+        existing->rowExtent.assign(static_cast<std::size_t>(h), {0, 0});
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* row = existing->soft.data() + static_cast<std::size_t>(y) * w;
+            int lo = 0, hi = w;
+            while (lo < w && (row[lo] >> 24) == 0) ++lo;
+            while (hi > lo && (row[hi - 1] >> 24) == 0) --hi;
+            existing->rowExtent[static_cast<std::size_t>(y)] = {lo, hi};
+        }
+        existing->softVersion = texture->version();
+    }
+    *rowExtent = existing->rowExtent.data();
+    return existing->soft.data();
+}
+
+namespace {
+inline std::uint32_t Scale(std::uint32_t c, std::uint32_t f) {  // each channel × f/256
+    const std::uint32_t rb = ((c & 0x00FF00FFu) * f >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((c >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+// Premultiplied source over destination; exact at both ends (alpha 255 gives s, alpha 0 gives d).
+inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
+    return s + Scale(d, 256 - (s >> 24));
+}
+
+// Over() for `n` consecutive pixels; four at a time where SSE2 is there.
+void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), k256 = _mm_set1_epi32(256);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i inv = _mm_sub_epi32(k256, a);
+        const __m128i inv16 = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv16, inv16)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv16, inv16)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(src, _mm_packus_epi16(lo, hi)));
+    }
+#endif
+    for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+inline std::uint32_t Add(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t out = 0;
+    for (int k = 0; k < 32; k += 8) {
+        const std::uint32_t v = ((s >> k) & 0xFF) + ((d >> k) & 0xFF);
+        out |= (v > 255 ? 255u : v) << k;
+    }
+    return out | 0xFF000000u;
+}
+inline std::uint32_t Mul(std::uint32_t s, std::uint32_t d) {  // d × s + d × (1 − sa)
+    const std::uint32_t ia = 255 - (s >> 24);
+    std::uint32_t out = 0xFF000000u;
+    for (int k = 0; k < 24; k += 8) {
+        const std::uint32_t dc = (d >> k) & 0xFF, sc = (s >> k) & 0xFF;
+        const std::uint32_t v = (dc * sc + dc * ia + 127) / 255;
+        out |= (v > 255 ? 255u : v) << k;
+    }
+    return out;
+}
+}  // namespace
+
+void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
+                                   bool flipY, Color color, BlendMode blend) {
+    const std::pair<int, int>* extent = nullptr;
+    const std::uint32_t* tex = SoftwarePixels(texture, &extent);
+    const int tw = texture->width(), th = texture->height();
+    int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
+    if (_ClipW > 0) {
+        cx0 = std::max(cx0, _ClipX);
+        cy0 = std::max(cy0, _ClipY);
+        cx1 = std::min(cx1, _ClipX + _ClipW);
+        cy1 = std::min(cy1, _ClipY + _ClipH);
+    }
+    // Pixels whose centres lie inside the destination.
+    const int x0 = std::max(cx0, static_cast<int>(std::ceil(dst.x - 0.5f)));
+    const int x1 = std::min(cx1, static_cast<int>(std::ceil(dst.xMax() - 0.5f)));
+    const int y0 = std::max(cy0, static_cast<int>(std::ceil(dst.y - 0.5f)));
+    const int y1 = std::min(cy1, static_cast<int>(std::ceil(dst.yMax() - 0.5f)));
+    if (x1 <= x0 || y1 <= y0 || dst.width <= 0.f || dst.height <= 0.f) return;
+    std::vector<int> cols(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        float f = (x + 0.5f - dst.x) / dst.width;
+        if (flipX) f = 1.f - f;
+        cols[static_cast<std::size_t>(x - x0)] =
+            std::clamp(static_cast<int>(std::floor(src.x + f * src.width)), 0, tw - 1);
+    }
+    const bool tinted = color.r < 1.f || color.g < 1.f || color.b < 1.f || color.a < 1.f;
+    const std::uint32_t fa = static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.f, 1.f) * 256.f));
+    const std::uint32_t fr = static_cast<std::uint32_t>(std::lround(std::clamp(color.r, 0.f, 1.f) * fa));
+    const std::uint32_t fg = static_cast<std::uint32_t>(std::lround(std::clamp(color.g, 0.f, 1.f) * fa));
+    const std::uint32_t fb = static_cast<std::uint32_t>(std::lround(std::clamp(color.b, 0.f, 1.f) * fa));
+    auto tint = [&](std::uint32_t c) {
+        return ((((c >> 24) & 0xFF) * fa >> 8) << 24) | ((((c >> 16) & 0xFF) * fr >> 8) << 16) |
+               ((((c >> 8) & 0xFF) * fg >> 8) << 8) | ((c & 0xFF) * fb >> 8);
+    };
+    if (blend == BlendMode::Alpha && texture->isOpaque() && !tinted) blend = BlendMode::Opaque;
+    const int pitch = _Surface->pitch / 4;
+    auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
+    const int n = x1 - x0;
+    // Runs of destination columns that read consecutive texels (no flip): copied or blended as blocks.
+    struct Span {
+        int at, texel, length;
+    };
+    std::vector<Span> spans;
+    if (!flipX)
+        for (int i = 0; i < n;) {
+            int j = i + 1;
+            while (j < n && cols[static_cast<std::size_t>(j)] == cols[static_cast<std::size_t>(j - 1)] + 1)
+                ++j;
+            spans.push_back({i, cols[static_cast<std::size_t>(i)], j - i});
+            i = j;
+        }
+    const bool fast = !flipX && !tinted && (blend == BlendMode::Opaque || blend == BlendMode::Alpha) &&
+                      spans.size() * 4 < static_cast<std::size_t>(n) + 4;
+    int lastSy = -1;
+    for (int y = y0; y < y1; ++y) {
+        float f = (y + 0.5f - dst.y) / dst.height;
+        if (flipY) f = 1.f - f;
+        const int sy = std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
+        const std::uint32_t* row = tex + static_cast<std::size_t>(sy) * tw;
+        std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
+        const int* c = cols.data();
+        if (fast && blend == BlendMode::Opaque && texture->isOpaque()) {
+            if (sy == lastSy && y > y0) {
+                std::memcpy(d, d - pitch, static_cast<std::size_t>(n) * 4);  // the same texel row again
+            } else {
+                for (const Span& sp : spans)
+                    std::memcpy(d + sp.at, row + sp.texel, static_cast<std::size_t>(sp.length) * 4);
+            }
+            lastSy = sy;
+            continue;
+        }
+        if (fast && blend == BlendMode::Alpha) {
+            // Only the part of each run that holds visible texels.
+            const auto [lo, hi] = extent[sy];
+            for (const Span& sp : spans) {
+                const int a = std::max(sp.texel, lo), b = std::min(sp.texel + sp.length, hi);
+                if (b > a) BlendOver(d + sp.at + (a - sp.texel), row + a, b - a);
+            }
+            continue;
+        }
+        switch (blend) {
+            case BlendMode::Opaque:
+                if (!tinted)
+                    for (int i = 0; i < n; ++i) d[i] = row[c[i]] | 0xFF000000u;
+                else
+                    for (int i = 0; i < n; ++i) d[i] = tint(row[c[i]]) | 0xFF000000u;
+                break;
+            case BlendMode::Alpha:
+                if (!tinted)
+                    for (int i = 0; i < n; ++i) d[i] = Over(row[c[i]], d[i]);
+                else
+                    for (int i = 0; i < n; ++i) d[i] = Over(tint(row[c[i]]), d[i]);
+                break;
+            case BlendMode::Additive:
+                for (int i = 0; i < n; ++i) d[i] = Add(tinted ? tint(row[c[i]]) : row[c[i]], d[i]);
+                break;
+            case BlendMode::Multiply:
+                for (int i = 0; i < n; ++i) d[i] = Mul(tinted ? tint(row[c[i]]) : row[c[i]], d[i]);
+                break;
+        }
+    }
+}
+
+void SdlRenderDevice::DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
+                               bool flipY, Color color, BlendMode blend) {
+    if (!texture) return;
+    if (_Surface) {
+        SDL_RenderFlush(_Renderer);
+        SoftwareQuad(texture, src, dst, flipX, flipY, color, blend);
+        return;
+    }
     SDL_Texture* t = DeviceTexture(texture);
     if (!t) return;
     if (blend == BlendMode::Alpha && texture->isOpaque() && color.a >= 1.f) blend = BlendMode::Opaque;
@@ -178,7 +401,8 @@ std::shared_ptr<Texture> SdlRenderDevice::ReadPixels() {
     if (w <= 0 || h <= 0) return nullptr;
     auto out = std::make_shared<Texture>(w, h);
     SDL_RenderSetClipRect(_Renderer, nullptr);
-    if (SDL_RenderReadPixels(_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out->mutablePixels().data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out->mutablePixels().data(),
+                             w * 4) != 0) {
         Log::Error(std::string("Cannot read the drawn frame: ") + SDL_GetError());
         return nullptr;
     }

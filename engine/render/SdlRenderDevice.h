@@ -1,9 +1,12 @@
 #pragma once
 // The SDL2 renderer behind the drawing: either a window's renderer or a software renderer drawing into
-// a memory surface (headless runs, tests, benchmarks). Both take the same draw path.
+// a memory surface (headless runs, tests, benchmarks). Both take the same draw path. On the memory surface
+// quads are copied by the device's own nearest-texel blitter (several times faster than SDL's scaled
+// blended blits); triangles, clears and read-back go through SDL's software renderer on the same surface.
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/render/RenderDevice.h"
 
@@ -28,8 +31,8 @@ public:
     const char* name() const override { return _Name.c_str(); }
     void SetClip(int x, int y, int w, int h) override;
     void Clear(Color color) override;
-    void DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY, Color color,
-                  BlendMode blend) override;
+    void DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
+                  Color color, BlendMode blend) override;
     void DrawTriangles(const Texture* texture, const std::vector<DeviceVertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend) override;
     std::shared_ptr<Texture> ReadPixels() override;
@@ -38,6 +41,10 @@ public:
 
 private:
     SDL_Texture* DeviceTexture(const Texture* texture);
+    const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent);
+    void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
+                      Color color, BlendMode blend);
+    int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip
     SDL_Renderer* _Renderer = nullptr;
     SDL_Surface* _Surface = nullptr;  // owned, software renderer only
     bool _OwnsRenderer = false;

@@ -13,10 +13,11 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vector2 normalizedPivot, float pixelsPerUnit,
-                                       std::string name) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vector2 normalizedPivot,
+                                       float pixelsPerUnit, std::string name) {
     Rect r;
-    if (texture) r = Rect(0.f, 0.f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    if (texture)
+        r = Rect(0.f, 0.f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     if (name.empty() && texture) name = texture->name();
     return Create(std::move(texture), r, normalizedPivot, pixelsPerUnit, std::move(name));
 }

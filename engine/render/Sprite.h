@@ -17,8 +17,9 @@ public:
                                           Vector2 normalizedPivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
                                           std::string name = "");
     /// A sprite covering the whole texture.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vector2 normalizedPivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100.f, std::string name = "");
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture,
+                                          Vector2 normalizedPivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
+                                          std::string name = "");
 
     const std::string& name() const { return _Name; }
     const std::shared_ptr<Texture>& texture() const { return _Texture; }

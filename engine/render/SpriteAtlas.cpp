@@ -26,7 +26,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
         Log::Error("Atlas <" + jsonPath + ">: field 'texture' missing or not a string");
         return nullptr;
     }
-    const auto texPath = (std::filesystem::path(jsonPath).parent_path() / j["texture"].get<std::string>()).string();
+    const auto texPath =
+        (std::filesystem::path(jsonPath).parent_path() / j["texture"].get<std::string>()).string();
     auto texture = Texture::LoadPng(texPath);
     if (!texture) return nullptr;
     return FromJson(ss.str(), std::move(texture), jsonPath);
@@ -71,7 +72,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& json, std:
         bool ok = true;
         for (int k = 0; k < 4 && ok; ++k) {
             if (!e.contains(fields[k]) || !e[fields[k]].is_number()) {
-                Log::Error(where + " <" + spriteName + ">: field '" + fields[k] + "' missing or not a number");
+                Log::Error(where + " <" + spriteName + ">: field '" + fields[k] +
+                           "' missing or not a number");
                 ok = false;
             } else {
                 v[k] = e[fields[k]].get<float>();

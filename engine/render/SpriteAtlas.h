@@ -1,7 +1,8 @@
 #pragma once
 // Sprites packed into one texture, described by a JSON file beside it:
 //   { "texture": "ui.png", "pixelsPerUnit": 100,
-//     "sprites": [ { "name": "button", "x": 0, "y": 0, "width": 64, "height": 32, "pivotX": 0.5, "pivotY": 0.5 } ] }
+//     "sprites": [ { "name": "button", "x": 0, "y": 0, "width": 64, "height": 32, "pivotX": 0.5, "pivotY":
+//     0.5 } ] }
 // x and y count from the texture's bottom-left corner. The texture path is relative to the JSON file.
 
 #include <map>

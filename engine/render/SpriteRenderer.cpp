@@ -9,7 +9,8 @@ namespace engine {
 Rect SpriteRenderer::worldBounds() const {
     if (!sprite || !gameObject()) return {};
     const Rect b = sprite->bounds();
-    const Vector3 c[4] = {{b.xMin(), b.yMin(), 0}, {b.xMax(), b.yMin(), 0}, {b.xMin(), b.yMax(), 0}, {b.xMax(), b.yMax(), 0}};
+    const Vector3 c[4] = {
+        {b.xMin(), b.yMin(), 0}, {b.xMax(), b.yMin(), 0}, {b.xMin(), b.yMax(), 0}, {b.xMax(), b.yMax(), 0}};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const auto& p : c) {
         const Vector3 w = transform().TransformPoint(p);

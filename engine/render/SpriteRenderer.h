@@ -13,8 +13,11 @@ public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(std::shared_ptr<Sprite> s) : sprite(std::move(s)) {}
 
+    /// What is drawn (none: nothing).
     std::shared_ptr<Sprite> sprite;
+    /// Tint multiplied into the sprite (default white).
     Color color = Color::White();
+    /// Mirror the sprite about its pivot, horizontally / vertically (default off).
     bool flipX = false;
     bool flipY = false;
 

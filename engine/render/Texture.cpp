@@ -13,14 +13,18 @@
 namespace engine {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)
-    : _Width(std::max(width, 1)), _Height(std::max(height, 1)),
+    : _Width(std::max(width, 1)),
+      _Height(std::max(height, 1)),
       _Pixels(static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4) {
     const std::uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
-    for (std::size_t i = 0; i < _Pixels.size(); i += 4) std::copy(c, c + 4, _Pixels.begin() + static_cast<long>(i));
+    for (std::size_t i = 0; i < _Pixels.size(); i += 4)
+        std::copy(c, c + 4, _Pixels.begin() + static_cast<long>(i));
     _Opaque = c[3] == 255;
 }
 
@@ -103,7 +107,8 @@ std::vector<std::uint8_t> Texture::EncodePng() const {
     if (_Opaque) {
         image.format = PNG_FORMAT_RGB;
         rgb.resize(static_cast<std::size_t>(_Width) * _Height * 3);
-        for (std::size_t i = 0, j = 0; i < _Pixels.size(); i += 4, j += 3) std::copy_n(&_Pixels[i], 3, &rgb[j]);
+        for (std::size_t i = 0, j = 0; i < _Pixels.size(); i += 4, j += 3)
+            std::copy_n(&_Pixels[i], 3, &rgb[j]);
         src = rgb.data();
     }
     png_alloc_size_t size = 0;

@@ -23,7 +23,8 @@ public:
     /// Decodes a PNG file; null (with an error naming the file) when it is missing or corrupt.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
     /// Decodes PNG bytes; `name` is used in the error message.
-    static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name);
+    static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes,
+                                              const std::string& name);
 
     int width() const { return _Width; }
     int height() const { return _Height; }
@@ -32,6 +33,7 @@ public:
 
     /// The pixel at (x, y) from the bottom-left; clear outside the texture.
     Color GetPixel(int x, int y) const;
+    /// Sets one pixel (ignored outside the texture); call Apply() when done.
     void SetPixel(int x, int y, Color c);
     /// Raw RGBA bytes, top row first (the layout of PNG files and of the device).
     const std::vector<std::uint8_t>& pixels() const { return _Pixels; }

@@ -15,6 +15,7 @@ namespace engine {
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    UpdateLayout();
 }
 
 void Canvas::OnEnable() {
@@ -46,7 +47,9 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
     return {canvas.x * s + Screen::width() * 0.5f, canvas.y * s + Screen::height() * 0.5f};
 }
 
-RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
@@ -65,7 +68,8 @@ void Canvas::UpdateLayout() {
 namespace {
 void DrawTree(GameObject& g, RenderDevice& device, float alpha) {
     if (!g.activeSelf()) return;
-    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
+    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled())
+        alpha *= std::clamp(group->alpha, 0.f, 1.f);
     if (alpha <= 0.f) return;
     for (std::size_t i = 0; i < g.componentCount(); ++i)
         if (auto* graphic = dynamic_cast<Graphic*>(g.GetComponentAt(i)); graphic && graphic->enabled())
@@ -88,7 +92,8 @@ std::vector<Canvas*> Canvas::AllCanvases() {
             if (p->GetComponent<Canvas>()) nested = true;
         if (!nested) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

@@ -31,7 +31,7 @@ public:
     /// 0: fit the width, 1: fit the height (ScaleWithScreenSize).
     float matchWidthOrHeight = 0.5f;
 
-    /// Adds the canvas's RectTransform when missing.
+    /// Adds the canvas's RectTransform when missing and sizes it for the screen.
     void Awake() override;
     /// Registers the UI drawing with the render system (once).
     void OnEnable() override;

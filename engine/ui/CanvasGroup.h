@@ -10,8 +10,11 @@ class CanvasGroup : public Component {
 public:
     CanvasGroup() = default;
 
+    /// Opacity of the subtree (default 1).
     float alpha = 1.f;
+    /// Off: nothing in the subtree receives pointer events (default on).
     bool blocksRaycasts = true;
+    /// Whether controls in the subtree accept input (default on; read by controls).
     bool interactable = true;
 };
 

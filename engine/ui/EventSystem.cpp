@@ -53,7 +53,9 @@ std::vector<GameObject*> Chain(GameObject* g) {
 
 }  // namespace
 
-EventSystem::EventSystem() { pixelDragThreshold = std::max(1, static_cast<int>(std::lround(10.f * Screen::dpiScale()))); }
+EventSystem::EventSystem() {
+    pixelDragThreshold = std::max(1, static_cast<int>(std::lround(10.f * Screen::dpiScale())));
+}
 
 EventSystem::EventSystem(const EventSystem& o) : Component(o), pixelDragThreshold(o.pixelDragThreshold) {}
 
@@ -115,7 +117,9 @@ void EventSystem::UpdateHover(int id, Pointer& p, GameObject* now, Vector2 delta
     GameObject* old = p.hover.Get();
     if (old == now) return;
     const auto oldChain = Chain(old), newChain = Chain(now);
-    auto inChain = [](const std::vector<GameObject*>& c, GameObject* g) { return std::find(c.begin(), c.end(), g) != c.end(); };
+    auto inChain = [](const std::vector<GameObject*>& c, GameObject* g) {
+        return std::find(c.begin(), c.end(), g) != c.end();
+    };
     PointerEventData d = MakeData(id, p, delta, now);
     for (GameObject* g : oldChain) {
         if (inChain(newChain, g)) break;
@@ -206,7 +210,8 @@ void EventSystem::HandleSample(const PointerSample& s) {
                 GameObject* click = p.click.Get();
                 if (click && FindHandler<IPointerClickHandler>(go) == click) {
                     d.target = click;
-                    Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+                    Execute<IPointerClickHandler>(click,
+                                                  [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
                 }
             }
             if (p.dragging) {

@@ -61,10 +61,10 @@ private:
         bool dragging = false;
         bool eligibleForClick = false;
         int button = 0;
-        WeakRef<GameObject> hover;      // object of the graphic under the pointer
-        WeakRef<GameObject> press;      // receiver of down/up
-        WeakRef<GameObject> click;      // click handler found at press
-        WeakRef<GameObject> drag;       // drag handler found at press
+        WeakRef<GameObject> hover;  // object of the graphic under the pointer
+        WeakRef<GameObject> press;  // receiver of down/up
+        WeakRef<GameObject> click;  // click handler found at press
+        WeakRef<GameObject> drag;   // drag handler found at press
     };
     void Move(int id, Pointer& p, Vector2 position, bool isMouse);
     void UpdateHover(int id, Pointer& p, GameObject* now, Vector2 delta);

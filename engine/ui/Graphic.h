@@ -15,6 +15,7 @@ class Graphic : public Component {
 public:
     Graphic() = default;
 
+    /// Tint (default white); its alpha multiplies with the canvas groups above.
     Color color = Color::White();
     /// The per-graphic hit-test flag.
     bool raycastTarget = true;

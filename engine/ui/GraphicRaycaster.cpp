@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 void Collect(GameObject& g, Vector2 screen, std::vector<Graphic*>& out) {
     if (!g.activeSelf()) return;
-    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts) return;
+    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled() && !group->blocksRaycasts)
+        return;
     for (std::size_t i = 0; i < g.componentCount(); ++i)
-        if (auto* gr = dynamic_cast<Graphic*>(g.GetComponentAt(i)); gr && gr->enabled() && gr->raycastTarget &&
-                                                                     gr->HitTest(screen))
+        if (auto* gr = dynamic_cast<Graphic*>(g.GetComponentAt(i));
+            gr && gr->enabled() && gr->raycastTarget && gr->HitTest(screen))
             out.push_back(gr);
     for (std::size_t i = 0; i < g.childCount(); ++i) Collect(*g.GetChild(i), screen, out);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnBeginDrag; the event system calls it when the pointer pressed on the object moved past the drag threshold.
+// Implemented by components that want OnBeginDrag; the event system calls it when the pointer pressed on the
+// object moved past the drag threshold.
 
 #include "engine/ui/PointerEventData.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnEndDrag; the event system calls it when the dragging pointer was released.
+// Implemented by components that want OnEndDrag; the event system calls it when the dragging pointer was
+// released.
 
 #include "engine/ui/PointerEventData.h"
 

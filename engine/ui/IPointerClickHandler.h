@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnPointerClick; the event system calls it when the pointer went down and up over the object without starting a drag.
+// Implemented by components that want OnPointerClick; the event system calls it when the pointer went down
+// and up over the object without starting a drag.
 
 #include "engine/ui/PointerEventData.h"
 

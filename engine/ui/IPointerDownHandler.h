@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnPointerDown; the event system calls it when the pointer went down over the object.
+// Implemented by components that want OnPointerDown; the event system calls it when the pointer went down
+// over the object.
 
 #include "engine/ui/PointerEventData.h"
 

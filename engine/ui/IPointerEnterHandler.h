@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnPointerEnter; the event system calls it when the pointer moved onto the object.
+// Implemented by components that want OnPointerEnter; the event system calls it when the pointer moved onto
+// the object.
 
 #include "engine/ui/PointerEventData.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnPointerExit; the event system calls it when the pointer left the object.
+// Implemented by components that want OnPointerExit; the event system calls it when the pointer left the
+// object.
 
 #include "engine/ui/PointerEventData.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Implemented by components that want OnPointerUp; the event system calls it when the pointer that went down over the object is released (wherever it is).
+// Implemented by components that want OnPointerUp; the event system calls it when the pointer that went down
+// over the object is released (wherever it is).
 
 #include "engine/ui/PointerEventData.h"
 

@@ -16,7 +16,8 @@ Rect Image::drawnRect() const {
     const RectTransform* rt = rectTransform();
     if (!rt) return {};
     Rect r = rt->rect();
-    if (preserveAspect && sprite && sprite->rect().width > 0.f && sprite->rect().height > 0.f && r.height > 0.f) {
+    if (preserveAspect && sprite && sprite->rect().width > 0.f && sprite->rect().height > 0.f &&
+        r.height > 0.f) {
         const float sa = sprite->rect().width / sprite->rect().height;
         const float ra = r.width / r.height;
         if (sa > ra) {

@@ -16,7 +16,9 @@ public:
     Image() = default;
     explicit Image(std::shared_ptr<Sprite> s) : sprite(std::move(s)) {}
 
+    /// What is drawn (none: a plain rectangle of `color`).
     std::shared_ptr<Sprite> sprite;
+    /// Simple stretches the sprite over the rectangle; Filled shows the part up to fillAmount.
     ImageType type = ImageType::Simple;
     /// Filled images: the fraction shown, from the left edge (0..1).
     float fillAmount = 1.f;

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 RectTransform* RectTransform::GetOrAdd(GameObject* object) {
@@ -57,8 +59,12 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
     _HasReference = true;
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, _AnchorMax); }
-void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(_AnchorMin, v); }
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SetAnchors(v, _AnchorMax);
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SetAnchors(_AnchorMin, v);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     const Vector2 ap = anchoredPosition();
@@ -96,8 +102,8 @@ void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float value) {
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     const Rect r = rect();
-    const Vector3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
-                              {r.xMax(), r.yMin(), 0}};
+    const Vector3 local[4] = {
+        {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
     for (int i = 0; i < 4; ++i) corners[i] = gameObject() ? transform().TransformPoint(local[i]) : local[i];
 }
 
@@ -106,14 +112,17 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screen) const {
     return transform().InverseTransformPoint({screen.x, screen.y, 0.f}).XY();
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screen) const { return rect().Contains(ScreenToLocalPoint(screen)); }
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+    return rect().Contains(ScreenToLocalPoint(screen));
+}
 
 void RectTransform::FollowParentResize() {
     if (!gameObject()) return;
     const Vector2 ref = AnchorReference();
     if (_HasReference && !(ref == _LastReference)) {
         Vector3 lp = transform().localPosition();
-        transform().SetLocalPosition({lp.x + ref.x - _LastReference.x, lp.y + ref.y - _LastReference.y, lp.z});
+        transform().SetLocalPosition(
+            {lp.x + ref.x - _LastReference.x, lp.y + ref.y - _LastReference.y, lp.z});
     }
     _LastReference = ref;
     _HasReference = true;

@@ -11,11 +11,23 @@ std::u32string RichText::DecodeUtf8(const std::string& s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         int n = 0;
         char32_t cp = 0;
-        if (c < 0x80) { cp = c; n = 0; }
-        else if ((c >> 5) == 0x6) { cp = c & 0x1F; n = 1; }
-        else if ((c >> 4) == 0xE) { cp = c & 0x0F; n = 2; }
-        else if ((c >> 3) == 0x1E) { cp = c & 0x07; n = 3; }
-        else { out += U'\uFFFD'; ++i; continue; }
+        if (c < 0x80) {
+            cp = c;
+            n = 0;
+        } else if ((c >> 5) == 0x6) {
+            cp = c & 0x1F;
+            n = 1;
+        } else if ((c >> 4) == 0xE) {
+            cp = c & 0x0F;
+            n = 2;
+        } else if ((c >> 3) == 0x1E) {
+            cp = c & 0x07;
+            n = 3;
+        } else {
+            out += U'\uFFFD';
+            ++i;
+            continue;
+        }
         if (n > 0 && i + n >= s.size()) {
             out += U'\uFFFD';
             break;
@@ -23,7 +35,10 @@ std::u32string RichText::DecodeUtf8(const std::string& s) {
         bool ok = true;
         for (int k = 1; k <= n; ++k) {
             const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) { ok = false; break; }
+            if ((cc >> 6) != 0x2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -62,7 +77,8 @@ std::string RichText::EncodeUtf8(const std::u32string& text) {
 namespace {
 
 std::optional<Color> ParseHexColor(std::u32string v) {
-    if (v.size() >= 2 && (v.front() == U'"' || v.front() == U'\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == U'"' || v.front() == U'\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (v.empty() || v[0] != U'#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
     unsigned vals[4] = {0, 0, 0, 255};
     for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
@@ -70,10 +86,14 @@ std::optional<Color> ParseHexColor(std::u32string v) {
         for (std::size_t j = 1 + k; j < 3 + k; ++j) {
             const char32_t c = v[j];
             unsigned d;
-            if (c >= U'0' && c <= U'9') d = c - U'0';
-            else if (c >= U'a' && c <= U'f') d = c - U'a' + 10;
-            else if (c >= U'A' && c <= U'F') d = c - U'A' + 10;
-            else return std::nullopt;
+            if (c >= U'0' && c <= U'9')
+                d = c - U'0';
+            else if (c >= U'a' && c <= U'f')
+                d = c - U'a' + 10;
+            else if (c >= U'A' && c <= U'F')
+                d = c - U'A' + 10;
+            else
+                return std::nullopt;
             byte = byte * 16 + d;
         }
         vals[k / 2] = byte;
@@ -81,7 +101,9 @@ std::optional<Color> ParseHexColor(std::u32string v) {
     return Color(vals[0] / 255.f, vals[1] / 255.f, vals[2] / 255.f, vals[3] / 255.f);
 }
 
-bool StartsWith(const std::u32string& s, const std::u32string& p) { return s.compare(0, p.size(), p) == 0; }
+bool StartsWith(const std::u32string& s, const std::u32string& p) {
+    return s.compare(0, p.size(), p) == 0;
+}
 
 }  // namespace
 
@@ -110,7 +132,8 @@ RichText RichText::Parse(const std::string& utf8, bool richText) {
                     if (!colorStack.empty()) colorStack.pop_back();
                 } else if (StartsWith(tag, U"link=")) {
                     std::u32string id = tag.substr(5);
-                    if (id.size() >= 2 && (id.front() == U'"' || id.front() == U'\'') && id.back() == id.front())
+                    if (id.size() >= 2 && (id.front() == U'"' || id.front() == U'\'') &&
+                        id.back() == id.front())
                         id = id.substr(1, id.size() - 2);
                     r.linkIds.push_back(EncodeUtf8(id));
                     linkStack.push_back(static_cast<int>(r.linkIds.size()) - 1);

@@ -16,7 +16,9 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Screen pixels per local unit of the label (canvas scale times the element's own scales).
 float PixelScale(const Text& t) {
@@ -28,11 +30,13 @@ float PixelScale(const Text& t) {
 }  // namespace
 
 Text::Text(const Text& o)
-    : Graphic(o), fontSize(o.fontSize), alignment(o.alignment), richText(o.richText), wordWrap(o.wordWrap),
-      font(o.font), _Text(o._Text) {
-    color = o.color;
-    raycastTarget = o.raycastTarget;
-}
+    : Graphic(o),
+      fontSize(o.fontSize),
+      alignment(o.alignment),
+      richText(o.richText),
+      wordWrap(o.wordWrap),
+      font(o.font),
+      _Text(o._Text) {}
 
 const Font* Text::UsedFont() const {
     if (font) return font.get();
@@ -108,7 +112,8 @@ const Text::Layout& Text::GetLayout() const {
         while (k < b) {
             std::size_t e = k + 1;
             auto same = [&](std::size_t m) {
-                return L.parsed.links[m] == L.parsed.links[k] && L.parsed.colors[m].has_value() == L.parsed.colors[k].has_value() &&
+                return L.parsed.links[m] == L.parsed.links[k] &&
+                       L.parsed.colors[m].has_value() == L.parsed.colors[k].has_value() &&
                        (!L.parsed.colors[m] || *L.parsed.colors[m] == *L.parsed.colors[k]);
             };
             while (e < b && same(e)) ++e;
@@ -201,15 +206,20 @@ std::string Text::FindLinkAt(Vector2 screen) const {
         for (const auto& run : line.runs) {
             if (run.link < 0) continue;
             const float top = L.offset.y + line.top;
-            const Rect box(r.xMin() + run.x / ps, r.yMax() - (top + L.lineHeight) / ps, run.width / ps, L.lineHeight / ps);
+            const Rect box(r.xMin() + run.x / ps, r.yMax() - (top + L.lineHeight) / ps, run.width / ps,
+                           L.lineHeight / ps);
             if (box.Contains(p)) return L.parsed.linkIds[static_cast<std::size_t>(run.link)];
         }
     return "";
 }
 
-std::vector<std::string> Text::linkIds() const { return GetLayout().parsed.linkIds; }
+std::vector<std::string> Text::linkIds() const {
+    return GetLayout().parsed.linkIds;
+}
 
-std::u32string Text::visibleText() const { return RichText::Parse(_Text, richText).text; }
+std::u32string Text::visibleText() const {
+    return RichText::Parse(_Text, richText).text;
+}
 
 bool Text::AllGlyphsAvailable() const {
     const Font* f = UsedFont();
@@ -228,7 +238,8 @@ void Text::Draw(RenderDevice& device, float alpha) {
     const int px = std::max(1, static_cast<int>(std::lround(fontSize * ps)));
     const Rect r = rt->rect();
     // The drawn block: the rectangle and any text that overflows it.
-    float x0 = 0.f, x1 = r.width * ps, y0 = std::min(0.f, L.offset.y), y1 = std::max(r.height * ps, L.offset.y + L.bounds.y);
+    float x0 = 0.f, x1 = r.width * ps, y0 = std::min(0.f, L.offset.y),
+          y1 = std::max(r.height * ps, L.offset.y + L.bounds.y);
     for (const auto& line : L.lines)
         if (!line.runs.empty()) {
             x0 = std::min(x0, line.runs.front().x);
@@ -254,8 +265,9 @@ void Text::Draw(RenderDevice& device, float alpha) {
         _TextureKey = texKey;
     }
     const Rect local(r.xMin() + (x0 - 1.f) / ps, r.yMax() - (y0 - 1.f + th) / ps, tw / ps, th / ps);
-    UiDraw::Rectangle(device, transform(), _Texture.get(), {0.f, 0.f, static_cast<float>(tw), static_cast<float>(th)},
-                      local, Color(1.f, 1.f, 1.f, color.a * alpha));
+    UiDraw::Rectangle(device, transform(), _Texture.get(),
+                      {0.f, 0.f, static_cast<float>(tw), static_cast<float>(th)}, local,
+                      Color(1.f, 1.f, 1.f, color.a * alpha));
 }
 
 }  // namespace engine

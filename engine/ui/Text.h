@@ -14,8 +14,17 @@
 
 namespace engine {
 
-enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                           LowerCenter, LowerRight };
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
 public:
@@ -23,8 +32,11 @@ public:
     /// Copies settings and text; the laid-out cache is rebuilt.
     Text(const Text& o);
 
+    /// Font size in canvas units (default 36).
     float fontSize = 36.f;
+    /// Where the text block sits in the rectangle (default centred).
     TextAlignment alignment = TextAlignment::MiddleCenter;
+    /// Whether colour and link tags are markup (default) or plain text.
     bool richText = true;
     /// Breaks lines at spaces (and between CJK characters) to fit the width.
     bool wordWrap = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
 
@@ -17,8 +18,8 @@ const Texture& UiDraw::White() {
     return *white;
 }
 
-void UiDraw::Rectangle(RenderDevice& device, const Transform& transform, const Texture* texture, Rect src, Rect local,
-                       Color color) {
+void UiDraw::Rectangle(RenderDevice& device, const Transform& transform, const Texture* texture, Rect src,
+                       Rect local, Color color) {
     if (color.a <= 0.f || local.width <= 0.f || local.height <= 0.f) return;
     if (!texture) {
         texture = &White();
@@ -32,7 +33,10 @@ void UiDraw::Rectangle(RenderDevice& device, const Transform& transform, const T
     if (std::fabs(bl.x - tl.x) < 1e-3f && std::fabs(bl.y - br.y) < 1e-3f) {
         const float x0 = std::min(bl.x, tr.x), x1 = std::max(bl.x, tr.x);
         const float y0 = std::min(H - bl.y, H - tr.y), y1 = std::max(H - bl.y, H - tr.y);
-        device.DrawQuad(texture, src, {x0, y0, x1 - x0, y1 - y0}, bl.x > tr.x, bl.y > tr.y, color, BlendMode::Alpha);
+        Rect dst{x0, y0, x1 - x0, y1 - y0};
+        const bool fx = bl.x > tr.x, fy = bl.y > tr.y;
+        if (CropToView(dst, src, fx, fy, {0.f, 0.f, static_cast<float>(Screen::width()), H}))
+            device.DrawQuad(texture, src, dst, fx, fy, color, BlendMode::Alpha);
         return;
     }
     const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());

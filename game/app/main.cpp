@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
         const std::string size = cmd.Get("size");
         int w = 0, h = 0;
         char x = 0, extra = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-            h < 16 || w > 16384 || h > 16384)
+        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+            w < 16 || h < 16 || w > 16384 || h > 16384)
             return Fail("option --size expects WIDTHxHEIGHT between 16 and 16384, not '" + size + "'");
         options.width = w;
         options.height = h;

@@ -48,7 +48,9 @@ protected:
         return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
                 static_cast<int>(std::lround(c.b * 255))};
     }
-    static std::shared_ptr<Texture> Solid(int w, int hgt, Color c) { return std::make_shared<Texture>(w, hgt, c); }
+    static std::shared_ptr<Texture> Solid(int w, int hgt, Color c) {
+        return std::make_shared<Texture>(w, hgt, c);
+    }
     // Left half red, right half blue.
     static std::shared_ptr<Texture> RedBlue() {
         auto t = std::make_shared<Texture>(16, 16, Color::Red());
@@ -82,7 +84,10 @@ TEST_F(RenderFixture, FlipsAndMirroredCamera) {
     struct Case {
         bool flipX, mirror;
         Rgb left, right;
-    } cases[] = {{false, false, kRed, kBlue}, {true, false, kBlue, kRed}, {false, true, kBlue, kRed}, {true, true, kRed, kBlue}};
+    } cases[] = {{false, false, kRed, kBlue},
+                 {true, false, kBlue, kRed},
+                 {false, true, kBlue, kRed},
+                 {true, true, kRed, kBlue}};
     for (const auto& c : cases) {
         sr->flipX = c.flipX;
         camera->mirrorX = c.mirror;
@@ -111,6 +116,16 @@ TEST_F(RenderFixture, OrderLayersAndTint) {
     EXPECT_NEAR(half[0], 128, 2) << "half-transparent red over black";
     red->gameObject()->SetActive(false);
     EXPECT_EQ(Pixel(32, 32), kBlack);
+    // Half-transparent texels (no tint) blend over what is below.
+    blue->gameObject()->SetLayer(0);
+    red->gameObject()->SetActive(true);
+    red->color = Color::White();
+    red->sortingOrder = 2;
+    red->sprite = Sprite::Create(Solid(16, 16, {1, 0, 0, 0.5f}), {0.5f, 0.5f}, 1.f);
+    const Rgb mixed = Pixel(32, 32);
+    EXPECT_NEAR(mixed[0], 128, 2);
+    EXPECT_EQ(mixed[1], 0);
+    EXPECT_NEAR(mixed[2], 127, 2);
 }
 
 TEST_F(RenderFixture, MeshWithVertexColoursAndOpacity) {
@@ -130,8 +145,12 @@ TEST_F(RenderFixture, MeshWithVertexColoursAndOpacity) {
     mr->material().mainTexture = Solid(4, 4, {0, 0, 1, 1});
     mesh->colors.assign(4, Color::White());
     EXPECT_EQ(Pixel(32, 32), kBlue);
-    mesh->triangles = {0, 1, 9};  // broken: nothing drawn, nothing crashes
+    mesh->name = "flashlight";
+    mesh->triangles = {0, 1, 9};  // broken: nothing drawn, nothing crashes, one error
     EXPECT_EQ(Pixel(32, 32), kBlack);
+    EXPECT_EQ(Pixel(32, 32), kBlack);
+    EXPECT_EQ(h.log().Count(LogLevel::Error), 1);
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "Mesh <flashlight> on <overlay> is malformed"));
 }
 
 TEST_F(RenderFixture, SideBySideViewportsClearTheirOwnHalf) {

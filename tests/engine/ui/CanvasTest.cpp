@@ -19,7 +19,8 @@ TEST_F(UiFixture, CanvasScalingModes) {
         {"two thirds", CanvasScaleMode::ScaleWithScreenSize, 1.f, 0.5f, 1280, 720, 2.f / 3.f},
         {"wide, match width", CanvasScaleMode::ScaleWithScreenSize, 1.f, 0.f, 2560, 1080, 2560.f / 1920.f},
         {"wide, match height", CanvasScaleMode::ScaleWithScreenSize, 1.f, 1.f, 2560, 1080, 1.f},
-        {"wide, halfway", CanvasScaleMode::ScaleWithScreenSize, 1.f, 0.5f, 2560, 1080, std::sqrt(2560.f / 1920.f)},
+        {"wide, halfway", CanvasScaleMode::ScaleWithScreenSize, 1.f, 0.5f, 2560, 1080,
+         std::sqrt(2560.f / 1920.f)},
     };
     canvas->referenceResolution = {1920, 1080};
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerHandlers.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -53,10 +54,22 @@ protected:
         left = AddImage("left", {-200, 0}, {200, 200})->gameObject()->AddComponent<Recorder>();
         right = AddImage("right", {200, 0}, {200, 200})->gameObject()->AddComponent<Recorder>();
     }
-    void MouseDown(Vector2 p) { Input::OnMouseButton(0, true, p); h.Step(); }
-    void MouseUp(Vector2 p) { Input::OnMouseButton(0, false, p); h.Step(); }
-    void MouseMove(Vector2 p) { Input::OnMouseMove(p); h.Step(); }
-    void Touch(std::int64_t finger, TouchPhase phase, Vector2 p) { Input::OnTouch(finger, phase, p); h.Step(); }
+    void MouseDown(Vector2 p) {
+        Input::OnMouseButton(0, true, p);
+        h.Step();
+    }
+    void MouseUp(Vector2 p) {
+        Input::OnMouseButton(0, false, p);
+        h.Step();
+    }
+    void MouseMove(Vector2 p) {
+        Input::OnMouseMove(p);
+        h.Step();
+    }
+    void Touch(std::int64_t finger, TouchPhase phase, Vector2 p) {
+        Input::OnTouch(finger, phase, p);
+        h.Step();
+    }
 
     Recorder* left = nullptr;
     Recorder* right = nullptr;
@@ -83,7 +96,8 @@ TEST_F(Events, MovePastTheThresholdDragsAndNeverClicks) {
     EXPECT_EQ(left->lastDelta, Vector2(8, 10));
     MouseMove({200, 300});  // back where it went down
     MouseUp({200, 300});
-    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "begin -1", "drag -1", "drag -1", "drag -1", "up -1", "end -1"}));
+    EXPECT_EQ(left->log,
+              (Seen{"enter -1", "down -1", "begin -1", "drag -1", "drag -1", "drag -1", "up -1", "end -1"}));
 
     // Dragging off the object and releasing elsewhere still ends the drag on it, with no click anywhere.
     left->log.clear();
@@ -101,7 +115,8 @@ TEST_F(Events, SecondTouchWhileTheFirstDrags) {
     Touch(11, TouchPhase::Moved, {240, 300});
     Touch(22, TouchPhase::Ended, {601, 301});
     Touch(11, TouchPhase::Ended, {240, 300});
-    EXPECT_EQ(left->log, (Seen{"enter 0", "down 0", "begin 0", "drag 0", "drag 0", "up 0", "end 0", "exit 0"}));
+    EXPECT_EQ(left->log,
+              (Seen{"enter 0", "down 0", "begin 0", "drag 0", "drag 0", "up 0", "end 0", "exit 0"}));
     EXPECT_EQ(right->log, (Seen{"enter 1", "down 1", "up 1", "click 1", "exit 1"}));
 
     // The freed id is reused; with multi-touch off a second finger is ignored.
@@ -135,7 +150,8 @@ TEST_F(Events, BlockingAndHitTestFlags) {
     EXPECT_TRUE(coverRec->log.empty());
     EXPECT_EQ(left->log.back(), "click -1");
 
-    // With the group blocking again, the cover is on top; with its hit-test flag off the event passes through.
+    // With the group blocking again, the cover is on top; with its hit-test flag off the event passes
+    // through.
     cg->blocksRaycasts = true;
     left->log.clear();
     MouseDown({200, 300});
@@ -163,4 +179,23 @@ TEST_F(Events, EnterAndExitFollowTheMouseAndEventsBubbleToHandlers) {
     MouseDown({200, 300});
     MouseUp({200, 300});
     EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+}
+
+TEST_F(Events, ButtonClicksUnlessNotInteractable) {
+    int clicks = 0;
+    auto* button = left->gameObject()->AddComponent<Button>();
+    button->onClick.Add([&] { ++clicks; });
+    auto tap = [&] {
+        MouseDown({200, 300});
+        MouseUp({200, 300});
+    };
+    tap();
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    tap();
+    EXPECT_EQ(clicks, 1);
+    button->interactable = true;
+    canvasObject->AddComponent<CanvasGroup>()->interactable = false;
+    tap();
+    EXPECT_EQ(clicks, 1);
 }

@@ -86,18 +86,18 @@ TEST_F(UiFixture, MeasuredBoundsAndWrapping) {
 
 TEST_F(UiFixture, EveryLanguageHasItsGlyphs) {
     const char* lines[] = {
-        "Find all the differences",          // En
-        "Найдите все отличия",               // Ru
-        "Trouvez toutes les différences",    // Fr
-        "すべての違いを見つけてください",       // Jp
-        "Encontre todas as diferenças",      // PtBr
-        "모든 차이점을 찾으세요",               // Ko
-        "Encuentra todas las diferencias",   // EsEu
-        "Finde alle Unterschiede",           // De
-        "Trova tutte le differenze",         // It
-        "Tüm farklılıkları bul: ğşıİçö",     // Tr
-        "找出所有的不同之处",                  // ZhHans
-        "找出所有的不同之處",                  // ZhHant
+        "Find all the differences",         // En
+        "Найдите все отличия",              // Ru
+        "Trouvez toutes les différences",   // Fr
+        "すべての違いを見つけてください",   // Jp
+        "Encontre todas as diferenças",     // PtBr
+        "모든 차이점을 찾으세요",           // Ko
+        "Encuentra todas las diferencias",  // EsEu
+        "Finde alle Unterschiede",          // De
+        "Trova tutte le differenze",        // It
+        "Tüm farklılıkları bul: ğşıİçö",    // Tr
+        "找出所有的不同之处",               // ZhHans
+        "找出所有的不同之處",               // ZhHant
     };
     auto device = SdlRenderDevice::CreateSoftware(800, 600);
     ASSERT_TRUE(device);

@@ -1,0 +1,22 @@
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${GAME}" --headless --frames 30 --screenshot "${WORK}/shot.png" --size 1280x720
+                        --data-dir "${WORK}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "diffgame exited with ${rc}\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${WORK}/shot.png")
+  message(FATAL_ERROR "no screenshot written")
+endif()
+# The PNG header holds the size: width and height are the big-endian words at bytes 16 and 20.
+file(READ "${WORK}/shot.png" header LIMIT 24 HEX)
+string(SUBSTRING "${header}" 0 16 magic)
+string(SUBSTRING "${header}" 32 16 size)
+if(NOT magic STREQUAL "89504e470d0a1a0a" OR NOT size STREQUAL "00000500000002d0")
+  message(FATAL_ERROR "not a 1280x720 PNG: ${header}")
+endif()
+file(SIZE "${WORK}/shot.png" bytes)
+if(bytes LESS 5000)
+  message(FATAL_ERROR "the screenshot is nearly empty (${bytes} bytes)")
+endif()
