@@ -15,6 +15,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev
+  # making OGG test sounds (also pulled in by the SDL2_mixer headers)
+  libvorbis-dev
   # level building tool
   librsvg2-dev libcairo2-dev librsvg2-bin libzstd-dev
   # running the window without a display (tests, screenshots)

@@ -21,25 +21,57 @@ void RegisterTransform(Registry& r) {
     auto add = [&r](const std::string& property, std::function<float(const Transform&)> get,
                     std::function<void(Transform&, float)> set) {
         r.bindings[{"Transform", property}] = AnimatedProperties::Binding{
-            "Transform", property, [get](const GameObject& g) -> std::optional<float> { return get(g.transform()); },
+            "Transform", property,
+            [get](const GameObject& g) -> std::optional<float> { return get(g.transform()); },
             [set](GameObject& g, float v) {
                 set(g.transform(), v);
                 return true;
             }};
     };
-    add("localPosition.x", [](const Transform& t) { return t.localPosition().x; },
-        [](Transform& t, float v) { auto p = t.localPosition(); p.x = v; t.SetLocalPosition(p); });
-    add("localPosition.y", [](const Transform& t) { return t.localPosition().y; },
-        [](Transform& t, float v) { auto p = t.localPosition(); p.y = v; t.SetLocalPosition(p); });
-    add("localPosition.z", [](const Transform& t) { return t.localPosition().z; },
-        [](Transform& t, float v) { auto p = t.localPosition(); p.z = v; t.SetLocalPosition(p); });
-    add("localScale.x", [](const Transform& t) { return t.localScale().x; },
-        [](Transform& t, float v) { auto s = t.localScale(); s.x = v; t.SetLocalScale(s); });
-    add("localScale.y", [](const Transform& t) { return t.localScale().y; },
-        [](Transform& t, float v) { auto s = t.localScale(); s.y = v; t.SetLocalScale(s); });
-    add("localScale.z", [](const Transform& t) { return t.localScale().z; },
-        [](Transform& t, float v) { auto s = t.localScale(); s.z = v; t.SetLocalScale(s); });
-    add("localEulerAngles.z", [](const Transform& t) { return t.localRotationZ(); },
+    add(
+        "localPosition.x", [](const Transform& t) { return t.localPosition().x; },
+        [](Transform& t, float v) {
+            auto p = t.localPosition();
+            p.x = v;
+            t.SetLocalPosition(p);
+        });
+    add(
+        "localPosition.y", [](const Transform& t) { return t.localPosition().y; },
+        [](Transform& t, float v) {
+            auto p = t.localPosition();
+            p.y = v;
+            t.SetLocalPosition(p);
+        });
+    add(
+        "localPosition.z", [](const Transform& t) { return t.localPosition().z; },
+        [](Transform& t, float v) {
+            auto p = t.localPosition();
+            p.z = v;
+            t.SetLocalPosition(p);
+        });
+    add(
+        "localScale.x", [](const Transform& t) { return t.localScale().x; },
+        [](Transform& t, float v) {
+            auto s = t.localScale();
+            s.x = v;
+            t.SetLocalScale(s);
+        });
+    add(
+        "localScale.y", [](const Transform& t) { return t.localScale().y; },
+        [](Transform& t, float v) {
+            auto s = t.localScale();
+            s.y = v;
+            t.SetLocalScale(s);
+        });
+    add(
+        "localScale.z", [](const Transform& t) { return t.localScale().z; },
+        [](Transform& t, float v) {
+            auto s = t.localScale();
+            s.z = v;
+            t.SetLocalScale(s);
+        });
+    add(
+        "localEulerAngles.z", [](const Transform& t) { return t.localRotationZ(); },
         [](Transform& t, float v) { t.SetLocalRotationZ(v); });
     r.bindings[{"GameObject", "m_IsActive"}] = AnimatedProperties::Binding{
         "GameObject", "m_IsActive",
@@ -64,7 +96,8 @@ Registry& R() {
 
 }  // namespace
 
-void AnimatedProperties::Register(const std::string& type, const std::string& property, Getter get, Setter set) {
+void AnimatedProperties::Register(const std::string& type, const std::string& property, Getter get,
+                                  Setter set) {
     auto& r = R();
     r.bindings[{type, property}] = Binding{type, property, std::move(get), std::move(set)};
     if (property == "m_Color.a") {
@@ -74,7 +107,8 @@ void AnimatedProperties::Register(const std::string& type, const std::string& pr
     }
 }
 
-const AnimatedProperties::Binding* AnimatedProperties::Find(const std::string& type, const std::string& property) {
+const AnimatedProperties::Binding* AnimatedProperties::Find(const std::string& type,
+                                                            const std::string& property) {
     auto& r = R();
     auto it = r.bindings.find({type, property});
     return it == r.bindings.end() ? nullptr : &it->second;
@@ -88,7 +122,8 @@ std::string AnimatedProperties::DefaultType(const std::string& property) {
     return {};
 }
 
-bool AnimatedProperties::Set(GameObject& target, const std::string& type, const std::string& property, float value) {
+bool AnimatedProperties::Set(GameObject& target, const std::string& type, const std::string& property,
+                             float value) {
     const Binding* b = Find(type, property);
     return b && b->set && b->set(target, value);
 }

@@ -36,7 +36,8 @@ public:
 
     /// Writes one property; false when it is unknown or the object lacks the component.
     static bool Set(GameObject& target, const std::string& type, const std::string& property, float value);
-    static std::optional<float> Get(const GameObject& target, const std::string& type, const std::string& property);
+    static std::optional<float> Get(const GameObject& target, const std::string& type,
+                                    const std::string& property);
     /// Sets the alpha of whatever colour the object shows (sprite renderer or UI graphic); false when none.
     static bool SetColorAlpha(GameObject& target, float alpha);
     static std::optional<float> GetColorAlpha(const GameObject& target);

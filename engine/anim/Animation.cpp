@@ -10,17 +10,22 @@
 namespace engine {
 
 Animation::Animation(const Animation& o)
-    : Component(o), PlayAutomatically(o.PlayAutomatically), _DefaultClip(o._DefaultClip), _DefaultName(o._DefaultName) {
+    : Component(o),
+      PlayAutomatically(o.PlayAutomatically),
+      _DefaultClip(o._DefaultClip),
+      _DefaultName(o._DefaultName) {
     for (const auto& s : o._States) {
         auto copy = std::make_unique<AnimationState>(s->name(), s->clip());
         copy->SetSpeed(s->speed());
+        copy->SetWrapMode(s->wrapMode());
         _States.push_back(std::move(copy));
     }
 }
 
 AnimationState* Animation::AddClip(std::shared_ptr<AnimationClip> clip, const std::string& name) {
     if (!clip) {
-        Log::Error("AddClip <" + name + "> on <" + (gameObject() ? gameObject()->name() : "") + ">: the clip is null");
+        Log::Error("AddClip <" + name + "> on <" + (gameObject() ? gameObject()->name() : "") +
+                   ">: the clip is null");
         return nullptr;
     }
     for (auto& s : _States)
@@ -79,7 +84,9 @@ void Animation::SetClip(std::shared_ptr<AnimationClip> clip) {
     AddClip(clip, name);
 }
 
-AnimationState* Animation::DefaultState() const { return _DefaultClip ? GetState(_DefaultName) : nullptr; }
+AnimationState* Animation::DefaultState() const {
+    return _DefaultClip ? GetState(_DefaultName) : nullptr;
+}
 
 bool Animation::Play() {
     if (!_DefaultClip) return false;
@@ -96,7 +103,8 @@ bool Animation::Play(const std::string& name) {
         if (s.get() != state) s->SetEnabled(false);
     if (!state->enabled()) state->PrepareToPlay();
     state->SetEnabled(true);
-    if (isActiveAndEnabled()) AnimationDriver::Add(this, [](Component& c, float dt) { static_cast<Animation&>(c).Step(dt); });
+    if (isActiveAndEnabled())
+        AnimationDriver::Add(this, [](Component& c, float dt) { static_cast<Animation&>(c).Step(dt); });
     return true;
 }
 
@@ -145,7 +153,9 @@ void Animation::OnEnable() {
     if (PlayAutomatically) Play();
 }
 
-void Animation::OnDisable() { AnimationDriver::Remove(this); }
+void Animation::OnDisable() {
+    AnimationDriver::Remove(this);
+}
 
 void Animation::Step(float dt) {
     GameObject* go = gameObject();
@@ -175,8 +185,10 @@ void Animation::Step(float dt) {
     auto self = WeakRef<Animation>(this);
     for (const auto& p : passed) {
         for (const auto& e : p.events) {
-            AnimationEvents::Dispatch(*go, e, p.clip->name());
+            const int received = AnimationEvents::Dispatch(*go, e);
             if (!self) return;
+            if (received == 0 && !FiredEvent.HasListeners())
+                AnimationEvents::WarnNoReceiver(*go, e, p.clip->name());
             FiredEvent.Raise(e);
             if (!self) return;
         }

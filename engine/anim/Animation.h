@@ -67,7 +67,9 @@ public:
     /// Writes the pose of the named clip at `time` now (pose reset); the state's own time is untouched.
     void SampleAt(const std::string& name, float time);
 
+    /// Joins the frame's animation step; plays the default clip when PlayAutomatically is set.
     void OnEnable() override;
+    /// Leaves the animation step (states keep their times and flags).
     void OnDisable() override;
 
     /// One frame of playback; called by the animation driver.

@@ -51,7 +51,8 @@ public:
 
     const std::vector<ClipCurve>& curves() const { return _Curves; }
     const std::vector<AnimationEvent>& events() const { return _Events; }
-    const ClipCurve* FindCurve(const std::string& path, const std::string& type, const std::string& property) const;
+    const ClipCurve* FindCurve(const std::string& path, const std::string& type,
+                               const std::string& property) const;
 
     /// Seconds: the explicit length when set, else the latest key or event time.
     float length() const;

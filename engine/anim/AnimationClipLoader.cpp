@@ -17,8 +17,8 @@ void Fail(const std::string& source, const std::string& field, const std::string
     Log::Error("Clip file <" + source + ">: " + field + ": " + what);
 }
 
-bool ReadNumber(const json& j, const char* key, float& out, const std::string& source, const std::string& field,
-                bool required) {
+bool ReadNumber(const json& j, const char* key, float& out, const std::string& source,
+                const std::string& field, bool required) {
     auto it = j.find(key);
     if (it == j.end()) {
         if (required) Fail(source, field + "." + key, "missing");
@@ -80,7 +80,8 @@ void ReadCurve(AnimationClip& clip, const json& c, const std::string& source, co
         return;
     }
     std::string path, type, property;
-    if (!ReadString(c, "path", path, source, field, false) || !ReadString(c, "type", type, source, field, false) ||
+    if (!ReadString(c, "path", path, source, field, false) ||
+        !ReadString(c, "type", type, source, field, false) ||
         !ReadString(c, "property", property, source, field, true))
         return;
     auto keys = c.find("keys");
@@ -175,19 +176,25 @@ std::shared_ptr<AnimationClip> AnimationClipLoader::FromJson(const json& j, cons
     if (ReadNumber(j, "length", length, source, "length", false) && length >= 0.f) clip->SetLength(length);
     std::string wrap;
     if (ReadString(j, "wrapMode", wrap, source, "wrapMode", false) && !wrap.empty()) {
-        if (wrap == "once" || wrap == "default") clip->SetWrapMode(WrapMode::Once);
-        else if (wrap == "loop") clip->SetWrapMode(WrapMode::Loop);
-        else if (wrap == "clampForever") clip->SetWrapMode(WrapMode::ClampForever);
-        else Fail(source, "wrapMode", "unknown mode <" + wrap + ">, using once");
+        if (wrap == "once" || wrap == "default")
+            clip->SetWrapMode(WrapMode::Once);
+        else if (wrap == "loop")
+            clip->SetWrapMode(WrapMode::Loop);
+        else if (wrap == "clampForever")
+            clip->SetWrapMode(WrapMode::ClampForever);
+        else
+            Fail(source, "wrapMode", "unknown mode <" + wrap + ">, using once");
     }
     if (auto c = j.find("curves"); c != j.end()) {
-        if (!c->is_array()) Fail(source, "curves", "not a list");
+        if (!c->is_array())
+            Fail(source, "curves", "not a list");
         else
             for (std::size_t i = 0; i < c->size(); ++i)
                 ReadCurve(*clip, (*c)[i], source, "curves[" + std::to_string(i) + "]");
     }
     if (auto e = j.find("events"); e != j.end()) {
-        if (!e->is_array()) Fail(source, "events", "not a list");
+        if (!e->is_array())
+            Fail(source, "events", "not a list");
         else
             for (std::size_t i = 0; i < e->size(); ++i)
                 ReadEvent(*clip, (*e)[i], source, "events[" + std::to_string(i) + "]");

@@ -21,9 +21,8 @@
 // be read or is not a JSON object gives no clip.
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/anim/AnimationClip.h"
 

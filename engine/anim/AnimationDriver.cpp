@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/WeakRef.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Lifecycle.h"
 #include "engine/scene/LazySystem.h"
+#include "engine/scene/Lifecycle.h"
 
 namespace engine {
 
@@ -50,12 +50,13 @@ void AnimationDriver::Add(Component* component, Step step) {
 }
 
 void AnimationDriver::Remove(Component* component) {
-    std::erase_if(Entries(), [component](const Entry& e) { return !e.component || e.component.Get() == component; });
+    std::erase_if(Entries(),
+                  [component](const Entry& e) { return !e.component || e.component.Get() == component; });
 }
 
 std::size_t AnimationDriver::Count() {
-    return static_cast<std::size_t>(std::count_if(Entries().begin(), Entries().end(),
-                                                  [](const Entry& e) { return static_cast<bool>(e.component); }));
+    return static_cast<std::size_t>(std::count_if(
+        Entries().begin(), Entries().end(), [](const Entry& e) { return static_cast<bool>(e.component); }));
 }
 
 }  // namespace engine

@@ -11,10 +11,12 @@
 namespace engine {
 
 namespace {
-std::map<std::string, std::vector<std::pair<std::type_index, std::function<bool(Component&, const AnimationEvent&)>>>>&
+std::map<std::string,
+         std::vector<std::pair<std::type_index, std::function<bool(Component&, const AnimationEvent&)>>>>&
 Handlers() {
-    static std::map<std::string,
-                    std::vector<std::pair<std::type_index, std::function<bool(Component&, const AnimationEvent&)>>>>
+    static std::map<
+        std::string,
+        std::vector<std::pair<std::type_index, std::function<bool(Component&, const AnimationEvent&)>>>>
         h;
     return h;
 }
@@ -30,13 +32,14 @@ void AnimationEvents::Add(const std::string& function, std::type_index type, Han
     list.emplace_back(type, std::move(handler));
 }
 
-int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& e, const std::string& clipName) {
+int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& e) {
     auto it = Handlers().find(e.functionName);
     int count = 0;
     if (it != Handlers().end()) {
         // Handlers may add or destroy components: take the list first and skip the ones gone.
         std::vector<WeakRef<Component>> components;
-        for (std::size_t i = 0; i < target.componentCount(); ++i) components.emplace_back(target.GetComponentAt(i));
+        for (std::size_t i = 0; i < target.componentCount(); ++i)
+            components.emplace_back(target.GetComponentAt(i));
         const auto handlers = it->second;
         for (auto& ref : components) {
             for (const auto& [type, handler] : handlers) {
@@ -46,10 +49,13 @@ int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& e, const
             }
         }
     }
-    if (count == 0)
-        Log::Warning("Animation event <" + e.functionName + "> of clip <" + clipName + "> on <" + target.name() +
-                     "> has no receiver");
     return count;
+}
+
+void AnimationEvents::WarnNoReceiver(const GameObject& target, const AnimationEvent& e,
+                                     const std::string& clipName) {
+    Log::Warning("Animation event <" + e.functionName + "> of clip <" + clipName + "> on <" + target.name() +
+                 "> has no receiver");
 }
 
 }  // namespace engine

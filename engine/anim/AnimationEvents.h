@@ -40,8 +40,10 @@ public:
     }
 
     /// Calls the handlers of e.functionName on the components of `target`; returns how many ran.
-    /// Logs a warning naming the clip when nothing received the event.
-    static int Dispatch(GameObject& target, const AnimationEvent& e, const std::string& clipName);
+    static int Dispatch(GameObject& target, const AnimationEvent& e);
+    /// Logs that a clip's event reached nobody (the players call it when no listener took it either).
+    static void WarnNoReceiver(const GameObject& target, const AnimationEvent& e,
+                               const std::string& clipName);
 
 private:
     using Handler = std::function<bool(Component&, const AnimationEvent&)>;

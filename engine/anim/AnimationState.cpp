@@ -23,7 +23,9 @@ float AnimationState::normalizedTime() const {
     return len > 0.f ? static_cast<float>(_Time / len) : 0.f;
 }
 
-void AnimationState::SetNormalizedTime(float t) { SetTime(t * length()); }
+void AnimationState::SetNormalizedTime(float t) {
+    SetTime(t * length());
+}
 
 void AnimationState::SetEnabled(bool enabled) {
     if (enabled && !_Enabled) _FreshStart = true;
@@ -39,8 +41,10 @@ WrapMode AnimationState::wrapMode() const {
 void AnimationState::PrepareToPlay() {
     const double len = length();
     if (wrapMode() == WrapMode::Loop) return;
-    if (_Speed > 0.f && _Time >= len - kEndSlack) SetTime(0.f);
-    else if (_Speed < 0.f && _Time <= kEndSlack) SetTime(static_cast<float>(len));
+    if (_Speed > 0.f && _Time >= len - kEndSlack)
+        SetTime(0.f);
+    else if (_Speed < 0.f && _Time <= kEndSlack)
+        SetTime(static_cast<float>(len));
 }
 
 void AnimationState::Collect(double from, double to, bool includeFrom, StepResult& out) const {
@@ -51,7 +55,8 @@ void AnimationState::Collect(double from, double to, bool includeFrom, StepResul
             if ((e.time > from || (includeFrom && e.time >= from)) && e.time <= to) out.events.push_back(&e);
     } else {
         for (auto it = events.rbegin(); it != events.rend(); ++it)
-            if ((it->time < from || (includeFrom && it->time <= from)) && it->time >= to) out.events.push_back(&*it);
+            if ((it->time < from || (includeFrom && it->time <= from)) && it->time >= to)
+                out.events.push_back(&*it);
     }
 }
 

@@ -8,10 +8,13 @@
 namespace engine {
 
 namespace {
-void StepAnimator(Component& c, float dt) { static_cast<Animator&>(c).Step(dt); }
+void StepAnimator(Component& c, float dt) {
+    static_cast<Animator&>(c).Step(dt);
+}
 }  // namespace
 
-Animator::Animator(const Animator& o) : Component(o), DefaultState(o.DefaultState), Speed(o.Speed), _States(o._States) {}
+Animator::Animator(const Animator& o)
+    : Component(o), DefaultState(o.DefaultState), Speed(o.Speed), _States(o._States) {}
 
 void Animator::AddState(const std::string& name, std::shared_ptr<AnimationClip> clip, float speed,
                         const std::string& next) {
@@ -27,7 +30,9 @@ void Animator::AddState(const std::string& name, std::shared_ptr<AnimationClip> 
     _States.push_back(StateInfo{name, std::move(clip), speed, next});
 }
 
-bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
+bool Animator::HasState(const std::string& name) const {
+    return Find(name) != nullptr;
+}
 
 const Animator::StateInfo* Animator::Find(const std::string& name) const {
     for (const auto& s : _States)
@@ -62,16 +67,22 @@ void Animator::Stop() {
     _Playhead.reset();
 }
 
-bool Animator::isPlaying() const { return _Playhead && _Playhead->enabled(); }
+bool Animator::isPlaying() const {
+    return _Playhead && _Playhead->enabled();
+}
 
-float Animator::normalizedTime() const { return _Playhead ? _Playhead->normalizedTime() : 0.f; }
+float Animator::normalizedTime() const {
+    return _Playhead ? _Playhead->normalizedTime() : 0.f;
+}
 
 void Animator::OnEnable() {
     AnimationDriver::Add(this, StepAnimator);
     if (_Current.empty() && !DefaultState.empty()) Play(DefaultState);
 }
 
-void Animator::OnDisable() { AnimationDriver::Remove(this); }
+void Animator::OnDisable() {
+    AnimationDriver::Remove(this);
+}
 
 void Animator::Step(float dt) {
     GameObject* go = gameObject();
@@ -85,16 +96,19 @@ void Animator::Step(float dt) {
     for (const auto* e : result.events) events.push_back(*e);
     auto self = WeakRef<Animator>(this);
     for (const auto& e : events) {
-        AnimationEvents::Dispatch(*go, e, clip->name());
+        const int received = AnimationEvents::Dispatch(*go, e);
         if (!self) return;
+        if (received == 0) AnimationEvents::WarnNoReceiver(*go, e, clip->name());
     }
     if (!result.ended) return;
     StateEndedEvent.Raise(name);
     if (!self || _Entered != entered) return;  // a handler entered a state already
     const StateInfo* info = Find(name);
     if (info && !info->next.empty()) {
-        if (const StateInfo* next = Find(info->next)) Enter(StateInfo(*next), 0.f);
-        else Log::Error("Not found animation <" + info->next + ">");
+        if (const StateInfo* next = Find(info->next))
+            Enter(StateInfo(*next), 0.f);
+        else
+            Log::Error("Not found animation <" + info->next + ">");
     }
 }
 

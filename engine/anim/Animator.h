@@ -45,7 +45,9 @@ public:
     /// Normalised time of the current state (0 when none).
     float normalizedTime() const;
 
+    /// Joins the frame's animation step; enters DefaultState when no state is current.
     void OnEnable() override;
+    /// Leaves the animation step (the current state is kept).
     void OnDisable() override;
     /// One frame of playback; called by the animation driver.
     void Step(float dt);

@@ -13,7 +13,9 @@
 namespace engine {
 
 namespace {
-void StepParticles(Component& c, float dt) { static_cast<ParticleSystem&>(c).Step(dt); }
+void StepParticles(Component& c, float dt) {
+    static_cast<ParticleSystem&>(c).Step(dt);
+}
 }  // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
@@ -71,9 +73,13 @@ void ParticleSystem::Awake() {
     if (PlayOnAwake) Play(false);
 }
 
-void ParticleSystem::OnEnable() { AnimationDriver::Add(this, StepParticles); }
+void ParticleSystem::OnEnable() {
+    AnimationDriver::Add(this, StepParticles);
+}
 
-void ParticleSystem::OnDisable() { AnimationDriver::Remove(this); }
+void ParticleSystem::OnDisable() {
+    AnimationDriver::Remove(this);
+}
 
 void ParticleSystem::Emit() {
     GameObject* self = gameObject();
@@ -88,13 +94,16 @@ void ParticleSystem::Emit() {
     if (!particle) return;
     particle->transform().SetLocalPosition(Vector3());
     particle->transform().SetLocalScale(Vector3(StartScale, StartScale, 1.f));
-    if (auto* sr = particle->GetComponent<SpriteRenderer>()) sr->color = StartColor;
-    else AnimatedProperties::SetColorAlpha(*particle, StartColor.a);
+    if (auto* sr = particle->GetComponent<SpriteRenderer>())
+        sr->color = StartColor;
+    else
+        AnimatedProperties::SetColorAlpha(*particle, StartColor.a);
     particle->SetActive(true);
     const float angle = Random::Range(0.f, 360.f) * Mathf::Deg2Rad;
     const float variation = std::clamp(SpeedVariation, 0.f, 1.f);
     const float speed = Speed * Random::Range(1.f - variation, 1.f + variation);
-    _Particles.push_back({WeakRef<GameObject>(particle), Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.f), 0.f});
+    _Particles.push_back(
+        {WeakRef<GameObject>(particle), Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.f), 0.f});
     ++_Emitted;
 }
 
@@ -121,8 +130,8 @@ void ParticleSystem::Step(float dt) {
     if (!_Emitting) return;
     _EmitTime += dt;
     const int total = std::max(Count, 0);
-    const int due = Duration > 0.f ? std::min(total, static_cast<int>(std::ceil(total * _EmitTime / Duration)))
-                                   : total;
+    const int due =
+        Duration > 0.f ? std::min(total, static_cast<int>(std::ceil(total * _EmitTime / Duration))) : total;
     while (_Emitted < due) Emit();
     if (_Emitted >= total && _EmitTime >= Duration) {
         if (Loop && Duration > 0.f) {

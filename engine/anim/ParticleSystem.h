@@ -60,8 +60,11 @@ public:
     bool isEmitting() const { return _Emitting; }
     int particleCount() const { return static_cast<int>(_Particles.size()); }
 
+    /// Hides the template and plays when PlayOnAwake is set.
     void Awake() override;
+    /// Joins the frame's animation step.
     void OnEnable() override;
+    /// Leaves the animation step; particles freeze until enabled again.
     void OnDisable() override;
     /// One frame of emission and motion; called by the animation driver.
     void Step(float dt);

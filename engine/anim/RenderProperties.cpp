@@ -17,10 +17,14 @@ namespace {
 
 float& Channel(Color& c, char which) {
     switch (which) {
-        case 'r': return c.r;
-        case 'g': return c.g;
-        case 'b': return c.b;
-        default: return c.a;
+        case 'r':
+            return c.r;
+        case 'g':
+            return c.g;
+        case 'b':
+            return c.b;
+        default:
+            return c.a;
     }
 }
 

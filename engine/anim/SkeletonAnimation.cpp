@@ -1,5 +1,6 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationDriver.h"
@@ -9,7 +10,9 @@
 namespace engine {
 
 namespace {
-void StepSkeleton(Component& c, float dt) { static_cast<SkeletonAnimation&>(c).Step(dt); }
+void StepSkeleton(Component& c, float dt) {
+    static_cast<SkeletonAnimation&>(c).Step(dt);
+}
 constexpr int kMaxTracks = 64;
 }  // namespace
 
@@ -80,9 +83,13 @@ void SkeletonAnimation::Awake() {
     if (!AnimationName.empty() && !GetCurrent(0)) SetAnimation(0, AnimationName, Loop);
 }
 
-void SkeletonAnimation::OnEnable() { AnimationDriver::Add(this, StepSkeleton); }
+void SkeletonAnimation::OnEnable() {
+    AnimationDriver::Add(this, StepSkeleton);
+}
 
-void SkeletonAnimation::OnDisable() { AnimationDriver::Remove(this); }
+void SkeletonAnimation::OnDisable() {
+    AnimationDriver::Remove(this);
+}
 
 void SkeletonAnimation::Step(float dt) {
     for (std::size_t i = 0; i < _Tracks.size(); ++i) {
@@ -114,7 +121,21 @@ void SkeletonAnimation::Drain() {
     if (_Draining) return;  // the outer drain delivers what handlers queue
     _Draining = true;
     auto self = WeakRef<SkeletonAnimation>(this);
-    for (std::size_t i = 0; i < _Queue.size(); ++i) {
+    std::size_t i = 0;
+    // A throwing handler must not leave the queue stuck: drop what was delivered and let it through.
+    struct Unstick {
+        SkeletonAnimation* owner;
+        WeakRef<SkeletonAnimation>& alive;
+        std::size_t& delivered;
+        ~Unstick() {
+            if (!alive || !owner->_Draining) return;
+            owner->_Queue.erase(owner->_Queue.begin(),
+                                owner->_Queue.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(delivered + 1, owner->_Queue.size())));
+            owner->_Draining = false;
+        }
+    } unstick{this, self, i};
+    for (; i < _Queue.size(); ++i) {
         const Pending p = _Queue[i];
         TrackEntry& e = *p.entry;
         switch (p.note) {

@@ -50,8 +50,11 @@ public:
     /// The clip of that name in the data, or null.
     std::shared_ptr<AnimationClip> FindAnimation(const std::string& name) const;
 
+    /// Sets the starting clip on track 0 unless something was set there already.
     void Awake() override;
+    /// Joins the frame's animation step.
     void OnEnable() override;
+    /// Leaves the animation step (the tracks are kept).
     void OnDisable() override;
     /// One frame: advances every track, samples the clips, delivers the notifications.
     void Step(float dt);

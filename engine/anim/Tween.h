@@ -33,7 +33,8 @@ public:
     template <class T, class C>
     static TweenId Float(T* owner, float from, float to, float duration, void (C::*method)(float)) {
         static_assert(std::is_base_of_v<C, T>, "the method must belong to the owner's type");
-        return Start(owner, duration, [owner, method, from, to](float k) { (owner->*method)(Mix(from, to, k)); });
+        return Start(owner, duration,
+                     [owner, method, from, to](float k) { (owner->*method)(Mix(from, to, k)); });
     }
     /// Tweens a 3D vector, calling owner->method(value) each frame.
     template <class T, class C>
@@ -45,7 +46,8 @@ public:
     }
     /// Same, for members taking a const reference.
     template <class T, class C>
-    static TweenId Vector(T* owner, Vector3 from, Vector3 to, float duration, void (C::*method)(const Vector3&)) {
+    static TweenId Vector(T* owner, Vector3 from, Vector3 to, float duration,
+                          void (C::*method)(const Vector3&)) {
         static_assert(std::is_base_of_v<C, T>, "the method must belong to the owner's type");
         return Start(owner, duration, [owner, method, from, to](float k) {
             (owner->*method)(Vector3(Mix(from.x, to.x, k), Mix(from.y, to.y, k), Mix(from.z, to.z, k)));

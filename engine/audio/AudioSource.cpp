@@ -53,7 +53,9 @@ void AudioSource::Awake() {
     if (PlayOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::StartMain() {
     MixerBackend::Stop(_Voice);
@@ -119,9 +121,11 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::SetTime(float seconds) {
-    const double len = _Playing && _PlayingClip ? _PlayingClip->lengthExact() : (Clip ? Clip->lengthExact() : 0.0);
+    const double len =
+        _Playing && _PlayingClip ? _PlayingClip->lengthExact() : (Clip ? Clip->lengthExact() : 0.0);
     _Time = std::isfinite(seconds) ? std::clamp<double>(seconds, 0.0, len) : 0.0;
-    if (_Playing && !_Paused) StartMain();
+    if (_Playing && !_Paused)
+        StartMain();
     else if (_Playing) {
         StartMain();
         MixerBackend::Pause(_Voice);

@@ -53,7 +53,9 @@ public:
     /// One-shots still sounding.
     int oneShotCount() const { return static_cast<int>(_OneShots.size()); }
 
+    /// Plays the main clip when PlayOnAwake is set.
     void Awake() override;
+    /// Stops everything the source plays.
     void OnDisable() override;
     /// Advances the positions by the frame's unscaled time; called once per frame.
     void Advance(double dt);

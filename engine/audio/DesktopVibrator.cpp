@@ -11,12 +11,17 @@
 namespace engine {
 
 namespace {
-SDL_GameController* AsController(void* p) { return static_cast<SDL_GameController*>(p); }
-float Strength(int amplitude) { return amplitude == Vibrator::DefaultAmplitude ? 0.5f : std::clamp(amplitude, 0, 255) / 255.f; }
+SDL_GameController* AsController(void* p) {
+    return static_cast<SDL_GameController*>(p);
+}
+float Strength(int amplitude) {
+    return amplitude == Vibrator::DefaultAmplitude ? 0.5f : std::clamp(amplitude, 0, 255) / 255.f;
+}
 }  // namespace
 
 DesktopVibrator::~DesktopVibrator() {
-    if (_Controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(AsController(_Controller));
+    if (_Controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_GameControllerClose(AsController(_Controller));
     if (_Initialised && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -36,7 +41,8 @@ bool DesktopVibrator::Rumble(std::int64_t milliseconds, float strength) {
     }
     if (!_Controller) return false;
     const auto level = static_cast<Uint16>(strength * 0xFFFF);
-    return SDL_GameControllerRumble(AsController(_Controller), level, level, static_cast<Uint32>(std::min<std::int64_t>(milliseconds, 60000))) == 0;
+    return SDL_GameControllerRumble(AsController(_Controller), level, level,
+                                    static_cast<Uint32>(std::min<std::int64_t>(milliseconds, 60000))) == 0;
 }
 
 void DesktopVibrator::OneShot(std::int64_t milliseconds, int amplitude) {
@@ -54,7 +60,8 @@ void DesktopVibrator::Waveform(const std::vector<std::int64_t>& timings, const s
         text += (i == 0 ? " " : ", ") + std::to_string(timings[i]) + " ms";
         if (i < amplitudes.size()) text += " @" + std::to_string(amplitudes[i]);
         // Without amplitudes, odd steps vibrate; with them, steps whose amplitude is above 0.
-        const bool vibrating = amplitudes.empty() ? (i % 2 == 1) : (i < amplitudes.size() && amplitudes[i] > 0);
+        const bool vibrating =
+            amplitudes.empty() ? (i % 2 == 1) : (i < amplitudes.size() && amplitudes[i] > 0);
         if (vibrating) {
             on += timings[i];
             strongest = std::max(strongest, i < amplitudes.size() ? amplitudes[i] : 128);

@@ -10,7 +10,8 @@ class DesktopVibrator : public Vibrator {
 public:
     ~DesktopVibrator() override;
     void OneShot(std::int64_t milliseconds, int amplitude = DefaultAmplitude) override;
-    void Waveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes, int repeat) override;
+    void Waveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes,
+                  int repeat) override;
     void Cancel() override;
     /// True: the log always takes the pattern.
     bool HasVibrator() const override { return true; }

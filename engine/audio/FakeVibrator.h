@@ -18,7 +18,8 @@ public:
     };
 
     void OneShot(std::int64_t milliseconds, int amplitude = DefaultAmplitude) override;
-    void Waveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes, int repeat) override;
+    void Waveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes,
+                  int repeat) override;
     void Cancel() override;
     bool HasVibrator() const override { return hasVibrator; }
     bool HasAmplitudeControl() const override { return hasAmplitudeControl; }

@@ -35,14 +35,16 @@ Device& D() {
     return d;
 }
 
+// A real device that does not open is reported as information: the silent driver takes over.
 bool TryOpen(bool dummy) {
+    auto report = dummy ? Log::Error : Log::Info;
     if (dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Could not start the audio system: ") + SDL_GetError());
+        report(std::string("Could not start the audio system: ") + SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("Could not open the audio device: ") + Mix_GetError());
+        report(std::string("Could not open the audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -90,6 +92,8 @@ void CheckStillOpen() {
     for (std::size_t i = 0; i < d.voices.size(); ++i) Release(static_cast<int>(i));
     d.voices.clear();
     d.open = false;
+    Mix_CloseAudio();  // frees the mixer's own tables; the device itself is already gone
+    Mix_Quit();
 }
 
 }  // namespace
@@ -119,7 +123,9 @@ bool MixerBackend::IsOpen() {
     return D().open;
 }
 
-bool MixerBackend::IsSilent() { return D().open && D().silent; }
+bool MixerBackend::IsSilent() {
+    return D().open && D().silent;
+}
 
 void MixerBackend::Close() {
     auto& d = D();
@@ -156,8 +162,8 @@ bool MixerBackend::Decode(const std::string& path, std::vector<std::uint8_t>& pc
     return true;
 }
 
-MixerBackend::VoiceId MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offsetSeconds, bool loop,
-                                         float volume) {
+MixerBackend::VoiceId MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offsetSeconds,
+                                         bool loop, float volume) {
     if (!clip || !Open()) return 0;
     auto& d = D();
     const std::size_t offset = clip->ByteOffset(offsetSeconds);
@@ -202,11 +208,13 @@ void MixerBackend::Resume(VoiceId voice) {
 
 void MixerBackend::SetVolume(VoiceId voice, float volume) {
     int channel = -1;
-    if (Find(voice, &channel)) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (Find(voice, &channel))
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 int MixerBackend::ActiveVoices() {
-    return static_cast<int>(std::count_if(D().voices.begin(), D().voices.end(), [](const Voice& v) { return v.id != 0; }));
+    return static_cast<int>(
+        std::count_if(D().voices.begin(), D().voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 }  // namespace engine

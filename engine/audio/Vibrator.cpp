@@ -17,6 +17,8 @@ Vibrator& Vibrator::Current() {
     return *v;
 }
 
-void Vibrator::SetCurrent(std::shared_ptr<Vibrator> vibrator) { Installed() = std::move(vibrator); }
+void Vibrator::SetCurrent(std::shared_ptr<Vibrator> vibrator) {
+    Installed() = std::move(vibrator);
+}
 
 }  // namespace engine

@@ -19,7 +19,8 @@ public:
     virtual void OneShot(std::int64_t milliseconds, int amplitude = DefaultAmplitude) = 0;
     /// Alternating off/on durations; `amplitudes` (same length, may be empty) give each step's strength;
     /// `repeat` is the index to loop back to, or -1 for once.
-    virtual void Waveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes, int repeat) = 0;
+    virtual void Waveform(const std::vector<std::int64_t>& timings, const std::vector<int>& amplitudes,
+                          int repeat) = 0;
     /// Stops any vibration.
     virtual void Cancel() = 0;
     virtual bool HasVibrator() const = 0;

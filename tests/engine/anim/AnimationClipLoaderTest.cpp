@@ -1,9 +1,8 @@
-#include "engine/anim/AnimationClipLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "engine/anim/AnimationClipLoader.h"
 #include "engine/anim/SkeletonData.h"
 #include "tests/support/Harness.h"
 
@@ -56,9 +55,11 @@ TEST(AnimationClipLoader, BadInputIsLoggedWithFileAndField) {
     } cases[] = {
         {"{ not json", false, "not valid JSON"},
         {"[1, 2]", false, "(top): a clip is a JSON object"},
-        {R"({"curves": [{"property": "localPosition.x", "keys": [[0, "a"]]}]})", true, "curves[0].keys[0][1]: not a number"},
+        {R"({"curves": [{"property": "localPosition.x", "keys": [[0, "a"]]}]})", true,
+         "curves[0].keys[0][1]: not a number"},
         {R"({"curves": [{"property": "m_Wobble", "keys": [[0, 1]]}]})", true, "curves[0].property"},
-        {R"({"curves": [{"property": "localScale.x", "keys": []}]})", true, "curves[0].keys: needs at least one key"},
+        {R"({"curves": [{"property": "localScale.x", "keys": []}]})", true,
+         "curves[0].keys: needs at least one key"},
         {R"({"curves": [{"property": "localScale.x", "keys": [[0, 1]], "smooth": [{"key": 4}]}]})", true,
          "curves[0].smooth[0].key: no key 4"},
         {R"({"events": [{"time": 1}]})", true, "events[0].function: missing"},

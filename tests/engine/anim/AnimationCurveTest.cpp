@@ -1,8 +1,8 @@
-#include "engine/anim/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/anim/AnimationCurve.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;

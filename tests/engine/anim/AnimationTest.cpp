@@ -1,7 +1,6 @@
-#include "engine/anim/Animation.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -19,8 +18,9 @@ std::shared_ptr<AnimationClip> OpenClip() {
     auto clip = std::make_shared<AnimationClip>("open");
     clip->SetCurve("", "Transform", "localPosition.x",
                    AnimationCurve({Keyframe(0.f, 0.f, 100.f, 100.f), Keyframe(1.f, 100.f, 100.f, 100.f)}));
-    clip->SetCurve("Badge", "GameObject", "m_IsActive",
-                   AnimationCurve({Keyframe(0.f, 1.f, 0.f, INFINITY), Keyframe(0.5f, 0.f), Keyframe(1.f, 0.f)}));
+    clip->SetCurve(
+        "Badge", "GameObject", "m_IsActive",
+        AnimationCurve({Keyframe(0.f, 1.f, 0.f, INFINITY), Keyframe(0.5f, 0.f), Keyframe(1.f, 0.f)}));
     clip->AddEvent(AnimationEvent{0.5f, "Halfway", "", 0.f, 7});
     return clip;
 }
@@ -55,7 +55,9 @@ Fixture Build(testing_support::Harness& h) {
     return s;
 }
 
-float X(const Fixture& s) { return s.root->transform().localPosition().x; }
+float X(const Fixture& s) {
+    return s.root->transform().localPosition().x;
+}
 
 }  // namespace
 
@@ -144,7 +146,14 @@ TEST(Animation, UnknownNamesAndNullClipsAreLoggedNotFatal) {
     EXPECT_EQ(s.anim->AddClip(nullptr, "x"), nullptr);
     EXPECT_EQ(s.anim->GetClipCount(), 1);
     s.anim->SampleAt("nope", 0.f);
+
+    auto lonely = std::make_shared<AnimationClip>("lonely");
+    lonely->AddEvent(AnimationEvent{0.f, "Nobody", "", 0.f, 0});
+    s.anim->AddClip(lonely, "lonely");
+    s.anim->Play("lonely");
     h.Step(1, kDt);
+    EXPECT_TRUE(h.log().Contains(LogLevel::Warning,
+                                 "Animation event <Nobody> of clip <lonely> on <Panel> has no receiver"));
 }
 
 TEST(Animation, LoopingClipWrapsAndFiresItsEventEveryLap) {

@@ -16,7 +16,8 @@ using namespace engine;
 
 namespace {
 std::shared_ptr<Sprite> Square(Color c, int pixels = 20) {
-    return Sprite::Create(std::make_shared<Texture>(pixels, pixels, c), {0.5f, 0.5f}, static_cast<float>(pixels));
+    return Sprite::Create(std::make_shared<Texture>(pixels, pixels, c), {0.5f, 0.5f},
+                          static_cast<float>(pixels));
 }
 }  // namespace
 
@@ -31,8 +32,10 @@ TEST(ClipOnRenderers, MovesAndFadesASpriteInTheDrawnFrame) {
         mark->AddComponent<SpriteRenderer>(Square(Color::Red()));
         mark->transform().SetLocalPosition(Vector3(-1.f, 0.f, 0.f));
         auto clip = std::make_shared<AnimationClip>("slide");
-        clip->SetCurve("", "", "localPosition.x", AnimationCurve({Keyframe(0.f, -1.f, 2.f, 2.f), Keyframe(1.f, 1.f, 2.f, 2.f)}));
-        clip->SetCurve("", "SpriteRenderer", "m_Color.a", AnimationCurve({Keyframe(0.f, 1.f, -0.5f, -0.5f), Keyframe(1.f, 0.5f, -0.5f, -0.5f)}));
+        clip->SetCurve("", "", "localPosition.x",
+                       AnimationCurve({Keyframe(0.f, -1.f, 2.f, 2.f), Keyframe(1.f, 1.f, 2.f, 2.f)}));
+        clip->SetCurve("", "SpriteRenderer", "m_Color.a",
+                       AnimationCurve({Keyframe(0.f, 1.f, -0.5f, -0.5f), Keyframe(1.f, 0.5f, -0.5f, -0.5f)}));
         mark->AddComponent<Animation>()->AddClip(clip, "slide");
     });
     auto device = SdlRenderDevice::CreateSoftware(200, 100);
@@ -47,8 +50,8 @@ TEST(ClipOnRenderers, MovesAndFadesASpriteInTheDrawnFrame) {
     EXPECT_FLOAT_EQ(mark->GetComponent<SpriteRenderer>()->color.a, 0.5f);
     RenderSystem::DrawFrame(*device);
     auto after = device->ReadPixels();
-    after->SavePng("clip_moved_and_faded.png");  // left in the test's working folder to look at
-    EXPECT_LT(after->GetPixel(50, 50).r, 0.05f);  // gone from where it was
+    after->SavePng("clip_moved_and_faded.png");            // left in the test's working folder to look at
+    EXPECT_LT(after->GetPixel(50, 50).r, 0.05f);           // gone from where it was
     EXPECT_NEAR(after->GetPixel(150, 50).r, 0.5f, 0.03f);  // half transparent over black at x = +1
 }
 

@@ -1,7 +1,6 @@
-#include "engine/anim/SkeletonAnimation.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/Objects.h"
 #include "tests/support/Harness.h"
 
@@ -62,7 +61,8 @@ TEST(SkeletonAnimation, CompletionAndEndArriveInOrder) {
     EXPECT_FLOAT_EQ(skeleton->GetDuration("explosion"), 0.3f);
 
     h.Step(2, kDt);
-    EXPECT_NEAR(ring->transform().localScale().x, 2.f * (20.f / 27.f), 1e-4f);  // flat keys: 3s² − 2s³ at s = 2/3
+    EXPECT_NEAR(ring->transform().localScale().x, 2.f * (20.f / 27.f),
+                1e-4f);  // flat keys: 3s² − 2s³ at s = 2/3
     EXPECT_TRUE(m->notes.empty());
     h.Step(1, kDt);
     EXPECT_EQ(m->notes, (std::vector<std::string>{"complete explosion", "end explosion"}));
@@ -139,4 +139,25 @@ TEST(SkeletonAnimation, StartingClipAndCloneFromTemplate) {
     EXPECT_TRUE(entry->loop());
     h.Step(5, kDt);
     EXPECT_NEAR(clone->FindChild("Ring")->transform().localScale().x, 1.f, 1e-4f);
+}
+
+TEST(SkeletonAnimation, AThrowingHandlerDoesNotSilenceLaterNotifications) {
+    testing_support::Harness h;
+    auto data = std::make_shared<SkeletonData>();
+    data->AddAnimation("hint", Clip("hint", 0.1f));
+    GameObject* fx = nullptr;
+    h.BuildScene("level", [&](engine::Scene&) {
+        fx = GameObject::Create("Hint");
+        fx->AddComponent<SkeletonAnimation>()->Data = data;
+    });
+    auto* skeleton = fx->GetComponent<SkeletonAnimation>();
+    skeleton->SetAnimation(0, "hint", false)->CompleteEvent.Add([](TrackEntry&) {
+        throw std::runtime_error("boom");
+    });
+    h.Step(1, kDt);
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "boom"));
+    int starts = 0;
+    skeleton->StartEvent.Add([&](TrackEntry&) { ++starts; });
+    skeleton->SetAnimation(0, "hint", false);
+    EXPECT_EQ(starts, 1);
 }

@@ -1,9 +1,8 @@
-#include "engine/anim/Tween.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/anim/Tween.h"
 #include "engine/scene/Objects.h"
 #include "tests/support/Harness.h"
 
@@ -32,7 +31,8 @@ TEST(Tween, FollowsExponentialEaseOutAndEndsExactlyAtTarget) {
     h.Step(1, 0.05);
     // Started during a frame's updates; T = 0.5 s stepped in frames of 0.05 s.
     Tween::Float(cam, 10.f, 2.f, 0.5f, &Camera2D::UpdateZoomOut);
-    Tween::Vector(cam, Vector3(0.f, 0.f, -10.f), Vector3(100.f, 40.f, -10.f), 0.5f, &Camera2D::UpdateCameraPosition);
+    Tween::Vector(cam, Vector3(0.f, 0.f, -10.f), Vector3(100.f, 40.f, -10.f), 0.5f,
+                  &Camera2D::UpdateCameraPosition);
     EXPECT_EQ(Tween::Count(cam->gameObject()), 2);
     h.Step(12, 0.05);
     ASSERT_EQ(cam->sizes.size(), 10u);  // t = 0.05 … 0.5, then the tween is over

@@ -1,11 +1,11 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 
+#include "OggFile.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Objects.h"
 #include "tests/support/Harness.h"
@@ -34,7 +34,8 @@ void WriteWav(const std::string& path, double seconds, int rate = 22050) {
     u16(16);
     out.write("data", 4);
     u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+    for (std::uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
 }
 
 struct AudioFixture {
@@ -50,19 +51,25 @@ struct AudioFixture {
         WriteWav(dir.File("click.wav"), 0.25);
         track = AudioClip::LoadFromFile(dir.File("track.wav"));
         click = AudioClip::LoadFromFile(dir.File("click.wav"));
-        h.BuildScene("s", [&](engine::Scene&) { source = GameObject::Create("Music")->AddComponent<AudioSource>(); });
+        h.BuildScene(
+            "s", [&](engine::Scene&) { source = GameObject::Create("Music")->AddComponent<AudioSource>(); });
         source->Clip = track;
     }
 };
 
 }  // namespace
 
-TEST(AudioClip, LoadsWavAndReportsBadFiles) {
+TEST(AudioClip, LoadsWavAndOggAndReportsBadFiles) {
     AudioFixture f;
     ASSERT_NE(f.track, nullptr);
     EXPECT_EQ(f.track->name(), "track");
     EXPECT_NEAR(f.track->length(), 1.0f, 1e-3f);
     EXPECT_TRUE(MixerBackend::IsSilent());
+
+    ASSERT_TRUE(testing_support::WriteOggTone(f.dir.File("tone.ogg"), 0.5));
+    auto ogg = AudioClip::LoadFromFile(f.dir.File("tone.ogg"));
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_NEAR(ogg->length(), 0.5f, 0.01f);
 
     EXPECT_EQ(AudioClip::LoadFromFile(f.dir.File("none.ogg")), nullptr);
     EXPECT_TRUE(f.h.log().ContainsFragment(LogLevel::Error, "none.ogg>: file not found"));

@@ -1,9 +1,8 @@
-#include "engine/audio/Vibrator.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/DesktopVibrator.h"
 #include "engine/audio/FakeVibrator.h"
+#include "engine/audio/Vibrator.h"
 #include "engine/platform/Application.h"
 #include "tests/support/Harness.h"
 
