@@ -24,7 +24,8 @@ void FoundManager::OnStart() {
 }
 
 void FoundManager::StartEndedHandler(engine::TrackEntry& /*entry*/) {
-    if (engine::SkeletonAnimation* skeleton = Skeleton()) skeleton->SetAnimation(0, FoundIdleAnimationName, false);
+    if (engine::SkeletonAnimation* skeleton = Skeleton())
+        skeleton->SetAnimation(0, FoundIdleAnimationName, false);
 }
 
 float FoundManager::GetFoundTime() const {
@@ -50,7 +51,8 @@ void FoundManager::Update() {
 void FoundManager::WinStep() {
     if (auto* renderer = meshRenderer.Get()) renderer->SetEnabled(true);
     if (LevelHooks::PlayItemSound) LevelHooks::PlayItemSound(_ItemWinID);
-    if (engine::SkeletonAnimation* skeleton = Skeleton()) skeleton->SetAnimation(1, FoundEndAnimationName, false);
+    if (engine::SkeletonAnimation* skeleton = Skeleton())
+        skeleton->SetAnimation(1, FoundEndAnimationName, false);
 }
 
 }  // namespace game

@@ -14,7 +14,9 @@
 namespace game {
 
 namespace {
-int SlotOf(PhotoshopHog::LayerType type) { return static_cast<int>(type); }
+int SlotOf(PhotoshopHog::LayerType type) {
+    return static_cast<int>(type);
+}
 
 bool ValidSlot(PhotoshopHog::LayerType type) {
     const int slot = SlotOf(type);
@@ -76,6 +78,7 @@ void HogGroup::SetHitData(CollisionType collisionType, BitArrayN hitData, std::i
     _HitData = std::move(hitData);
     _HitDataWidth = hitDataWidth;
     _WorldRect = worldRect;
+    ++_HitDataGeneration;
 }
 
 void HogGroup::Show() {

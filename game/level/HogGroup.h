@@ -34,11 +34,13 @@ public:
     void Awake() override;
 
     /// Sets type, difficulty, variant and group ID, and starts with four empty layer slots.
-    void Init(PhotoshopHog::GroupType groupType, std::int32_t difficulty, std::int32_t variant, std::string groupID);
+    void Init(PhotoshopHog::GroupType groupType, std::int32_t difficulty, std::int32_t variant,
+              std::string groupID);
     /// Puts a layer object into its slot (an image layer also gives the icon); a filled slot is kept.
     void AddLayer(LayerType layerType, engine::GameObject* layerGO, const std::string& groupName);
     /// Gives the group its hit area: rectangle in world units (lower-left corner), mask rows bottom first.
-    void SetHitData(CollisionType collisionType, BitArrayN hitData, std::int32_t hitDataWidth, engine::Rect worldRect);
+    void SetHitData(CollisionType collisionType, BitArrayN hitData, std::int32_t hitDataWidth,
+                    engine::Rect worldRect);
 
     /// Shows every layer and the group, with taps off.
     void Show();
@@ -53,9 +55,10 @@ public:
     /// then the whole box or the mask bit under the point. Whether the object is active does not matter.
     bool Check(engine::Vector2 position) const {
         if (!_HasCollision || !_EnableCollision) return false;
-        if (!(position.x >= _WorldRect.x && position.x < _WorldRect.x + _WorldRect.width &&
-              position.y >= _WorldRect.y && position.y < _WorldRect.y + _WorldRect.height))
-            return false;
+        // One branch for the four edge tests: random taps make each single test a coin toss.
+        const bool inside = (position.x >= _WorldRect.x) & (position.x < _WorldRect.x + _WorldRect.width) &
+                            (position.y >= _WorldRect.y) & (position.y < _WorldRect.y + _WorldRect.height);
+        if (!inside) return false;
         if (_CollisionType == CollisionType::Box) return true;
         return CheckMask(position);
     }
@@ -80,6 +83,8 @@ public:
     const engine::Rect& WorldRect() const { return _WorldRect; }
     const BitArrayN& HitData() const { return _HitData; }
     std::int32_t HitDataWidth() const { return _HitDataWidth; }
+    /// Changes each time any group's hit data is set, so pictures know when to re-read the rectangles.
+    static std::uint64_t HitDataGeneration() { return _HitDataGeneration; }
 
     /// Lays a copy of the image with the registry's highlight material and an outline over the item.
     void HighlightItem();
@@ -116,6 +121,7 @@ private:
     engine::Vector3 _Position;
     std::shared_ptr<engine::Sprite> _Icon;
     std::string _ID;
+    static inline std::uint64_t _HitDataGeneration = 0;
 };
 
 }  // namespace game

@@ -13,7 +13,9 @@ void HogPickAnimation::PlayObjectPick() {
     PlayRegistryClip(true);
 }
 
-void HogPickAnimation::PlayObjectShadowDisappear() { PlayRegistryClip(false); }
+void HogPickAnimation::PlayObjectShadowDisappear() {
+    PlayRegistryClip(false);
+}
 
 void HogPickAnimation::PlayRegistryClip(bool objectPick) {
     auto* player = gameObject()->AddComponent<engine::Animation>();
@@ -22,8 +24,8 @@ void HogPickAnimation::PlayRegistryClip(bool objectPick) {
     std::shared_ptr<engine::AnimationClip> clip;
     if (registry) clip = objectPick ? registry->ObjectPick : registry->ObjectShadowDisappear;
     if (!clip) {
-        engine::Log::Error(std::string("Not found animation <") + (objectPick ? "ObjectPick" : "ObjectShadowDisappear") +
-                           ">");
+        engine::Log::Error(std::string("Not found animation <") +
+                           (objectPick ? "ObjectPick" : "ObjectShadowDisappear") + ">");
         return;
     }
     player->AddClip(clip, "anim");

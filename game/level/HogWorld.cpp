@@ -1,6 +1,7 @@
 #include "game/level/HogWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -29,6 +30,7 @@ void HogWorld::Awake() {
         HogGroup* group = ref.Get();
         if (group && group->GroupType() == PhotoshopHog::GroupType::Item) _Dictionary[group->name()] = group;
     }
+    RefreshHitTable();
     if (!Pairs) return;
     for (const auto& ref : Groups) {
         HogGroup* group = ref.Get();
@@ -60,7 +62,9 @@ HogGroup* HogWorld::GetItem(const std::string& id) const {
     return group;
 }
 
-bool HogWorld::HasItem(const std::string& id) const { return LookUp(id) != nullptr; }
+bool HogWorld::HasItem(const std::string& id) const {
+    return LookUp(id) != nullptr;
+}
 
 bool HogWorld::TryGetItem(const std::string& id, HogGroup*& hogGroup) const {
     hogGroup = LookUp(id);
@@ -105,6 +109,49 @@ engine::Vector3 HogWorld::GetItemPosition(const HogGroup* group) const {
     if (!group) return {};
     const engine::Vector2 canvas = ToCanvas(WorldToScreen(group->Position()));
     return {canvas.x, canvas.y, 0.f};
+}
+
+void HogWorld::RefreshHitTable() const {
+    HitTable& t = _HitTable;
+    const std::size_t n = Groups.size();
+    const std::size_t chunks = (n + 3) / 4;
+    const float inf = std::numeric_limits<float>::infinity();
+    t.X0.assign(chunks, Lanes{inf, inf, inf, inf});
+    t.X1.assign(chunks, Lanes{});
+    t.Y0.assign(chunks, Lanes{});
+    t.Y1.assign(chunks, Lanes{});
+    for (std::size_t i = 0; i < n; ++i) {
+        const HogGroup* group = Groups[i].Get();
+        if (!group || !group->HasCollision()) continue;  // left edge at infinity: never inside
+        const engine::Rect& r = group->WorldRect();
+        t.X0[i / 4][i % 4] = r.x;
+        t.X1[i / 4][i % 4] = r.x + r.width;
+        t.Y0[i / 4][i % 4] = r.y;
+        t.Y1[i / 4][i % 4] = r.y + r.height;
+    }
+    t.Groups = Groups.data();
+    t.Size = n;
+    t.Generation = HogGroup::HitDataGeneration();
+}
+
+HogGroup* HogWorld::GetHogGroupAtWorld(engine::Vector2 p) const {
+    const HitTable& t = _HitTable;
+    if (t.Groups != Groups.data() || t.Size != Groups.size() || t.Generation != HogGroup::HitDataGeneration())
+        RefreshHitTable();
+    // Four rectangles per test from the top of the drawing order; only a group whose rectangle holds the
+    // point is asked for its own hit test, so the answer is the same as asking every group in turn.
+    const Lanes px = {p.x, p.x, p.x, p.x};
+    const Lanes py = {p.y, p.y, p.y, p.y};
+    for (std::size_t c = t.X0.size(); c-- > 0;) {
+        const auto in = (px >= t.X0[c]) & (px < t.X1[c]) & (py >= t.Y0[c]) & (py < t.Y1[c]);
+        if (!(in[0] | in[1] | in[2] | in[3])) continue;
+        for (int lane = 3; lane >= 0; --lane) {
+            if (!in[lane]) continue;
+            HogGroup* group = Groups[c * 4 + static_cast<std::size_t>(lane)].Get();
+            if (group && group->Check(p)) return group;
+        }
+    }
+    return nullptr;
 }
 
 HogGroup* HogWorld::GetHogGroup(engine::Vector2 screenPos) const {
@@ -170,7 +217,9 @@ HogGroup* HogWorld::PickItemByPosition(engine::Vector2 pos) {
     return picked.Get();
 }
 
-void HogWorld::MissedTap(engine::Vector2 pos) { MissedEvent.Raise(ToCanvas(pos)); }
+void HogWorld::MissedTap(engine::Vector2 pos) {
+    MissedEvent.Raise(ToCanvas(pos));
+}
 
 void HogWorld::PickItemByID(const std::string& itemID) {
     HogGroup* group = GetItem(itemID);

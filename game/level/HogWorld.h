@@ -4,6 +4,7 @@
 // animation of its found marks from left to right.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,13 +35,15 @@ public:
     public:
         /// Negative, zero or positive as a lies left of, level with or right of b.
         int Compare(const engine::GameObject* a, const engine::GameObject* b) const;
-        bool operator()(const engine::GameObject* a, const engine::GameObject* b) const { return Compare(a, b) < 0; }
+        bool operator()(const engine::GameObject* a, const engine::GameObject* b) const {
+            return Compare(a, b) < 0;
+        }
     };
 
-    engine::WeakRef<engine::Camera> CameraWorld;  // the picture's camera, given by the play screen
-    std::shared_ptr<engine::Sprite> BackSprite;   // the background; its size frames the camera
+    engine::WeakRef<engine::Camera> CameraWorld;    // the picture's camera, given by the play screen
+    std::shared_ptr<engine::Sprite> BackSprite;     // the background; its size frames the camera
     std::vector<engine::WeakRef<HogGroup>> Groups;  // every group, in drawing order (later on top)
-    int indexFound = 0;                           // found marks spawned so far
+    int indexFound = 0;                             // found marks spawned so far
     std::array<engine::WeakRef<engine::GameObject>, kMaxFoundMarks> FoundMarks;  // in spawn order
     bool PairsMode = false;  // a tap raises PairPickedEvent instead of picking (default false)
     bool Pairs = false;      // build the pair map at creation (default false)
@@ -68,13 +71,7 @@ public:
     /// The topmost group hit at a screen point, or null.
     HogGroup* GetHogGroup(engine::Vector2 screenPos) const;
     /// The topmost group hit at a world point, or null; no allocation, no search beyond the groups.
-    HogGroup* GetHogGroupAtWorld(engine::Vector2 worldPos) const {
-        for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
-            HogGroup* group = it->Get();
-            if (group && group->Check(worldPos)) return group;
-        }
-        return nullptr;
-    }
+    HogGroup* GetHogGroupAtWorld(engine::Vector2 worldPos) const;
     /// The tappable, active group whose hit rectangle's centre is nearest to a screen point, or null.
     HogGroup* GetNearestHogGroup(engine::Vector2 screenPos) const;
     /// Whether the item's position lies inside the camera's viewport (edges included).
@@ -106,6 +103,18 @@ private:
     static engine::Vector2 ToCanvas(engine::Vector2 screenPos);
     HogGroup* LookUp(const std::string& id) const;
 
+    // The groups' hit rectangles packed side by side, so a tap tests them all at once before it asks
+    // the few groups it lies in; rebuilt when the group list or any group's hit data changes.
+    using Lanes = float __attribute__((vector_size(16)));  // four rectangles side by side
+    struct HitTable {
+        std::vector<Lanes> X0, X1, Y0, Y1;  // left, right, bottom, top; padding never contains a point
+        const void* Groups = nullptr;
+        std::size_t Size = 0;
+        std::uint64_t Generation = ~std::uint64_t{0};
+    };
+    void RefreshHitTable() const;
+
+    mutable HitTable _HitTable;
     std::unordered_map<std::string, engine::WeakRef<HogGroup>> _Dictionary;
     std::unordered_map<std::string, HogGroupPair> _PairDictionary;
 };

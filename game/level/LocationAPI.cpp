@@ -49,6 +49,8 @@ engine::Vector2 LocationAPI::ScreenToCanvas(engine::Vector2 screenPos) const {
     return {screenPos.x / screenW * w - w * 0.5f, screenPos.y / screenH * h - h * 0.5f};
 }
 
-void LocationAPI::BeforeWin() { BeforeWinEvent.RaiseIfAny(); }
+void LocationAPI::BeforeWin() {
+    BeforeWinEvent.RaiseIfAny();
+}
 
 }  // namespace game

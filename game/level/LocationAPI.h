@@ -25,19 +25,20 @@ public:
     /// The live registry, or null.
     static LocationAPI* Instance() { return _Instance.Get(); }
 
-    engine::WeakRef<engine::Camera> CameraWorld;    // the first picture's camera
-    engine::WeakRef<engine::Camera> CameraWorld2;   // the second picture's camera
-    engine::WeakRef<engine::RectTransform> CanvasRect;  // the play canvas; its mode and size drive ScreenToCanvas
-    engine::WeakRef<engine::GameObject> MissClickedTemplate;         // miss effect
-    engine::WeakRef<engine::GameObject> HintEffectTemplate;          // hint effect
-    engine::WeakRef<engine::GameObject> TutorialHintEffectTemplate;  // first tutorial pointer
-    engine::WeakRef<engine::GameObject> TutorialHint2EffectTemplate; // second tutorial pointer
-    engine::WeakRef<engine::GameObject> TutorialHint3EffectTemplate; // third tutorial pointer
-    engine::WeakRef<engine::GameObject> TutorialZoomEffectTemplate;  // zoom pointer
-    engine::WeakRef<engine::GameObject> FoundTemplate;               // found mark, with a FoundManager
-    std::shared_ptr<engine::Material> HighlightMat;                  // highlight material
-    std::shared_ptr<engine::AnimationClip> ObjectPick;               // pick clip of an item's image
-    std::shared_ptr<engine::AnimationClip> ObjectShadowDisappear;    // pick clip of an item's shadow
+    engine::WeakRef<engine::Camera> CameraWorld;   // the first picture's camera
+    engine::WeakRef<engine::Camera> CameraWorld2;  // the second picture's camera
+    engine::WeakRef<engine::RectTransform>
+        CanvasRect;  // the play canvas; its mode and size drive ScreenToCanvas
+    engine::WeakRef<engine::GameObject> MissClickedTemplate;          // miss effect
+    engine::WeakRef<engine::GameObject> HintEffectTemplate;           // hint effect
+    engine::WeakRef<engine::GameObject> TutorialHintEffectTemplate;   // first tutorial pointer
+    engine::WeakRef<engine::GameObject> TutorialHint2EffectTemplate;  // second tutorial pointer
+    engine::WeakRef<engine::GameObject> TutorialHint3EffectTemplate;  // third tutorial pointer
+    engine::WeakRef<engine::GameObject> TutorialZoomEffectTemplate;   // zoom pointer
+    engine::WeakRef<engine::GameObject> FoundTemplate;                // found mark, with a FoundManager
+    std::shared_ptr<engine::Material> HighlightMat;                   // highlight material
+    std::shared_ptr<engine::AnimationClip> ObjectPick;                // pick clip of an item's image
+    std::shared_ptr<engine::AnimationClip> ObjectShadowDisappear;     // pick clip of an item's shadow
     int LocationFreeHint = 1;  // hints this level gives for free; the play controller spends it
 
     /// Raised once when the last difference is found, before the win.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClipLoader.h"
@@ -34,7 +33,8 @@ bool IsBareFileName(const std::string& name) {
 }
 
 // A file name field of effects.json; false with `error` set when it is missing or not a bare name.
-bool FileField(const Json& root, const char* key, const std::string& source, std::string& out, std::string& error) {
+bool FileField(const Json& root, const char* key, const std::string& source, std::string& out,
+               std::string& error) {
     auto it = root.find(key);
     if (it == root.end() || !it->is_string()) {
         error = source + ": " + key + ": expected a file name";
@@ -126,8 +126,9 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
         const char* key;
         std::shared_ptr<engine::AnimationClip>* out;
     };
-    for (const ClipField& c : {ClipField{"MissClicked", &fx.MissClip}, ClipField{"ObjectPick", &fx.ObjectPick},
-                               ClipField{"ObjectShadowDisappear", &fx.ObjectShadowDisappear}}) {
+    for (const ClipField& c :
+         {ClipField{"MissClicked", &fx.MissClip}, ClipField{"ObjectPick", &fx.ObjectPick},
+          ClipField{"ObjectShadowDisappear", &fx.ObjectShadowDisappear}}) {
         if (!FileField(root, c.key, source, file, error)) return std::nullopt;
         *c.out = engine::AnimationClipLoader::LoadFile(commonDir + "/" + file);
         if (!*c.out) {
@@ -151,14 +152,13 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
         }
     }
     if (auto color = mat->find("Color"); color != mat->end()) {
-        if (!color->is_array() || color->size() != 4 || !std::all_of(color->begin(), color->end(), [](const Json& v) {
-                return v.is_number();
-            })) {
+        if (!color->is_array() || color->size() != 4 ||
+            !std::all_of(color->begin(), color->end(), [](const Json& v) { return v.is_number(); })) {
             error = source + ": HighlightMaterial.Color: expected [r, g, b, a]";
             return std::nullopt;
         }
-        fx.HighlightMat->SetColor({(*color)[0].get<float>(), (*color)[1].get<float>(), (*color)[2].get<float>(),
-                                   (*color)[3].get<float>()});
+        fx.HighlightMat->SetColor({(*color)[0].get<float>(), (*color)[1].get<float>(),
+                                   (*color)[2].get<float>(), (*color)[3].get<float>()});
     }
     if (auto floats = mat->find("Floats"); floats != mat->end()) {
         if (!floats->is_object()) {
@@ -189,7 +189,8 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
     int order = kFoundMarkSortingOrder;
     for (const char* part : {"Yellow", "Green"}) {
         engine::GameObject* go = engine::GameObject::Create(part, found);
-        auto* renderer = go->AddComponent<engine::SpriteRenderer>(Sprite(part[0] == 'Y' ? "found_yellow" : "found_green"));
+        auto* renderer =
+            go->AddComponent<engine::SpriteRenderer>(Sprite(part[0] == 'Y' ? "found_yellow" : "found_green"));
         renderer->sortingOrder = order++;
         if (part[0] == 'G') go->SetActive(false);
     }

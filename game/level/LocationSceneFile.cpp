@@ -3,10 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "game/level/BitArrayN.h"
 
@@ -21,10 +20,16 @@ struct FieldError {
     std::string problem;
 };
 
-[[noreturn]] void Fail(const std::string& field, const std::string& problem) { throw FieldError{field, problem}; }
+[[noreturn]] void Fail(const std::string& field, const std::string& problem) {
+    throw FieldError{field, problem};
+}
 
-std::string Join(const std::string& parent, const std::string& key) { return parent.empty() ? key : parent + "." + key; }
-std::string Index(const std::string& parent, std::size_t i) { return parent + "[" + std::to_string(i) + "]"; }
+std::string Join(const std::string& parent, const std::string& key) {
+    return parent.empty() ? key : parent + "." + key;
+}
+std::string Index(const std::string& parent, std::size_t i) {
+    return parent + "[" + std::to_string(i) + "]";
+}
 
 const char* TypeName(const Json& j) {
     if (j.is_null()) return "null";
@@ -63,8 +68,9 @@ bool AsBool(const Json& j, const std::string& field) {
     if (!j.is_boolean()) Fail(field, std::string("expected a bool, found ") + TypeName(j));
     return j.get<bool>();
 }
-std::int64_t AsInt(const Json& j, const std::string& field, std::int64_t lo = std::numeric_limits<std::int32_t>::min(),
-                    std::int64_t hi = std::numeric_limits<std::int32_t>::max()) {
+std::int64_t AsInt(const Json& j, const std::string& field,
+                   std::int64_t lo = std::numeric_limits<std::int32_t>::min(),
+                   std::int64_t hi = std::numeric_limits<std::int32_t>::max()) {
     if (!j.is_number_integer()) Fail(field, std::string("expected an integer, found ") + TypeName(j));
     std::int64_t v = 0;
     if (j.is_number_unsigned()) {
@@ -95,7 +101,8 @@ engine::Vector3 AsPosition(const Json& j, const std::string& field) {
             j.size() == 3 ? AsFloat(j[2], Index(field, 2)) : 0.f};
 }
 template <class E>
-E AsEnum(const Json& j, const std::string& field, std::optional<E> (*parse)(std::string_view), const char* allowed) {
+E AsEnum(const Json& j, const std::string& field, std::optional<E> (*parse)(std::string_view),
+         const char* allowed) {
     const std::string text = AsString(j, field);
     auto value = parse(text);
     if (!value) Fail(field, "\"" + text + "\" is not one of " + allowed);
@@ -118,7 +125,8 @@ public:
         if (AsInt(Require(root, "", "Version"), "Version") != 1) Fail("Version", "expected 1");
         _Out.LocationID = AsString(Require(root, "", "LocationID"), "LocationID");
         if (!expectedId.empty() && _Out.LocationID != expectedId)
-            Fail("LocationID", "\"" + _Out.LocationID + "\" differs from the level id \"" + expectedId + "\"");
+            Fail("LocationID",
+                 "\"" + _Out.LocationID + "\" differs from the level id \"" + expectedId + "\"");
         _Out.Width = PositiveInt(Require(root, "", "Width"), "Width");
         _Out.Height = PositiveInt(Require(root, "", "Height"), "Height");
         if (auto* p = Optional(root, "Pairs")) _Out.Pairs = AsBool(*p, "Pairs");
@@ -139,7 +147,8 @@ public:
 private:
     void ReadAtlas(const Json& atlas) {
         _Out.AtlasImage = AsString(Require(atlas, "Atlas", "Image"), "Atlas.Image");
-        if (!IsBareFileName(_Out.AtlasImage)) Fail("Atlas.Image", "must be a file name in the level's folder");
+        if (!IsBareFileName(_Out.AtlasImage))
+            Fail("Atlas.Image", "must be a file name in the level's folder");
         _Out.AtlasWidth = PositiveInt(Require(atlas, "Atlas", "Width"), "Atlas.Width");
         _Out.AtlasHeight = PositiveInt(Require(atlas, "Atlas", "Height"), "Atlas.Height");
         if (auto* p = Optional(atlas, "PixelsPerUnit")) {
@@ -153,7 +162,8 @@ private:
             LocationSceneFile::SpriteEntry e;
             e.Name = AsString(Require(s, field, "Name"), Join(field, "Name"));
             if (e.Name.empty()) Fail(Join(field, "Name"), "must not be empty");
-            if (!_SpriteNames.insert(e.Name).second) Fail(Join(field, "Name"), "sprite \"" + e.Name + "\" is defined twice");
+            if (!_SpriteNames.insert(e.Name).second)
+                Fail(Join(field, "Name"), "sprite \"" + e.Name + "\" is defined twice");
             const std::string rectField = Join(field, "Rect");
             const Json& r = AsArray(Require(s, field, "Rect"), rectField);
             if (r.size() != 4) Fail(rectField, "expected [x, y, w, h]");
@@ -182,7 +192,8 @@ private:
 
     void ReadBackground(const Json& bg) {
         _Out.BackgroundSprite = SpriteName(Require(bg, "Background", "Sprite"), "Background.Sprite");
-        if (auto* p = Optional(bg, "Position")) _Out.BackgroundPosition = AsPosition(*p, "Background.Position");
+        if (auto* p = Optional(bg, "Position"))
+            _Out.BackgroundPosition = AsPosition(*p, "Background.Position");
         if (auto* p = Optional(bg, "SortingOrder"))
             _Out.BackgroundSortingOrder = static_cast<int>(AsInt(*p, "Background.SortingOrder"));
     }
@@ -194,7 +205,8 @@ private:
         e.ID = AsString(Require(g, field, "ID"), Join(field, "ID"));
         e.Type = AsEnum<PhotoshopHog::GroupType>(Require(g, field, "GroupType"), Join(field, "GroupType"),
                                                  &PhotoshopHog::ParseGroupType, "Element, Item");
-        e.Difficulty = static_cast<std::int32_t>(AsInt(Require(g, field, "Difficulty"), Join(field, "Difficulty")));
+        e.Difficulty =
+            static_cast<std::int32_t>(AsInt(Require(g, field, "Difficulty"), Join(field, "Difficulty")));
         e.Variant = static_cast<std::int32_t>(AsInt(Require(g, field, "Variant"), Join(field, "Variant")));
         if (auto* p = Optional(g, "Icon"); p && !p->is_null()) e.Icon = SpriteName(*p, Join(field, "Icon"));
 
@@ -205,10 +217,13 @@ private:
             const std::string lf = Index(layersField, i);
             const Json& l = AsObject(layers[i], lf);
             LocationSceneFile::LayerEntry layer;
-            layer.Type = AsEnum<PhotoshopHog::LayerType>(Require(l, lf, "Type"), Join(lf, "Type"),
-                                                         &PhotoshopHog::ParseLayerType, "Image, Cover, Shadow, Mask");
+            layer.Type =
+                AsEnum<PhotoshopHog::LayerType>(Require(l, lf, "Type"), Join(lf, "Type"),
+                                                &PhotoshopHog::ParseLayerType, "Image, Cover, Shadow, Mask");
             bool& slot = seen[static_cast<int>(layer.Type)];
-            if (slot) Fail(Join(lf, "Type"), std::string("a second ") + PhotoshopHog::ToString(layer.Type) + " layer");
+            if (slot)
+                Fail(Join(lf, "Type"),
+                     std::string("a second ") + PhotoshopHog::ToString(layer.Type) + " layer");
             slot = true;
             layer.Name = e.Name + "_" + PhotoshopHog::ToString(layer.Type);
             if (auto* p = Optional(l, "Name")) layer.Name = AsString(*p, Join(lf, "Name"));
@@ -218,9 +233,11 @@ private:
             else if (layer.Type != PhotoshopHog::LayerType::Mask)
                 Fail(Join(lf, "Sprite"), "missing");
             layer.Position = AsPosition(Require(l, lf, "Position"), Join(lf, "Position"));
-            if (auto* p = Optional(l, "SortingOrder")) layer.SortingOrder = static_cast<int>(AsInt(*p, Join(lf, "SortingOrder")));
+            if (auto* p = Optional(l, "SortingOrder"))
+                layer.SortingOrder = static_cast<int>(AsInt(*p, Join(lf, "SortingOrder")));
             if (auto* p = Optional(l, "Material"))
-                layer.Material = AsEnum<PhotoshopHog::MaterialType>(*p, Join(lf, "Material"), &PhotoshopHog::ParseMaterialType,
+                layer.Material = AsEnum<PhotoshopHog::MaterialType>(*p, Join(lf, "Material"),
+                                                                    &PhotoshopHog::ParseMaterialType,
                                                                     "Standard, Solid, Add, Multiply");
             e.Layers.push_back(std::move(layer));
         }
@@ -244,8 +261,8 @@ private:
         const std::string rectField = Join(field, "Rect");
         const Json& r = AsArray(Require(c, field, "Rect"), rectField);
         if (r.size() != 4) Fail(rectField, "expected [x, y, w, h]");
-        e.Rect = {AsFloat(r[0], Index(rectField, 0)), AsFloat(r[1], Index(rectField, 1)), AsFloat(r[2], Index(rectField, 2)),
-                  AsFloat(r[3], Index(rectField, 3))};
+        e.Rect = {AsFloat(r[0], Index(rectField, 0)), AsFloat(r[1], Index(rectField, 1)),
+                  AsFloat(r[2], Index(rectField, 2)), AsFloat(r[3], Index(rectField, 3))};
         if (!(e.Rect.width > 0.f)) Fail(Index(rectField, 2), "must be positive");
         if (!(e.Rect.height > 0.f)) Fail(Index(rectField, 3), "must be positive");
 
@@ -263,12 +280,14 @@ private:
                 Fail(widthField, "expected " + std::to_string(columns) + " columns for a rectangle " +
                                      std::to_string(columns) + " wide, found " + std::to_string(e.MaskWidth));
             if (static_cast<std::int64_t>(e.MaskLength) != columns * rows)
-                Fail(lengthField, "expected " + std::to_string(columns * rows) + " bits (" + std::to_string(columns) +
-                                      " x " + std::to_string(rows) + "), found " + std::to_string(e.MaskLength));
+                Fail(lengthField, "expected " + std::to_string(columns * rows) + " bits (" +
+                                      std::to_string(columns) + " x " + std::to_string(rows) + "), found " +
+                                      std::to_string(e.MaskLength));
         }
         const std::size_t words = static_cast<std::size_t>(BitArrayN::WordCount(e.MaskLength));
         if (mask.size() != words)
-            Fail(maskField, "expected " + std::to_string(words) + " words, found " + std::to_string(mask.size()));
+            Fail(maskField,
+                 "expected " + std::to_string(words) + " words, found " + std::to_string(mask.size()));
         e.Mask.reserve(words);
         for (std::size_t i = 0; i < mask.size(); ++i)
             e.Mask.push_back(static_cast<std::int32_t>(AsInt(mask[i], Index(maskField, i))));
@@ -301,8 +320,8 @@ std::optional<LocationSceneFile> LocationSceneFile::Parse(const std::string& tex
     return file;
 }
 
-std::optional<LocationSceneFile> LocationSceneFile::Read(const std::string& path, const std::string& expectedId,
-                                                         std::string& error) {
+std::optional<LocationSceneFile> LocationSceneFile::Read(const std::string& path,
+                                                         const std::string& expectedId, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -31,23 +32,32 @@ namespace game {
 namespace {
 using SpriteMap = std::map<std::string, std::shared_ptr<engine::Sprite>>;
 
-std::shared_ptr<engine::Material> MaterialFor(PhotoshopHog::MaterialType type,
-                                              std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& cache) {
+std::shared_ptr<engine::Material> MaterialFor(
+    PhotoshopHog::MaterialType type,
+    std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& cache) {
     if (type == PhotoshopHog::MaterialType::Standard) return nullptr;
     auto& mat = cache[type];
     if (!mat) {
         mat = std::make_shared<engine::Material>(PhotoshopHog::ToString(type));
         switch (type) {
-            case PhotoshopHog::MaterialType::Solid: mat->blendMode = engine::BlendMode::Opaque; break;
-            case PhotoshopHog::MaterialType::Add: mat->blendMode = engine::BlendMode::Additive; break;
-            case PhotoshopHog::MaterialType::Multiply: mat->blendMode = engine::BlendMode::Multiply; break;
-            default: break;
+            case PhotoshopHog::MaterialType::Solid:
+                mat->blendMode = engine::BlendMode::Opaque;
+                break;
+            case PhotoshopHog::MaterialType::Add:
+                mat->blendMode = engine::BlendMode::Additive;
+                break;
+            case PhotoshopHog::MaterialType::Multiply:
+                mat->blendMode = engine::BlendMode::Multiply;
+                break;
+            default:
+                break;
         }
     }
     return mat;
 }
 
-engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int layer, float halfHeight, float depth) {
+engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int layer, float halfHeight,
+                           float depth) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform().SetPosition({0.f, 0.f, -10.f});
     auto* camera = go->AddComponent<engine::Camera>();
@@ -57,9 +67,10 @@ engine::Camera* MakeCamera(const char* name, engine::GameObject* parent, int lay
     return camera;
 }
 
-HogWorld* BuildPicture(const char* name, int layer, const LocationSceneFile& file, const SpriteMap& sprites,
+HogWorld* BuildPicture(engine::Scene& scene, const char* name, int layer, const LocationSceneFile& file,
+                       const SpriteMap& sprites,
                        std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>>& materials) {
-    engine::GameObject* root = engine::GameObject::Create(name);
+    engine::GameObject* root = scene.CreateRoot(name);
     auto* world = root->AddComponent<HogWorld>();
     world->Pairs = file.Pairs;
     world->PairsMode = file.PairsMode;
@@ -67,7 +78,8 @@ HogWorld* BuildPicture(const char* name, int layer, const LocationSceneFile& fil
 
     engine::GameObject* background = engine::GameObject::Create("Background", root);
     background->transform().SetPosition(file.BackgroundPosition);
-    background->AddComponent<engine::SpriteRenderer>(world->BackSprite)->sortingOrder = file.BackgroundSortingOrder;
+    background->AddComponent<engine::SpriteRenderer>(world->BackSprite)->sortingOrder =
+        file.BackgroundSortingOrder;
 
     for (const auto& g : file.Groups) {
         engine::GameObject* go = engine::GameObject::Create(g.Name, root);
@@ -101,7 +113,9 @@ bool Failure(const std::string& text, std::string* error) {
 }
 }  // namespace
 
-std::string LocationSceneLoader::DefaultAssetsFolder() { return DIFFGAME_ASSETS_DIR; }
+std::string LocationSceneLoader::DefaultAssetsFolder() {
+    return DIFFGAME_ASSETS_DIR;
+}
 
 std::string LocationSceneLoader::ScenePath(const std::string& assetsFolder, const std::string& locationId) {
     return assetsFolder + "/levels/" + locationId + "/" + locationId + ".level.json";
@@ -114,8 +128,8 @@ bool LocationSceneLoader::IsValidLocationId(const std::string& locationId) {
     return true;
 }
 
-bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
-                                Result* result, std::string* error) {
+bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder,
+                                const std::string& locationId, Result* result, std::string* error) {
     if (!IsValidLocationId(locationId)) return Failure("Level id not valid <" + locationId + ">", error);
     const std::string path = ScenePath(assetsFolder, locationId);
     std::string problem;
@@ -133,8 +147,8 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     if (!atlas) return Failure(file.Path + ": Atlas.Image: no texture", error);
     if (atlas->width() != file.AtlasWidth || atlas->height() != file.AtlasHeight)
         return Failure(file.Path + ": Atlas: the image is " + std::to_string(atlas->width()) + " x " +
-                           std::to_string(atlas->height()) + ", the file says " + std::to_string(file.AtlasWidth) +
-                           " x " + std::to_string(file.AtlasHeight),
+                           std::to_string(atlas->height()) + ", the file says " +
+                           std::to_string(file.AtlasWidth) + " x " + std::to_string(file.AtlasHeight),
                        error);
     std::string problem;
     std::optional<LocationEffects> effects = LocationEffects::Load(commonFolder, problem);
@@ -144,16 +158,20 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     atlas->SetName(file.AtlasImage);
     SpriteMap sprites;
     for (const auto& s : file.Sprites) {
-        const engine::Rect rect(static_cast<float>(s.X), static_cast<float>(file.AtlasHeight - s.Y - s.Height),
+        const engine::Rect rect(static_cast<float>(s.X),
+                                static_cast<float>(file.AtlasHeight - s.Y - s.Height),
                                 static_cast<float>(s.Width), static_cast<float>(s.Height));
         auto sprite = engine::Sprite::Create(atlas, rect, s.Pivot, file.PixelsPerUnit, s.Name);
         sprite->SetPacked(true);
         sprites[s.Name] = std::move(sprite);
     }
 
-    // Objects made from here on go to `scene`, which the scene manager is building.
-    (void)scene;
-    engine::GameObject* location = engine::GameObject::Create("LocationAPI");
+    // The whole tree is assembled first and woken afterwards, so every component wakes with its fields set
+    // (inside a scene builder the scene manager does the waking).
+    const bool wake = !engine::Lifecycle::Suspended();
+    std::optional<engine::Lifecycle::Suspend> suspend;
+    suspend.emplace();
+    engine::GameObject* location = scene.CreateRoot("LocationAPI");
     auto* registry = location->AddComponent<LocationAPI>();
     const float halfHeight = static_cast<float>(file.Height) * 0.5f;
     registry->CameraWorld = MakeCamera("CameraWorld", location, LayerWorld, halfHeight, 0.f);
@@ -166,10 +184,14 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     effects->Apply(location, *registry);
 
     std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>> materials;
-    HogWorld* world = BuildPicture("World", LayerWorld, file, sprites, materials);
-    HogWorld* world2 = BuildPicture("World2", LayerWorld2, file, sprites, materials);
+    HogWorld* world = BuildPicture(scene, "World", LayerWorld, file, sprites, materials);
+    HogWorld* world2 = BuildPicture(scene, "World2", LayerWorld2, file, sprites, materials);
     world->CameraWorld = registry->CameraWorld;
     world2->CameraWorld = registry->CameraWorld2;
+    suspend.reset();
+    if (wake)
+        for (engine::GameObject* root : {location, world->gameObject(), world2->gameObject()})
+            engine::Lifecycle::SyncTree(*root);
     if (result) {
         result->Registry = registry;
         result->World = world;

@@ -40,14 +40,14 @@ public:
     /// Whether a level id is usable as a folder name (lower-case letters, digits, '_').
     static bool IsValidLocationId(const std::string& locationId);
 
-    /// Reads, checks and builds the level into `scene` (inside a scene builder, so the objects wake
-    /// together). False, with the error logged and in `error`, when the level cannot load; then no
-    /// object was made.
+    /// Reads, checks and builds the level into `scene`; the objects wake together once all are made.
+    /// False, with the error logged and in `error`, when the level cannot load; then no object was made.
     static bool Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
                       Result* result = nullptr, std::string* error = nullptr);
     /// Builds from a file already read and its atlas texture.
-    static bool Build(engine::Scene& scene, const LocationSceneFile& file, std::shared_ptr<engine::Texture> atlas,
-                      const std::string& commonFolder, Result* result = nullptr, std::string* error = nullptr);
+    static bool Build(engine::Scene& scene, const LocationSceneFile& file,
+                      std::shared_ptr<engine::Texture> atlas, const std::string& commonFolder,
+                      Result* result = nullptr, std::string* error = nullptr);
     /// Registers the location scene under its level id with the scene manager.
     static void RegisterScene(const std::string& assetsFolder, const std::string& locationId);
 };

@@ -48,12 +48,18 @@ bool PhotoshopHog::Group::HasMaskLayer() const {
                        [](const Layer& l) { return l.LayerType == PhotoshopHog::LayerType::Mask; });
 }
 
-const char* PhotoshopHog::ToString(GroupType value) { return NameOf(kGroupTypes, value); }
+const char* PhotoshopHog::ToString(GroupType value) {
+    return NameOf(kGroupTypes, value);
+}
 const char* PhotoshopHog::ToString(LayerType value) {
     return value == LayerType::Count ? "Count" : NameOf(kLayerTypes, value);
 }
-const char* PhotoshopHog::ToString(MaterialType value) { return NameOf(kMaterialTypes, value); }
-const char* PhotoshopHog::ToString(CollisionType value) { return NameOf(kCollisionTypes, value); }
+const char* PhotoshopHog::ToString(MaterialType value) {
+    return NameOf(kMaterialTypes, value);
+}
+const char* PhotoshopHog::ToString(CollisionType value) {
+    return NameOf(kCollisionTypes, value);
+}
 
 std::optional<PhotoshopHog::GroupType> PhotoshopHog::ParseGroupType(std::string_view text) {
     return Parse(kGroupTypes, text);

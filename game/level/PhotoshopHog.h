@@ -20,14 +20,14 @@ public:
     struct Layer {
         PhotoshopHog::LayerType LayerType = PhotoshopHog::LayerType::Image;
         std::string Name;
-        float X = 0.f;       // placement in the artwork
+        float X = 0.f;  // placement in the artwork
         float Y = 0.f;
-        float Width = 0.f;   // size in the artwork
+        float Width = 0.f;  // size in the artwork
         float Height = 0.f;
         PhotoshopHog::MaterialType MaterialType = PhotoshopHog::MaterialType::Standard;
         std::string MaterialName;  // material the layer is drawn with
         PhotoshopHog::CollisionType CollisionType = PhotoshopHog::CollisionType::None;
-        std::int32_t Index = -1;   // -1 in a new record
+        std::int32_t Index = -1;  // -1 in a new record
     };
 
     struct Group {
@@ -45,7 +45,7 @@ public:
     std::string Name;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    bool Pairs = false;  // a pair level
+    bool Pairs = false;         // a pair level
     std::vector<Group> Groups;  // in drawing order
 
     /// The text form of an enumeration member ("Item", "Shadow", "Pixel", ...).

@@ -15,7 +15,7 @@ namespace game {
 
 class RemainingStars : public engine::Component {
 public:
-    engine::WeakRef<engine::Text> RemainingText;           // counter label (optional)
+    engine::WeakRef<engine::Text> RemainingText;             // counter label (optional)
     std::vector<engine::WeakRef<engine::GameObject>> stars;  // in display order
 
     /// When first enabled: every star goes dark.

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void SetSubTime::Awake() { gameObject()->SetActive(false); }
+void SetSubTime::Awake() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace game

@@ -6,9 +6,13 @@
 
 namespace game {
 
-void SpriteOutliner::Awake() { Setup(); }
+void SpriteOutliner::Awake() {
+    Setup();
+}
 
-void SpriteOutliner::OnEnable() { Setup(); }
+void SpriteOutliner::OnEnable() {
+    Setup();
+}
 
 void SpriteOutliner::Setup() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
@@ -32,14 +36,16 @@ void SpriteOutliner::LateUpdate() {
         const float tw = texture ? static_cast<float>(texture->width()) : 1.f;
         const float th = texture ? static_cast<float>(texture->height()) : 1.f;
         mat.SetVector(property_SpriteUVs,
-                      engine::Vector4(rect.x / tw, rect.y / th, (rect.x + rect.width) / tw, (rect.y + rect.height) / th));
+                      engine::Vector4(rect.x / tw, rect.y / th, (rect.x + rect.width) / tw,
+                                      (rect.y + rect.height) / th));
         const float s = mat.GetFloat(property_Size);
         const float hw = rect.width * 0.5f;
         const float hh = rect.height * 0.5f;
         const float dx = renderer->flipX ? hw - pivot.x : pivot.x - hw;
         const float dy = renderer->flipY ? hh - pivot.y : pivot.y - hh;
         const float ppu = sprite->pixelsPerUnit() > 0.f ? sprite->pixelsPerUnit() : 1.f;
-        mat.SetVector(property_PivotCorrection, engine::Vector4((s - 1.f) * dx / ppu, (s - 1.f) * dy / ppu, 0.f, 0.f));
+        mat.SetVector(property_PivotCorrection,
+                      engine::Vector4((s - 1.f) * dx / ppu, (s - 1.f) * dy / ppu, 0.f, 0.f));
     }
     previousSprite = sprite;
     previoutPivot = pivot;

@@ -2,6 +2,7 @@
 // miss label.
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/FoundManager.h"
+#include "game/level/HogRules.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/RemainingStars.h"
 #include "game/level/SetSubTime.h"
@@ -53,9 +55,12 @@ TEST_F(FeedbackTest, ScreenToCanvasMeasuresFromTheCanvasCentreInBothModes) {
 TEST_F(FeedbackTest, RegistryGoesBackToStartUpWithoutAProfile) {
     engine::SceneManager::Register("Loader", [](engine::Scene& s) { s.CreateRoot("LoaderMarker"); });
     game::LevelHooks::IsProfileLoaded = [] { return false; };
+    game::HogRules::UseZoom = false;
     BuildLevel({}, false);
+    game::HogRules::UseZoom = true;
     EXPECT_EQ(game::LocationAPI::Instance(), registry);
     EXPECT_EQ(registry->LocationFreeHint, 1);
+    EXPECT_FALSE(engine::Input::multiTouchEnabled()) << "multi-touch follows the zoom rule";
     harness.Step(2);
     EXPECT_NE(engine::SceneManager::GetSceneByName("Loader"), nullptr);
     EXPECT_EQ(game::LocationAPI::Instance(), nullptr) << "the level scene was replaced";
@@ -130,7 +135,8 @@ TEST_F(FeedbackTest, StarsLightLeftToRightAndTheLabelCountsFoundOfFive) {
 
     for (int lit = 1; lit <= 6; ++lit) {
         row->OnGetStar();
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(stars[static_cast<std::size_t>(i)]->activeSelf(), i < lit) << lit << " " << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(stars[static_cast<std::size_t>(i)]->activeSelf(), i < lit) << lit << " " << i;
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/HogPickAnimation.h"
 #include "game/level/SpriteOutliner.h"
@@ -37,7 +39,9 @@ TEST_F(HogGroupTest, BoxHitsEverywhereWhilePixelReadsTheMaskWithRowZeroAtTheBott
     // Drawn top row first: only the lower-left cell is set.
     const std::vector<std::string> rows = {"...", "...", "#.."};
     BuildLevel({{.name = "box", .rect = {0.f, 0.f, 3.f, 3.f}, .rows = rows},
-                {.name = "pixel", .rect = {100.f, 0.f, 3.f, 3.f}, .collision = PhotoshopHog::CollisionType::Pixel,
+                {.name = "pixel",
+                 .rect = {100.f, 0.f, 3.f, 3.f},
+                 .collision = PhotoshopHog::CollisionType::Pixel,
                  .rows = rows}},
                false);
     world->EnableCollision("box");
@@ -53,7 +57,9 @@ TEST_F(HogGroupTest, BoxHitsEverywhereWhilePixelReadsTheMaskWithRowZeroAtTheBott
 
 TEST_F(HogGroupTest, PointPastTheLastRowOrColumnReadsTheLastOneAndSaysSo) {
     // The rectangle is one unit taller and wider than its 2 x 2 mask.
-    BuildLevel({{.name = "edge", .rect = {0.f, 0.f, 3.f, 3.f}, .collision = PhotoshopHog::CollisionType::Pixel,
+    BuildLevel({{.name = "edge",
+                 .rect = {0.f, 0.f, 3.f, 3.f},
+                 .collision = PhotoshopHog::CollisionType::Pixel,
                  .rows = {".#", ".."}}},
                false);
     world->EnableCollision("edge");
@@ -102,7 +108,8 @@ TEST_F(HogGroupTest, PickHidesTheOtherLayersAndPlaysTheImageClipToItsEnd) {
 
     EXPECT_EQ(picked, 1);
     EXPECT_FALSE(lamp->EnableCollision());
-    for (auto type : {Layer::Shadow, Layer::Cover, Layer::Mask}) EXPECT_FALSE(lamp->GetLayer(type)->activeSelf());
+    for (auto type : {Layer::Shadow, Layer::Cover, Layer::Mask})
+        EXPECT_FALSE(lamp->GetLayer(type)->activeSelf());
     engine::GameObject* image = lamp->GetLayer(Layer::Image);
     EXPECT_TRUE(image->activeSelf());
     EXPECT_FLOAT_EQ(image->transform().position().z, 60.f);
@@ -148,9 +155,42 @@ TEST_F(HogGroupTest, HighlightLaysAnOutlinedCopyWithTheRegistryMaterial) {
     EXPECT_EQ(g->GetLayer(Layer::Image)->childCount(), 0u);
 }
 
+TEST_F(HogGroupTest, OutlinerShiftsThePivotByTheOutlineSizeAndFollowsFlips) {
+    // An 8 x 4 sprite anchored at its lower-left corner, 2 pixels per unit, in the left half of a 16 x 8
+    // texture; outline size 1.5.
+    auto texture = std::make_shared<engine::Texture>(16, 8, engine::Color::White());
+    auto cornered =
+        engine::Sprite::Create(texture, engine::Rect(0.f, 0.f, 8.f, 4.f), {0.f, 0.f}, 2.f, "corner");
+    engine::SpriteRenderer* renderer = nullptr;
+    game::SpriteOutliner* outliner = nullptr;
+    harness.BuildScene("Outline", [&](engine::Scene&) {
+        auto* go = engine::GameObject::Create("copy");
+        renderer = go->AddComponent<engine::SpriteRenderer>(cornered);
+        renderer->material().SetFloat("_Size", 1.5f);
+        outliner = go->AddComponent<game::SpriteOutliner>();
+    });
+    struct Case {
+        bool flipX, flipY;
+        engine::Vector4 correction;  // (s - 1) * (pivot - half size) / ppu, sign turned by a flip
+    };
+    outliner->UpdateOnlyOnSpriteChange = false;
+    for (const Case c :
+         {Case{false, false, {-1.f, -0.5f, 0.f, 0.f}}, Case{true, false, {1.f, -0.5f, 0.f, 0.f}},
+          Case{false, true, {-1.f, 0.5f, 0.f, 0.f}}}) {
+        renderer->flipX = c.flipX;
+        renderer->flipY = c.flipY;
+        harness.Step();
+        EXPECT_EQ(renderer->material().GetVector("_PivotCorrection"), c.correction) << c.flipX << c.flipY;
+    }
+    EXPECT_EQ(renderer->material().GetVector("_SpriteUVs"), engine::Vector4(0.f, 0.f, 0.5f, 0.5f));
+}
+
 TEST_F(HogGroupTest, FailuresAreLoggedWithTheirTexts) {
     BuildLevel({{.name = "bare", .rect = {0.f, 0.f, 2.f, 2.f}, .layers = {}},
-                {.name = "rock", .type = PhotoshopHog::GroupType::Element, .rect = {5.f, 0.f, 2.f, 2.f}, .layers = {}},
+                {.name = "rock",
+                 .type = PhotoshopHog::GroupType::Element,
+                 .rect = {5.f, 0.f, 2.f, 2.f},
+                 .layers = {}},
                 {.name = "hat", .rect = {9.f, 0.f, 2.f, 2.f}}},
                false);
     auto& log = harness.log();

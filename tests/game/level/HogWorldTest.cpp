@@ -22,14 +22,20 @@ class HogWorldTest : public LevelFixture {
 protected:
     // Two pictures connected the way the play screen connects them; notifications land in `calls`.
     void Connect() {
-        auto marks = [this] { return " marks " + std::to_string(world->indexFound) + "/" + std::to_string(world2->indexFound); };
+        auto marks = [this] {
+            return " marks " + std::to_string(world->indexFound) + "/" + std::to_string(world2->indexFound);
+        };
         for (game::HogWorld* w : {world, world2}) {
             const std::string tag = w == world ? "World" : "World2";
-            w->ItemPickedByNameEvent.Add([this, tag, marks](const std::string& id) { calls.push_back(tag + " name " + id + marks()); });
-            w->ItemPickedEvent.Add(
-                [this, tag, marks](game::HogGroup* g, Vector2) { calls.push_back(tag + " picked " + g->name() + marks()); });
+            w->ItemPickedByNameEvent.Add([this, tag, marks](const std::string& id) {
+                calls.push_back(tag + " name " + id + marks());
+            });
+            w->ItemPickedEvent.Add([this, tag, marks](game::HogGroup* g, Vector2) {
+                calls.push_back(tag + " picked " + g->name() + marks());
+            });
             w->MissedEvent.Add([this, tag](Vector2 canvas) {
-                calls.push_back(tag + " missed " + std::to_string(int(canvas.x)) + "," + std::to_string(int(canvas.y)));
+                calls.push_back(tag + " missed " + std::to_string(int(canvas.x)) + "," +
+                                std::to_string(int(canvas.y)));
             });
         }
         world->ItemPickedByNameEvent.Add(world2, &game::HogWorld::PickDoubleItemByIDHandler);
@@ -43,10 +49,11 @@ protected:
 };
 
 TEST_F(HogWorldTest, LaterGroupWinsAndAnElementOnTopIsAMiss) {
+    // table < cup < saucer < napkin < spoon in drawing order; each overlaps the one before it.
     BuildLevel({{.name = "table", .type = Type::Element, .rect = {0.f, 0.f, 100.f, 100.f}},
                 {.name = "cup", .rect = {10.f, 10.f, 20.f, 20.f}},
                 {.name = "saucer", .rect = {20.f, 20.f, 20.f, 20.f}},
-                {.name = "napkin", .type = Type::Element, .rect = {60.f, 60.f, 20.f, 20.f}},
+                {.name = "napkin", .type = Type::Element, .rect = {30.f, 30.f, 30.f, 30.f}},
                 {.name = "spoon", .rect = {50.f, 50.f, 20.f, 20.f}}},
                false);
     world->Groups[0]->SetEnableCollision(true);  // scenery can take taps too
@@ -56,21 +63,24 @@ TEST_F(HogWorldTest, LaterGroupWinsAndAnElementOnTopIsAMiss) {
     EXPECT_EQ(world->GetItem(Screen(25.f, 25.f)), std::optional<std::string>("saucer"));
     EXPECT_EQ(world->GetItem(Screen(15.f, 15.f)), std::optional<std::string>("cup"));
     EXPECT_EQ(world->GetItem(Screen(5.f, 5.f)), std::optional<std::string>("table"));
+    EXPECT_EQ(world->GetItem(Screen(55.f, 55.f)), std::optional<std::string>("spoon"));
     EXPECT_EQ(world->GetItem(Screen(500.f, 5.f)), std::nullopt);
-    // The spoon lies on top of the napkin: it wins; the napkin alone is scenery, a miss.
-    EXPECT_EQ(world->GetItem(Screen(65.f, 65.f)), std::optional<std::string>("spoon"));
-    world->Groups[4]->SetEnableCollision(false);
+
+    // The napkin covers a corner of the saucer: a tap there finds the napkin, which is no item.
+    EXPECT_EQ(world->GetItem(Screen(35.f, 35.f)), std::optional<std::string>("napkin"));
+    EXPECT_EQ(world->PickItemByPosition(Screen(35.f, 35.f)), nullptr);
+    EXPECT_EQ(world->PickItemByPosition(Screen(5.f, 5.f)), nullptr);
+    EXPECT_TRUE(world->GetItem("saucer")->EnableCollision());
     int missed = 0;
     world->MissedEvent.Add([&](Vector2) { ++missed; });
-    EXPECT_EQ(world->PickItemByPosition(Screen(65.f, 65.f)), nullptr);
-    EXPECT_EQ(world->PickItemByPosition(Screen(5.f, 5.f)), nullptr);
-    world->MissedTap(Screen(5.f, 5.f));
+    world->MissedTap(Screen(35.f, 35.f));
     EXPECT_EQ(missed, 1);
     EXPECT_EQ(world->indexFound, 0);
 }
 
 TEST_F(HogWorldTest, TapPicksBothCopiesAndNotifiesInOrder) {
-    BuildLevel({{.name = "bee", .rect = {-100.f, -50.f, 40.f, 40.f}}, {.name = "kite", .rect = {100.f, 0.f, 40.f, 40.f}}});
+    BuildLevel({{.name = "bee", .rect = {-100.f, -50.f, 40.f, 40.f}},
+                {.name = "kite", .rect = {100.f, 0.f, 40.f, 40.f}}});
     EnableBoth("bee");
     EnableBoth("kite");
     // The difference: the kite is missing from the second picture, its copy hidden but tappable.
@@ -86,9 +96,8 @@ TEST_F(HogWorldTest, TapPicksBothCopiesAndNotifiesInOrder) {
     // Each picture marks its own copy before naming the item; the other picture picks its copy on the
     // name, before the pick is reported. Misses arrive at canvas positions (here: world positions).
     const std::vector<std::string> expected = {
-        "World name bee marks 1/0",   "World picked bee marks 1/1",
-        "World2 name kite marks 1/2", "World2 picked kite marks 2/2",
-        "World missed -80,-30",       "World2 missed 120,20",
+        "World name bee marks 1/0",     "World picked bee marks 1/1", "World2 name kite marks 1/2",
+        "World2 picked kite marks 2/2", "World missed -80,-30",       "World2 missed 120,20",
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(world->indexFound, 2);
@@ -98,10 +107,11 @@ TEST_F(HogWorldTest, TapPicksBothCopiesAndNotifiesInOrder) {
 }
 
 TEST_F(HogWorldTest, SixPicksLeaveFiveMarks) {
-    std::vector<GroupSpec> specs;
-    for (int i = 0; i < 6; ++i) specs.push_back({.name = "item" + std::to_string(i), .rect = {i * 50.f, 0.f, 40.f, 40.f}});
-    BuildLevel(specs, false);
-    for (const auto& s : specs) {
+    std::vector<GroupDef> defs;
+    for (int i = 0; i < 6; ++i)
+        defs.push_back({.name = "item" + std::to_string(i), .rect = {i * 50.f, 0.f, 40.f, 40.f}});
+    BuildLevel(defs, false);
+    for (const auto& s : defs) {
         world->EnableCollision(s.name);
         EXPECT_NE(world->PickItemByPosition(Screen(s.rect.x + 1.f, 1.f)), nullptr) << s.name;
     }
@@ -143,7 +153,8 @@ TEST_F(HogWorldTest, WinTurnsTheMarksGreenLeftToRightAnEighthOfASecondApart) {
     ASSERT_EQ(sounds.size(), 3u);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(sounds[static_cast<std::size_t>(k)].first, k);
-        EXPECT_NEAR(sounds[static_cast<std::size_t>(k)].second - start, base + 0.125f * (k + 1), 1.0 / 120.0 + 1e-4);
+        EXPECT_NEAR(sounds[static_cast<std::size_t>(k)].second - start, base + 0.125f * (k + 1),
+                    1.0 / 120.0 + 1e-4);
     }
     // Each mark now shows its green ring.
     harness.Step();
@@ -159,15 +170,18 @@ TEST_F(HogWorldTest, NearestGroupIgnoresHiddenAndUntappableGroupsAndPrefersTheLa
     EXPECT_EQ(world->GetNearestHogGroup(Screen(0.f, 0.f)), nullptr) << "no candidate at all";
     for (auto* key : {"a", "b", "hidden"}) world->EnableCollision(key);
     world->GetItem("hidden")->gameObject()->SetActive(false);
-    EXPECT_EQ(world->GetNearestHogGroup(Screen(0.f, 0.f)), world->GetItem("b")) << "a tie goes to the later group";
+    EXPECT_EQ(world->GetNearestHogGroup(Screen(0.f, 0.f)), world->GetItem("b"))
+        << "a tie goes to the later group";
     EXPECT_EQ(world->GetNearestHogGroup(Screen(-25.f, 300.f)), world->GetItem("a"));
 }
 
 TEST_F(HogWorldTest, VisibilityCountsTheViewportEdgeAsInside) {
-    BuildLevel({{.name = "edge", .rect = {-20.f, -20.f, 40.f, 40.f}}, {.name = "out", .rect = {200.f, -20.f, 40.f, 40.f}}},
+    BuildLevel({{.name = "edge", .rect = {-20.f, -20.f, 40.f, 40.f}},
+                {.name = "out", .rect = {200.f, -20.f, 40.f, 40.f}}},
                false);
     world->CameraWorld->rect = {0.f, 0.f, 0.5f, 1.f};  // the left half: 640 x 720 pixels, 640 units wide
-    world->CameraWorld->transform().SetPosition({-320.f, 0.f, -10.f});  // the item at x 0 lies on the right edge
+    world->CameraWorld->transform().SetPosition(
+        {-320.f, 0.f, -10.f});  // the item at x 0 lies on the right edge
     EXPECT_TRUE(world->IsVisibleObject("edge"));
     EXPECT_FALSE(world->IsVisibleObject("out"));
 }
@@ -192,8 +206,11 @@ TEST_F(HogWorldTest, PairMapLogsMissingAndThirdIdsAndAbsentKeysAreLoggedNotFollo
         auto* root = engine::GameObject::Create("World");
         world = root->AddComponent<game::HogWorld>();
         world->Pairs = true;
-        for (auto [key, id] : std::vector<std::pair<std::string, std::string>>{
-                 {"sock_l", "sock"}, {"sock_r", "sock"}, {"sock_x", "sock"}, {"lone", ""}, {"glove_l", "glove"}}) {
+        for (auto [key, id] : std::vector<std::pair<std::string, std::string>>{{"sock_l", "sock"},
+                                                                               {"sock_r", "sock"},
+                                                                               {"sock_x", "sock"},
+                                                                               {"lone", ""},
+                                                                               {"glove_l", "glove"}}) {
             auto* g = engine::GameObject::Create(key, root)->AddComponent<game::HogGroup>();
             g->Init(Type::Item, 1, 0, id);
             world->Groups.push_back(g);

@@ -31,9 +31,11 @@ LevelFixture::LevelFixture() {
     sprite = engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.f, "square");
 }
 
-LevelFixture::~LevelFixture() { game::LevelHooks::Reset(); }
+LevelFixture::~LevelFixture() {
+    game::LevelHooks::Reset();
+}
 
-game::HogWorld* LevelFixture::MakeWorld(const char* name, int layer, const std::vector<GroupSpec>& groups) {
+game::HogWorld* LevelFixture::MakeWorld(const char* name, int layer, const std::vector<GroupDef>& groups) {
     engine::GameObject* cameraGO = engine::GameObject::Create(std::string("Camera") + name);
     cameraGO->transform().SetPosition({0.f, 0.f, -10.f});
     auto* camera = cameraGO->AddComponent<engine::Camera>();
@@ -42,21 +44,21 @@ game::HogWorld* LevelFixture::MakeWorld(const char* name, int layer, const std::
     engine::GameObject* root = engine::GameObject::Create(name);
     auto* hogWorld = root->AddComponent<game::HogWorld>();
     hogWorld->CameraWorld = camera;
-    for (const auto& spec : groups) {
-        engine::GameObject* go = engine::GameObject::Create(spec.name, root);
+    for (const auto& def : groups) {
+        engine::GameObject* go = engine::GameObject::Create(def.name, root);
         auto* group = go->AddComponent<game::HogGroup>();
-        group->Init(spec.type, 1, 0, spec.id.empty() ? spec.name : spec.id);
-        for (auto type : spec.layers) {
+        group->Init(def.type, 1, 0, def.id.empty() ? def.name : def.id);
+        for (auto type : def.layers) {
             engine::GameObject* layerGO =
-                engine::GameObject::Create(spec.name + "_" + PhotoshopHog::ToString(type), go);
-            layerGO->transform().SetPosition({spec.rect.center().x, spec.rect.center().y, 0.f});
+                engine::GameObject::Create(def.name + "_" + PhotoshopHog::ToString(type), go);
+            layerGO->transform().SetPosition({def.rect.center().x, def.rect.center().y, 0.f});
             if (type != PhotoshopHog::LayerType::Mask) layerGO->AddComponent<engine::SpriteRenderer>(sprite);
-            group->AddLayer(type, layerGO, spec.name);
+            group->AddLayer(type, layerGO, def.name);
         }
-        if (spec.collision != PhotoshopHog::CollisionType::None) {
+        if (def.collision != PhotoshopHog::CollisionType::None) {
             int width = 0;
-            game::BitArrayN mask = MaskFromRows(spec.rows, width);
-            group->SetHitData(spec.collision, mask, width, spec.rect);
+            game::BitArrayN mask = MaskFromRows(def.rows, width);
+            group->SetHitData(def.collision, mask, width, def.rect);
         }
         hogWorld->Groups.push_back(group);
     }
@@ -64,7 +66,7 @@ game::HogWorld* LevelFixture::MakeWorld(const char* name, int layer, const std::
     return hogWorld;
 }
 
-void LevelFixture::BuildLevel(const std::vector<GroupSpec>& groups, bool second) {
+void LevelFixture::BuildLevel(const std::vector<GroupDef>& groups, bool second) {
     harness.BuildScene("Level", [&](engine::Scene&) {
         engine::GameObject* location = engine::GameObject::Create("LocationAPI");
         registry = location->AddComponent<game::LocationAPI>();
@@ -72,7 +74,8 @@ void LevelFixture::BuildLevel(const std::vector<GroupSpec>& groups, bool second)
         registry->CanvasRect = canvasGO->AddComponent<engine::RectTransform>();
         canvasGO->AddComponent<engine::Canvas>();
         std::string error;
-        auto effects = game::LocationEffects::Load(std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", error);
+        auto effects =
+            game::LocationEffects::Load(std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", error);
         ASSERT_TRUE(effects) << error;
         effects->Apply(location, *registry);
         world = MakeWorld("World", 0, groups);

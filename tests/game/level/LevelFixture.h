@@ -1,6 +1,7 @@
 #pragma once
 // A level built in code for the level-world tests: a registry with the shipped effects, one or two
-// pictures with their cameras (1280 x 720 screen, world = screen - (640, 360)) and groups from specs.
+// pictures with their cameras (1280 x 720 screen, world = screen - (640, 360)) and groups from plain
+// descriptions.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace level_test {
 
 using game::PhotoshopHog;
 
-struct GroupSpec {
+struct GroupDef {
     std::string name = {};
     PhotoshopHog::GroupType type = PhotoshopHog::GroupType::Item;
     engine::Rect rect;  // world units
@@ -41,7 +42,7 @@ protected:
     ~LevelFixture() override;
 
     /// Builds the registry and the pictures; `second` adds World2 with the same groups on layer 8.
-    void BuildLevel(const std::vector<GroupSpec>& groups, bool second = true);
+    void BuildLevel(const std::vector<GroupDef>& groups, bool second = true);
     /// A screen point for a world point.
     static engine::Vector2 Screen(float worldX, float worldY) { return {worldX + 640.f, worldY + 360.f}; }
     /// Switches taps on for the item in both pictures.
@@ -54,7 +55,7 @@ protected:
     std::shared_ptr<engine::Sprite> sprite;
 
 private:
-    game::HogWorld* MakeWorld(const char* name, int layer, const std::vector<GroupSpec>& groups);
+    game::HogWorld* MakeWorld(const char* name, int layer, const std::vector<GroupDef>& groups);
 };
 
 }  // namespace level_test

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Camera.h"
@@ -64,7 +63,8 @@ protected:
         ASSERT_TRUE(atlas.SavePng((dir / "sample.png").string()));
         const fs::path common = fs::path(assets.path()) / "levels" / "common";
         if (!fs::exists(common))
-            fs::copy(fs::path(DIFFGAME_SOURCE_DIR) / "assets" / "levels" / "common", common, fs::copy_options::recursive);
+            fs::copy(fs::path(DIFFGAME_SOURCE_DIR) / "assets" / "levels" / "common", common,
+                     fs::copy_options::recursive);
     }
     std::string ScenePath() const { return LocationSceneLoader::ScenePath(assets.path(), "sample"); }
     // Builds the level into a new scene; returns whether it loaded.
@@ -98,7 +98,8 @@ TEST_F(LocationSceneTest, SmallLevelLoadsIntoTwoPicturesSharingOneAtlas) {
         EXPECT_EQ(w2->Groups[i]->GetLayer(PhotoshopHog::LayerType::Image)->layer(), 8);
     }
     EXPECT_EQ(w1->BackSprite->texture(), w2->BackSprite->texture());
-    EXPECT_EQ(w1->BackSprite->rect(), engine::Rect(0.f, 16.f, 64.f, 32.f));  // atlas rows counted from the top
+    EXPECT_EQ(w1->BackSprite->rect(),
+              engine::Rect(0.f, 16.f, 64.f, 32.f));  // atlas rows counted from the top
 
     game::HogGroup* bee = w1->GetItem("bee");
     ASSERT_NE(bee, nullptr);
@@ -113,8 +114,11 @@ TEST_F(LocationSceneTest, SmallLevelLoadsIntoTwoPicturesSharingOneAtlas) {
     EXPECT_NE(bee->GetLayer(PhotoshopHog::LayerType::Shadow), nullptr);
     EXPECT_FALSE(w1->HasItem("tree")) << "scenery has no item key";
     EXPECT_EQ(w1->GetItem("sun")->GetCollisionType(), PhotoshopHog::CollisionType::Box);
-    EXPECT_EQ(w1->GetItem("sun")->GetLayer(PhotoshopHog::LayerType::Image)->GetComponent<engine::SpriteRenderer>()
-                  ->sharedMaterial()->blendMode,
+    EXPECT_EQ(w1->GetItem("sun")
+                  ->GetLayer(PhotoshopHog::LayerType::Image)
+                  ->GetComponent<engine::SpriteRenderer>()
+                  ->sharedMaterial()
+                  ->blendMode,
               engine::BlendMode::Additive);
 
     bee->SetEnableCollision(true);
@@ -122,7 +126,19 @@ TEST_F(LocationSceneTest, SmallLevelLoadsIntoTwoPicturesSharingOneAtlas) {
     EXPECT_EQ(w1->GetHogGroupAtWorld({-29.f, -10.5f}), nullptr) << "top row is clear";
     EXPECT_EQ(result.Registry->CameraWorld2->cullingMask, 1u << 8);
     EXPECT_EQ(w2->CameraWorld, result.Registry->CameraWorld2);
-    EXPECT_TRUE(result.Registry->FoundTemplate && result.Registry->ObjectPick && result.Registry->HighlightMat);
+    EXPECT_TRUE(result.Registry->FoundTemplate && result.Registry->ObjectPick &&
+                result.Registry->HighlightMat);
+}
+
+TEST_F(LocationSceneTest, LoadsIntoAnOpenSceneAndWakesTheWholeTree) {
+    WriteLevel(SampleLevel());
+    engine::Scene* open = harness.BuildScene("open", [](engine::Scene&) {});
+    std::string error;
+    ASSERT_TRUE(LocationSceneLoader::Build(*open, assets.path(), "sample", &result, &error)) << error;
+    EXPECT_EQ(open->rootCount(), 3u);
+    EXPECT_EQ(result.World->gameObject()->scene(), open);
+    EXPECT_TRUE(result.World2->HasItem("bee")) << "the picture woke with its groups in place";
+    EXPECT_EQ(game::LocationAPI::Instance(), result.Registry.Get());
 }
 
 TEST_F(LocationSceneTest, PickedItemPlaysItsClipAndItsMarksTurnGreenAtTheWin) {
@@ -178,7 +194,10 @@ TEST_F(LocationSceneTest, BrokenFilesNameTheFileAndFieldAndLoadNothing) {
          "Groups[1].Layers[1].Type: a second Image layer"},
         {"word out of range", [](Json& j) { j["Groups"][1]["Collision"]["Mask"][0] = 4294967295u; },
          "Groups[1].Collision.Mask[0]: 4294967295 is out of range"},
-        {"sprite outside the atlas", [](Json& j) { j["Atlas"]["Sprites"][4]["Rect"] = {60, 40, 12, 16}; },
+        {"sprite outside the atlas",
+         [](Json& j) {
+             j["Atlas"]["Sprites"][4]["Rect"] = {60, 40, 12, 16};
+         },
          "Atlas.Sprites[4].Rect: lies outside the atlas"},
         {"atlas path", [](Json& j) { j["Atlas"]["Image"] = "../sample.png"; },
          "Atlas.Image: must be a file name in the level's folder"},
@@ -217,7 +236,9 @@ TEST_F(LocationSceneTest, UnreadableFilesAndAtlasesAreFailuresToo) {
     EXPECT_EQ(scene->rootCount(), 0u);
 
     bool ok = true;
-    harness.BuildScene("bad", [&](engine::Scene& s) { ok = LocationSceneLoader::Build(s, assets.path(), "../x", nullptr, &error); });
+    harness.BuildScene("bad", [&](engine::Scene& s) {
+        ok = LocationSceneLoader::Build(s, assets.path(), "../x", nullptr, &error);
+    });
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, "Level id not valid <../x>");
 }
