@@ -2,6 +2,7 @@
 // scenes and runs the frame loop.
 
 #include <cstdio>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/BuildSettings.h"
+#include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
@@ -32,6 +34,8 @@ const char* kUsage =
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
     "  --preview N         open level N of the level list for a look and a play-through\n"
     "  --input FILE        with --preview: play the pointer events listed in FILE\n"
+    "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
+    "  --completed L       with --dump-state: play as a player who has completed L levels\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -42,9 +46,10 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir", "export-profile",
-                                              "import-profile", "size",     "screenshot", "preview", "input"};
-    const std::set<std::string> switches = {"headless", "help"};
+    const std::set<std::string> valueFlags = {"frames",     "fixed-dt", "data-dir", "export-profile", "import-profile",
+                                              "size",       "screenshot", "preview", "input",        "level",
+                                              "completed"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -88,6 +93,7 @@ int main(int argc, char** argv) {
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
+    if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
     if (cmd.Has("input") && !cmd.Has("preview")) return Fail("option --input needs --preview N");
     if (cmd.Has("preview")) {
         auto level = cmd.GetInt("preview", &error);
