@@ -30,13 +30,17 @@ bool BakedTexture::Write(const std::string& path, int width, int height, const s
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const std::uint32_t bands = (static_cast<std::uint32_t>(height) + kBandRows - 1) / kBandRows;
     std::vector<std::vector<std::uint8_t>> frames(bands);
+    // Each frame carries a checksum, so damaged pixels are refused rather than shown.
+    std::unique_ptr<ZSTD_CCtx, std::size_t (*)(ZSTD_CCtx*)> ctx(ZSTD_createCCtx(), &ZSTD_freeCCtx);
+    ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_compressionLevel, 3);
+    ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_checksumFlag, 1);
     for (std::uint32_t b = 0; b < bands; ++b) {
         const std::size_t y0 = b * kBandRows;
         const std::size_t rows = std::min<std::size_t>(kBandRows, height - y0);
         const std::size_t srcSize = rows * rowBytes;
         frames[b].resize(ZSTD_compressBound(srcSize));
-        const std::size_t n = ZSTD_compress(frames[b].data(), frames[b].size(), rgba.data() + y0 * rowBytes,
-                                            srcSize, 3);
+        const std::size_t n = ZSTD_compress2(ctx.get(), frames[b].data(), frames[b].size(),
+                                             rgba.data() + y0 * rowBytes, srcSize);
         if (ZSTD_isError(n)) {
             error = path + ": compression failed";
             return false;

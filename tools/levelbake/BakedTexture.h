@@ -1,6 +1,6 @@
 #pragma once
 // The atlas pixels in a form that loads faster than PNG: a small header and the straight RGBA rows
-// (top row first) in zstd frames, one frame per band of rows so bands can be decoded at once.
+// (top row first) in checksummed zstd frames, one frame per band of rows so bands can be decoded at once.
 //
 //   "DGTEX1\0\0"  width u32  height u32  bandRows u32  bandCount u32  bandCount x compressed size u32
 //   then the frames, each band of bandRows rows (the last may be shorter). Integers little-endian.

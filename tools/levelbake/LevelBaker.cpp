@@ -3,9 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
 
 #include "tools/levelbake/AtlasPacker.h"
 #include "tools/levelbake/BakedTexture.h"
@@ -90,6 +93,9 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
 
     std::vector<BakedGroup> groups;
     int sorting = 1;
+    // The game draws in the record's order, the artwork's preview in the SVG's; a difference is worth a
+    // warning (levelcheck then judges what it hides).
+    std::map<std::string, std::pair<int, std::string>> lastDrawn;  // file -> (top-level index, group name)
     for (std::size_t gi = 1; gi < rec->Groups.size(); ++gi) {
         const LevelRecord::Group& g = rec->Groups[gi];
         BakedGroup bg;
@@ -107,6 +113,17 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
             bl.Record = l;
             bl.Image = std::move(*img);
             if (type != LevelRecord::LayerType::Mask) {
+                if (const int at = raster.TopLevelIndex(l->SourceFile, l->SourceElement); at >= 0) {
+                    auto& [before, beforeGroup] = lastDrawn[l->SourceFile];
+                    if (!beforeGroup.empty() && at < before)
+                        engine::Log::Warning(levelJson + ": group \"" + g.Name + "\": layer \"" + l->Name +
+                                             "\" is drawn after group \"" + beforeGroup +
+                                             "\" in the game but before it in " + l->SourceFile);
+                    if (at > before || beforeGroup.empty()) {
+                        before = at;
+                        beforeGroup = g.Name;
+                    }
+                }
                 bl.Sprite = packer.Add(l->Name, bl.Image.Width, bl.Image.Height);
                 bl.SortingOrder = sorting++;
             }

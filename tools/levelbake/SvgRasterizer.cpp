@@ -2,14 +2,18 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace levelbake {
 
 struct SvgRasterizer::Document {
     RsvgHandle* handle = nullptr;
+    std::set<std::string> duplicateIds;  // ids that more than one element carries
+    std::map<std::string, int> topLevel;  // id of each child of the root -> its position
     ~Document() {
         if (handle) g_object_unref(handle);
     }
@@ -44,9 +48,32 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::strin
     }
     auto doc = std::make_unique<Document>();
     doc->handle = handle;
+    // librsvg resolves an id used twice to the first element, which is rarely the layer meant.
+    pugi::xml_document xml;
+    if (xml.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_doctype)) {
+        std::set<std::string> seen;
+        for (pugi::xpath_node n : xml.select_nodes("//*[@id]")) {
+            const std::string id = n.node().attribute("id").value();
+            if (!seen.insert(id).second) doc->duplicateIds.insert(id);
+        }
+        int index = 0;
+        for (pugi::xml_node child : xml.document_element().children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (const char* id = child.attribute("id").value(); *id) doc->topLevel.emplace(id, index);
+            ++index;
+        }
+    }
     Document* raw = doc.get();
     _Documents.emplace(file, std::move(doc));
     return raw;
+}
+
+int SvgRasterizer::TopLevelIndex(const std::string& file, const std::string& element) {
+    std::string error;
+    Document* doc = Open(file, error);
+    if (!doc) return -1;
+    auto it = doc->topLevel.find(element);
+    return it == doc->topLevel.end() ? -1 : it->second;
 }
 
 std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const std::string& element, bool crop,
@@ -55,6 +82,10 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
     if (!doc) return std::nullopt;
     const std::string path = _LevelDir + "/" + file;
     const std::string id = element.empty() ? std::string() : "#" + element;
+    if (doc->duplicateIds.count(element)) {
+        error = path + ": id \"" + element + "\" is used by more than one element";
+        return std::nullopt;
+    }
     if (!id.empty() && !rsvg_handle_has_sub(doc->handle, id.c_str())) {
         error = path + ": no element \"" + element + "\"";
         return std::nullopt;

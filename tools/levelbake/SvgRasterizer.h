@@ -25,6 +25,10 @@ public:
     std::optional<RgbaImage> Render(const std::string& file, const std::string& element, bool crop,
                                     std::string& error);
 
+    /// Position of `element` among the top-level elements of `file` (the SVG's drawing order), or -1 when
+    /// it is not a top-level element or the file cannot be read.
+    int TopLevelIndex(const std::string& file, const std::string& element);
+
 private:
     struct Document;
     Document* Open(const std::string& file, std::string& error);

@@ -55,8 +55,10 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
         const LocationFile::Group& g = f.Groups[i];
         if (g.CollisionType.empty()) continue;
         if (g.RectX < -hw || g.RectY < -hh || g.RectX + g.RectW > hw || g.RectY + g.RectH > hh || g.RectW <= 0 ||
-            g.RectH <= 0)
+            g.RectH <= 0) {
             fail((g.Item ? item(g) : "group \"" + g.Name + "\": ") + "hit rectangle lies outside the picture");
+            continue;
+        }
         areas[i] = f.HitArea(g);
     }
 

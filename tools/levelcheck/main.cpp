@@ -1,5 +1,8 @@
-// levelcheck [--require <level>=<key>,<key>...]... [--min-items N] <built levels dir | scene file>...
-// Checks built levels; prints every failure (level and item) and exits 1 when there is any.
+// levelcheck [--level-list metagame.json] [--require <level>=<key>,<key>...]... [--min-items N]
+//            <built levels dir | scene file>...
+// Checks built levels; prints every failure (level and item) and exits 1 when there is any. With a level
+// list, the first level must hold the items of the first tutorials (bee, pizza, guitar) and the second
+// the tumbler.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "tools/levelcheck/LevelChecker.h"
@@ -16,6 +22,7 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     levelcheck::LevelChecker::Rules rules;
     std::vector<std::string> files;
+    std::vector<std::string> tutorialLevels;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--require" && i + 1 < argc) {
@@ -29,6 +36,21 @@ int main(int argc, char** argv) {
             std::string key;
             while (std::getline(keys, key, ','))
                 if (!key.empty()) rules.RequiredItems[spec.substr(0, eq)].push_back(key);
+        } else if (arg == "--level-list" && i + 1 < argc) {
+            const std::string list = argv[++i];
+            std::ifstream in(list);
+            const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded() || !j.contains("Levels") || !j["Levels"].is_array()) {
+                engine::Log::Error("levelcheck: " + list + ": Levels: missing or not a list");
+                return 2;
+            }
+            const std::vector<std::vector<std::string>> tutorials = {{"bee", "pizza", "guitar"}, {"tumbler"}};
+            for (std::size_t k = 0; k < tutorials.size() && k < j["Levels"].size(); ++k) {
+                const std::string id = j["Levels"][k].value("LocationID", std::string());
+                auto& keys = rules.RequiredItems[id];
+                keys.insert(keys.end(), tutorials[k].begin(), tutorials[k].end());
+                tutorialLevels.push_back(id);
+            }
         } else if (arg == "--min-items" && i + 1 < argc) {
             rules.MinItems = std::atoi(argv[++i]);
         } else if (fs::is_directory(arg)) {
@@ -46,6 +68,12 @@ int main(int argc, char** argv) {
             engine::Log::Error("levelcheck: " + arg + ": no such file or folder");
             return 2;
         }
+    }
+    for (const std::string& id : tutorialLevels) {
+        const bool built = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return fs::path(f).filename() == id + ".level.json";
+        });
+        if (!built) engine::Log::Warning("levelcheck: level \"" + id + "\" of the level list is not built; its tutorial items are not checked");
     }
     levelcheck::LevelChecker checker(rules);
     int failed = 0;

@@ -1,0 +1,163 @@
+// bench_levelload [level id] [runs]: loads a baked level the way the game does (scene file, atlas pixels
+// from the baked texture, sprites, masks, both pictures' objects) and, in the same run, decodes the same
+// atlas from its PNG with plain libpng. Prints both medians and their ratio (goal: at most 1.0).
+#include <png.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameLoop.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/level/HogWorld.h"
+#include "game/level/LocationSceneFile.h"
+#include "game/level/LocationSceneLoader.h"
+#include "tools/levelbake/BakedTexture.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The baseline: the libpng reading loop every PNG user writes, into a fresh RGBA buffer.
+bool DecodeWithLibpng(const std::string& path, std::vector<std::uint8_t>& out) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    out = std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4);
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data() + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    const std::string levels = DIFFGAME_BUILT_LEVELS_DIR;
+    std::string id = argc > 1 ? argv[1] : "";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    if (id.empty()) {
+        std::vector<std::string> ids;
+        if (fs::is_directory(levels))
+            for (const auto& e : fs::directory_iterator(levels))
+                if (fs::exists(e.path() / (e.path().filename().string() + ".level.json")))
+                    ids.push_back(e.path().filename().string());
+        std::sort(ids.begin(), ids.end());
+        if (ids.empty()) {
+            std::printf("bench_levelload: no baked levels in %s\n", levels.c_str());
+            return 0;
+        }
+        id = std::find(ids.begin(), ids.end(), "park") != ids.end() ? "park" : ids.front();
+    }
+    const std::string dir = levels + "/" + id;
+    const std::string scenePath = dir + "/" + id + ".level.json";
+    const std::string common = std::string(DIFFGAME_ASSETS_DIR) + "/levels/common";
+
+    std::vector<double> loadMs, fileMs, pixelsMs, objectsMs, pngMs, pngPathMs;
+    std::vector<std::uint8_t> spare;  // pixel buffer handed from one load to the next
+    std::size_t groups = 0;
+    for (int run = 0; run < runs; ++run) {
+        engine::GameLoop::ResetAll();
+        const auto t0 = Clock::now();
+        std::string error;
+        auto file = game::LocationSceneFile::Read(scenePath, id, error);
+        if (!file) {
+            std::fprintf(stderr, "bench_levelload: %s\n", error.c_str());
+            return 1;
+        }
+        const auto t1 = Clock::now();
+        int w = 0, h = 0;
+        if (!levelbake::BakedTexture::Read(dir + "/" + id + ".tex", w, h, spare, error)) {
+            std::fprintf(stderr, "bench_levelload: %s\n", error.c_str());
+            return 1;
+        }
+        auto atlas = std::make_shared<engine::Texture>(w, h);
+        atlas->mutablePixels().swap(spare);
+        atlas->Apply();
+        const auto t2 = Clock::now();
+        bool ok = false;
+        game::LocationSceneLoader::Result result;
+        engine::SceneManager::BuildSceneImmediate(id, [&](engine::Scene& s) {
+            ok = game::LocationSceneLoader::Build(s, *file, atlas, common, &result, &error);
+        });
+        const auto t3 = Clock::now();
+        if (!ok || !result.World || !result.World2) {
+            std::fprintf(stderr, "bench_levelload: %s\n", error.c_str());
+            return 1;
+        }
+        groups = result.World->Groups.size();
+        fileMs.push_back(Ms(t0, t1));
+        pixelsMs.push_back(Ms(t1, t2));
+        objectsMs.push_back(Ms(t2, t3));
+        loadMs.push_back(Ms(t0, t3));
+
+        std::vector<std::uint8_t> decoded;
+        const auto p0 = Clock::now();
+        if (!DecodeWithLibpng(dir + "/" + file->AtlasImage, decoded)) {
+            std::fprintf(stderr, "bench_levelload: %s: libpng cannot read it\n", file->AtlasImage.c_str());
+            return 1;
+        }
+        pngMs.push_back(Ms(p0, Clock::now()));
+
+        // For comparison: the loader reading the atlas from its PNG.
+        engine::GameLoop::ResetAll();
+        const auto g0 = Clock::now();
+        engine::SceneManager::BuildSceneImmediate(id, [&](engine::Scene& s) {
+            ok = game::LocationSceneLoader::Build(s, fs::path(levels).parent_path().string(), id, nullptr, &error);
+        });
+        pngPathMs.push_back(Ms(g0, Clock::now()));
+        if (!ok) {
+            std::fprintf(stderr, "bench_levelload: %s\n", error.c_str());
+            return 1;
+        }
+        if (decoded.size() != static_cast<std::size_t>(w) * h * 4) {
+            std::fprintf(stderr, "bench_levelload: the PNG and the baked texture differ in size\n");
+            return 1;
+        }
+        spare.swap(atlas->mutablePixels());  // reuse the buffer once the scene is gone
+        atlas.reset();
+    }
+    engine::GameLoop::ResetAll();
+    const double load = Median(loadMs), png = Median(pngMs);
+    std::printf("bench_levelload: level %s, %zu groups per picture, %d runs\n", id.c_str(), groups, runs);
+    std::printf("  level load (scene file %.1f ms + atlas pixels %.1f ms + sprites, masks, both pictures %.1f ms): "
+                "median %.1f ms\n",
+                Median(fileMs), Median(pixelsMs), Median(objectsMs), load);
+    std::printf("  baseline, libpng decode of the same atlas PNG: median %.1f ms\n", png);
+    std::printf("  for comparison, the same load with the atlas from its PNG: median %.1f ms\n", Median(pngPathMs));
+    std::printf("  ratio load / libpng: %.2f (goal <= 1.0)\n", load / png);
+    return 0;
+}
