@@ -46,9 +46,9 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> valueFlags = {"frames",     "fixed-dt", "data-dir", "export-profile", "import-profile",
-                                              "size",       "screenshot", "preview", "input",        "level",
-                                              "completed"};
+    const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
+                                              "import-profile", "size",     "screenshot", "preview",
+                                              "input",          "level",    "completed"};
     const std::set<std::string> switches = {"headless", "help", "dump-state"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {

@@ -9,9 +9,13 @@ void MirrorFlipCamera::Awake() {
     if (!camera) camera = GetComponent<engine::Camera>();
 }
 
-void MirrorFlipCamera::OnEnable() { Apply(); }
+void MirrorFlipCamera::OnEnable() {
+    Apply();
+}
 
-void MirrorFlipCamera::LateUpdate() { Apply(); }
+void MirrorFlipCamera::LateUpdate() {
+    Apply();
+}
 
 void MirrorFlipCamera::OnDisable() {
     if (engine::Camera* cam = camera.Get()) cam->mirrorX = false;

@@ -26,7 +26,9 @@ namespace game {
 
 namespace {
 
-engine::Vector3 ToVector3(engine::Vector2 v) { return {v.x, v.y, 0.f}; }
+engine::Vector3 ToVector3(engine::Vector2 v) {
+    return {v.x, v.y, 0.f};
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ void WorldController::Initialize(HogWorld* world, HogWorld* /*world2*/) {
     _AspectRatio = screenHeight > 0.f ? static_cast<float>(engine::Screen::width()) / screenHeight : 1.f;
     _HogWorld = world;
     if (engine::Graphic* g = Graphics.Get()) g->raycastTarget = false;
-    if (MirrorFlipCamera* flip = flipCamera.Get()) flip->SetFlipHorizontal(GameOptions::LevelBaseConfig().UseMirror);
+    if (MirrorFlipCamera* flip = flipCamera.Get())
+        flip->SetFlipHorizontal(GameOptions::LevelBaseConfig().UseMirror);
     _Initialized = true;
 }
 
@@ -79,7 +82,9 @@ float WorldController::Zoom() const {
     return _OrthographicSizeCurrent != 0.f ? _OrthographicSizeMax / _OrthographicSizeCurrent : 1.f;
 }
 
-bool WorldController::IsMaxZoom() const { return _OrthographicSizeCurrent == _OrthographicSizeMin; }
+bool WorldController::IsMaxZoom() const {
+    return _OrthographicSizeCurrent == _OrthographicSizeMin;
+}
 
 // --- bounds ---------------------------------------------------------------------------------------------
 
@@ -89,7 +94,9 @@ float WorldController::HalfWidth(float size) const {
     return w * _AspectRatio * size;
 }
 
-float WorldController::BoundX(float size) const { return _LocationAspect * _OrthographicSizeMax - HalfWidth(size); }
+float WorldController::BoundX(float size) const {
+    return _LocationAspect * _OrthographicSizeMax - HalfWidth(size);
+}
 
 float WorldController::BoundY(float size) const {
     const float m = _OrthographicSizeMax;
@@ -184,26 +191,33 @@ void WorldController::StartMove(engine::Vector3 target, float targetSize, float 
     engine::Camera* camera = CameraWorld.Get();
     if (!camera) return;
     if (_OrthographicSizeCurrent != targetSize)
-        engine::Tween::Float(this, _OrthographicSizeCurrent, targetSize, duration, &WorldController::UpdateZoomOut);
+        engine::Tween::Float(this, _OrthographicSizeCurrent, targetSize, duration,
+                             &WorldController::UpdateZoomOut);
     engine::Tween::Vector(this, camera->transform().localPosition(), target, duration,
                           &WorldController::UpdateCameraPosition);
 }
 
-void WorldController::ZoomOut(engine::Vector3 worldPos) { ScrollWithTime(worldPos, ZoomOutTime); }
+void WorldController::ZoomOut(engine::Vector3 worldPos) {
+    ScrollWithTime(worldPos, ZoomOutTime);
+}
 
 void WorldController::ScrollWithTime(engine::Vector3 worldPos, float zoomOutTime) {
     const float m = _OrthographicSizeMax;
     StartMove({ClampToBound(worldPos.x, BoundX(m)), 0.f, worldPos.z}, m, zoomOutTime);
 }
 
-void WorldController::ZoomIn(engine::Vector3 worldPos) { StartMove(worldPos, _OrthographicSizeMin, ZoomOutTime); }
+void WorldController::ZoomIn(engine::Vector3 worldPos) {
+    StartMove(worldPos, _OrthographicSizeMin, ZoomOutTime);
+}
 
 void WorldController::UpdateZoomOut(float value) {
     if (canZoom) _OrthographicSizeCurrent = value;
     UpdateCamera();
 }
 
-void WorldController::UpdateCameraPosition(engine::Vector3 worldPos) { SetCameraPosition(worldPos); }
+void WorldController::UpdateCameraPosition(engine::Vector3 worldPos) {
+    SetCameraPosition(worldPos);
+}
 
 void WorldController::SetTutorialScrollPosition() {
     engine::Camera* camera = CameraWorld.Get();
@@ -230,7 +244,9 @@ int WorldController::GetPointerIndex(int pointerId) const {
     return -1;
 }
 
-bool WorldController::IsZoom() const { return _Pointers.size() >= 2 && _Pointers[0].Used && _Pointers[1].Used; }
+bool WorldController::IsZoom() const {
+    return _Pointers.size() >= 2 && _Pointers[0].Used && _Pointers[1].Used;
+}
 
 void WorldController::PerformZoom() {
     engine::Camera* camera = CameraWorld.Get();
@@ -343,7 +359,8 @@ void WorldController::MouseWheelZoom() {
         _WorldZoomPos = camera->ScreenToWorldPoint(_ZoomMousePos);
     }
     if (canZoom) {
-        _OrthographicSizeCurrent = std::clamp(_OrthographicSizeCurrent + w, _OrthographicSizeMin, _OrthographicSizeMax);
+        _OrthographicSizeCurrent =
+            std::clamp(_OrthographicSizeCurrent + w, _OrthographicSizeMin, _OrthographicSizeMax);
         ApplySize(_OrthographicSizeCurrent);
     }
     const engine::Vector3 s = camera->WorldToScreenPoint(_WorldZoomPos);

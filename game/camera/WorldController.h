@@ -45,9 +45,9 @@ public:
     struct PointerData {
         static constexpr int kFreeId = std::numeric_limits<int>::max();
 
-        bool Used = false;   // the slot belongs to a pointer that is down
-        int Id = kFreeId;    // the event system's pointer id; kFreeId when free
-        bool Drag = false;   // the pointer is dragging
+        bool Used = false;         // the slot belongs to a pointer that is down
+        int Id = kFreeId;          // the event system's pointer id; kFreeId when free
+        bool Drag = false;         // the pointer is dragging
         engine::Vector2 Position;  // pixels, at its last recorded event
         engine::Vector2 Delta;     // the movement reported with that event
 
@@ -61,15 +61,16 @@ public:
 
     static constexpr float ZoomOutTime = 0.5f;  // seconds of every animated zoom and move but ScrollWithTime
 
-    engine::WeakRef<engine::Camera> CameraWorld;            // the picture's orthographic camera
-    engine::WeakRef<engine::RectTransform> RT;              // the controller's screen area
-    engine::WeakRef<engine::Graphic> Graphics;              // receives the pointer events over RT
-    bool canZoom = true;  // animated zoom, wheel zoom and the partner's size changes alter the size (pinch always does)
-    engine::WeakRef<engine::GameObject> scrollObjectDown;   // horizontal indicator track (optional)
-    engine::WeakRef<engine::RectTransform> rtScrollDown;    // its thumb
-    engine::WeakRef<engine::GameObject> scrollObjectLeft;   // vertical indicator track (optional)
-    engine::WeakRef<engine::RectTransform> rtScrollLeft;    // its thumb
-    engine::WeakRef<MirrorFlipCamera> flipCamera;           // mirror component on the camera (optional)
+    engine::WeakRef<engine::Camera> CameraWorld;  // the picture's orthographic camera
+    engine::WeakRef<engine::RectTransform> RT;    // the controller's screen area
+    engine::WeakRef<engine::Graphic> Graphics;    // receives the pointer events over RT
+    bool canZoom =
+        true;  // animated zoom, wheel zoom and the partner's size changes alter the size (pinch always does)
+    engine::WeakRef<engine::GameObject> scrollObjectDown;  // horizontal indicator track (optional)
+    engine::WeakRef<engine::RectTransform> rtScrollDown;   // its thumb
+    engine::WeakRef<engine::GameObject> scrollObjectLeft;  // vertical indicator track (optional)
+    engine::WeakRef<engine::RectTransform> rtScrollLeft;   // its thumb
+    engine::WeakRef<MirrorFlipCamera> flipCamera;          // mirror component on the camera (optional)
     float backWidth = 0.f;  // the picture's background width in pixels, set by Initialize
 
     /// Raised after every placement of the camera: its local position and size.
@@ -160,12 +161,12 @@ private:
     float _OrthographicSizeCurrent = 0.f;
     float _OrthographicSizeMax = 0.f;
     float _OrthographicSizeMin = 0.f;
-    float _AspectRatio = 1.f;           // screen width ÷ (viewport height × screen height)
-    float _LocationAspect = 2.f;        // picture half-width in picture half-heights
-    bool _ZoomMode = false;             // a wheel anchor is set
-    engine::Vector3 _ZoomMousePos;      // the wheel anchor on screen
-    engine::Vector3 _WorldZoomPos;      // the world point under it
-    bool _PointerIn = false;            // the mouse is over RT
+    float _AspectRatio = 1.f;             // screen width ÷ (viewport height × screen height)
+    float _LocationAspect = 2.f;          // picture half-width in picture half-heights
+    bool _ZoomMode = false;               // a wheel anchor is set
+    engine::Vector3 _ZoomMousePos;        // the wheel anchor on screen
+    engine::Vector3 _WorldZoomPos;        // the world point under it
+    bool _PointerIn = false;              // the mouse is over RT
     engine::WeakRef<HogWorld> _HogWorld;  // receives this controller's taps
 };
 

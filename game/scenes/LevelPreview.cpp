@@ -97,8 +97,8 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
     RectTransform* down = MakeRect("ScrollDown", area->gameObject(), {0.f, 0.f}, {1.f, 0.f},
                                    {-4.f * kIndicatorInset, kIndicatorThickness}, {0.f, kIndicatorInset});
     AddImage(down, track, false);
-    RectTransform* downThumb =
-        MakeRect("Thumb", down->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, kIndicatorThickness}, {0.f, 0.f});
+    RectTransform* downThumb = MakeRect("Thumb", down->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {0.f, kIndicatorThickness}, {0.f, 0.f});
     AddImage(downThumb, thumb, false);
     controller->scrollObjectDown = down->gameObject();
     controller->rtScrollDown = downThumb;
@@ -106,8 +106,8 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
     RectTransform* leftBar = MakeRect("ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
                                       {kIndicatorThickness, -4.f * kIndicatorInset}, {kIndicatorInset, 0.f});
     AddImage(leftBar, track, false);
-    RectTransform* leftThumb =
-        MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kIndicatorThickness, 0.f}, {0.f, 0.f});
+    RectTransform* leftThumb = MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {kIndicatorThickness, 0.f}, {0.f, 0.f});
     AddImage(leftThumb, thumb, false);
     controller->scrollObjectLeft = leftBar->gameObject();
     controller->rtScrollLeft = leftThumb;
@@ -198,9 +198,10 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     const std::string levels = LevelsFolder();
     const std::string common = std::string(DIFFGAME_ASSETS_DIR) + "/levels/common";
     bool built = false;
-    engine::SceneManager::Register(SceneName, [&built, levels, common, id = level.LocationID](engine::Scene& scene) {
-        built = Build(scene, levels, common, id);
-    });
+    engine::SceneManager::Register(SceneName,
+                                   [&built, levels, common, id = level.LocationID](engine::Scene& scene) {
+                                       built = Build(scene, levels, common, id);
+                                   });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.
     const int scriptToken = script ? script->Install() : 0;
@@ -214,8 +215,8 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     return rc;
 }
 
-bool LevelPreview::Build(engine::Scene& scene, const std::string& levelsFolder, const std::string& commonFolder,
-                         const std::string& locationId) {
+bool LevelPreview::Build(engine::Scene& scene, const std::string& levelsFolder,
+                         const std::string& commonFolder, const std::string& locationId) {
     const std::string path = levelsFolder + "/" + locationId + "/" + locationId + ".level.json";
     std::string problem;
     std::optional<LocationSceneFile> file = LocationSceneFile::Read(path, locationId, problem);
@@ -330,7 +331,8 @@ void LevelPreview::LogDifferences(HogWorld* world, HogWorld* world2) const {
         const std::string where = entry->WorldIndex == 0 ? "shown in picture 1" : "shown in picture 2";
         std::optional<TapPoint> t = FindTapPoint(*world, *cam1, *world2, *cam2, entry->ID);
         if (!t) {
-            engine::Log::Warning("Difference <" + entry->ID + ">, " + where + ": no point of it can be tapped");
+            engine::Log::Warning("Difference <" + entry->ID + ">, " + where +
+                                 ": no point of it can be tapped");
             continue;
         }
         engine::Log::Info("Difference <" + entry->ID + ">, " + where + ": tap at " + Point(t->Screen1) +
@@ -349,13 +351,16 @@ void LevelPreview::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/
     if (HogScene* hogScene = LevelScene.Get()) hogScene->CollectUIItem(key);
     _Remaining -= 1;
     const int total = LevelScene ? LevelScene->TotalItems() : 0;
-    engine::Log::Info("Found <" + key + ">: " + std::to_string(total - _Remaining) + " of " + std::to_string(total));
+    engine::Log::Info("Found <" + key + ">: " + std::to_string(total - _Remaining) + " of " +
+                      std::to_string(total));
     if (_Remaining == 0) {
         engine::Log::Info("All differences found");
         if (LocationAPI* registry = Registry.Get()) registry->BeforeWin();
     }
 }
 
-void LevelPreview::MissedHandler(engine::Vector2 pos) { engine::Log::Info("Miss at canvas " + Point(pos)); }
+void LevelPreview::MissedHandler(engine::Vector2 pos) {
+    engine::Log::Info("Miss at canvas " + Point(pos));
+}
 
 }  // namespace game

@@ -57,13 +57,14 @@ std::optional<PointerScript> PointerScript::Parse(const std::string& text, const
         for (std::string w; fields >> w;) f.push_back(w);
         if (f.empty() || f[0][0] == '#') continue;
         if (f.size() < 5 || f.size() > 6)
-            return fail("expected <frame> <kind> <pointer> <x> <y> [<notches>], found " + std::to_string(f.size()) +
-                        " fields");
+            return fail("expected <frame> <kind> <pointer> <x> <y> [<notches>], found " +
+                        std::to_string(f.size()) + " fields");
         Entry e;
         if (!ParseInt(f[0], e.Frame) || e.Frame < 0 || e.Frame > 1000000000)
             return fail("frame '" + f[0] + "' is not a whole number from 0 to 1000000000");
         if (e.Frame < lastFrame)
-            return fail("frame " + f[0] + " comes after frame " + std::to_string(lastFrame) + "; lines go in frame order");
+            return fail("frame " + f[0] + " comes after frame " + std::to_string(lastFrame) +
+                        "; lines go in frame order");
         auto kind = ParseKind(f[1]);
         if (!kind) return fail("kind '" + f[1] + "' is not one of down, move, up, wheel");
         e.Type = *kind;
@@ -101,7 +102,8 @@ std::optional<PointerScript> PointerScript::Load(const std::string& path, std::s
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(file.gcount()));
         if (text.size() > kMaxFileBytes) {
-            error = "the input file <" + path + "> is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+            error =
+                "the input file <" + path + "> is larger than " + std::to_string(kMaxFileBytes) + " bytes";
             return std::nullopt;
         }
     }
@@ -113,9 +115,15 @@ void PointerScript::Deliver(const Entry& e) {
     using engine::TouchPhase;
     if (e.PointerId == Input::kMousePointerId) {
         switch (e.Type) {
-            case Kind::Down: Input::OnMouseButton(0, true, e.Position); break;
-            case Kind::Move: Input::OnMouseMove(e.Position); break;
-            case Kind::Up: Input::OnMouseButton(0, false, e.Position); break;
+            case Kind::Down:
+                Input::OnMouseButton(0, true, e.Position);
+                break;
+            case Kind::Move:
+                Input::OnMouseMove(e.Position);
+                break;
+            case Kind::Up:
+                Input::OnMouseButton(0, false, e.Position);
+                break;
             case Kind::Wheel:
                 Input::OnMouseMove(e.Position);
                 Input::OnMouseWheel(e.Notches);
@@ -125,7 +133,7 @@ void PointerScript::Deliver(const Entry& e) {
     }
     const TouchPhase phase = e.Type == Kind::Down ? TouchPhase::Began
                              : e.Type == Kind::Up ? TouchPhase::Ended
-                                                   : TouchPhase::Moved;
+                                                  : TouchPhase::Moved;
     Input::OnTouch(e.PointerId, phase, e.Position);
 }
 

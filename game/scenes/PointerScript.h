@@ -34,7 +34,8 @@ public:
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
     /// Parses the text form; none, with the offending line named in `error`, when any line is bad.
-    static std::optional<PointerScript> Parse(const std::string& text, const std::string& source, std::string& error);
+    static std::optional<PointerScript> Parse(const std::string& text, const std::string& source,
+                                              std::string& error);
     /// Reads and parses a file; none, with the reason in `error`, when it cannot be read or a line is bad.
     static std::optional<PointerScript> Load(const std::string& path, std::string& error);
 

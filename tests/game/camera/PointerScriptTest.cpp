@@ -10,9 +10,10 @@ using game::PointerScript;
 
 TEST(PointerScriptTest, ReadsEventsSkippingBlankAndCommentLines) {
     std::string error;
-    auto script = PointerScript::Parse("# tap, then pinch\n\n3 down -1 10 20\r\n3 up -1 10.5 20\n"
-                                       "  7 down 0 1 2\n8 move 1 3e2 -4\n9 wheel -1 5 6 -2.5\n",
-                                       "taps.txt", error);
+    auto script = PointerScript::Parse(
+        "# tap, then pinch\n\n3 down -1 10 20\r\n3 up -1 10.5 20\n"
+        "  7 down 0 1 2\n8 move 1 3e2 -4\n9 wheel -1 5 6 -2.5\n",
+        "taps.txt", error);
     ASSERT_TRUE(script) << error;
     const auto& e = script->Entries();
     ASSERT_EQ(e.size(), 5u);
@@ -51,7 +52,8 @@ TEST(PointerScriptTest, RejectsABadLineNamingIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string error;
-        EXPECT_FALSE(PointerScript::Parse(std::string("0 move -1 1 1\n# note\n") + c.line + "\n", "in.txt", error));
+        EXPECT_FALSE(
+            PointerScript::Parse(std::string("0 move -1 1 1\n# note\n") + c.line + "\n", "in.txt", error));
         EXPECT_EQ(error.rfind("in.txt:3: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }

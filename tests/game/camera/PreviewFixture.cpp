@@ -10,8 +10,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Objects.h"
 #include "game/app/GameOptions.h"
-#include "game/level/HogScene.h"
 #include "game/level/HogRules.h"
+#include "game/level/HogScene.h"
 #include "game/level/LevelHooks.h"
 #include "game/profile/Profile.h"
 
@@ -24,7 +24,8 @@ struct Item {
     const char* name;
     int x, y;
 };
-constexpr Item kItems[] = {{"apple", -100, -50}, {"bell", 0, 20}, {"cup", 100, -80}, {"drum", -300, 100}, {"egg", 300, -150}};
+constexpr Item kItems[] = {
+    {"apple", -100, -50}, {"bell", 0, 20}, {"cup", 100, -80}, {"drum", -300, 100}, {"egg", 300, -150}};
 
 std::string LevelJson(const std::string& id) {
     std::string groups;
@@ -32,16 +33,21 @@ std::string LevelJson(const std::string& id) {
         const std::string n = it.name;
         const std::string cx = std::to_string(it.x + 20), cy = std::to_string(it.y + 20);
         if (!groups.empty()) groups += ",\n";
-        groups += "{\"Name\":\"" + n + "\",\"ID\":\"" + n + "\",\"GroupType\":\"Item\",\"Difficulty\":1,\"Variant\":0," +
-                  "\"Layers\":[{\"Type\":\"Image\",\"Name\":\"" + n + "\",\"Sprite\":\"item\",\"Position\":[" + cx + "," +
-                  cy + ",0],\"SortingOrder\":5}]," + "\"Collision\":{\"Type\":\"Box\",\"Rect\":[" +
-                  std::to_string(it.x) + "," + std::to_string(it.y) + ",40,40],\"MaskWidth\":0,\"MaskLength\":0,\"Mask\":[]}}";
+        groups += "{\"Name\":\"" + n + "\",\"ID\":\"" + n +
+                  "\",\"GroupType\":\"Item\",\"Difficulty\":1,\"Variant\":0," +
+                  "\"Layers\":[{\"Type\":\"Image\",\"Name\":\"" + n +
+                  "\",\"Sprite\":\"item\",\"Position\":[" + cx + "," + cy + ",0],\"SortingOrder\":5}]," +
+                  "\"Collision\":{\"Type\":\"Box\",\"Rect\":[" + std::to_string(it.x) + "," +
+                  std::to_string(it.y) + ",40,40],\"MaskWidth\":0,\"MaskLength\":0,\"Mask\":[]}}";
     }
     return "{\"Format\":\"diffgame-location\",\"Version\":1,\"LocationID\":\"" + id +
            "\",\"Width\":800,\"Height\":400,"
-           "\"Atlas\":{\"Image\":\"" + id + ".png\",\"Width\":848,\"Height\":400,\"PixelsPerUnit\":1,\"Sprites\":["
+           "\"Atlas\":{\"Image\":\"" +
+           id +
+           ".png\",\"Width\":848,\"Height\":400,\"PixelsPerUnit\":1,\"Sprites\":["
            "{\"Name\":\"background\",\"Rect\":[0,0,800,400]},{\"Name\":\"item\",\"Rect\":[804,0,40,40]}]},"
-           "\"Background\":{\"Sprite\":\"background\"},\"Groups\":[" + groups + "]}";
+           "\"Background\":{\"Sprite\":\"background\"},\"Groups\":[" +
+           groups + "]}";
 }
 
 void WriteLevel(const std::string& levels, const std::string& id) {
@@ -89,8 +95,8 @@ void PreviewFixture::Open(bool mirror) {
     game::Profile::Data().Level = 0;
     bool built = false;
     harness.BuildScene("Preview", [&](engine::Scene& scene) {
-        built = game::LevelPreview::Build(scene, levels, std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common",
-                                          "tiny");
+        built = game::LevelPreview::Build(scene, levels,
+                                          std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", "tiny");
     });
     ASSERT_TRUE(built);
     Idle();
@@ -148,8 +154,12 @@ void PreviewFixture::Idle(int frames) {
     }
 }
 
-int PreviewFixture::Finds() { return CountLines(harness.log(), "Found <"); }
-int PreviewFixture::Misses() { return CountLines(harness.log(), "Miss at"); }
+int PreviewFixture::Finds() {
+    return CountLines(harness.log(), "Found <");
+}
+int PreviewFixture::Misses() {
+    return CountLines(harness.log(), "Miss at");
+}
 
 int PreviewFixture::TrackedPointers(const game::WorldController* c) const {
     int n = 0;

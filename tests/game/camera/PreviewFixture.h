@@ -31,8 +31,12 @@ protected:
     void Open(bool mirror = false);
 
     /// Screen point of a world point in picture 1 (2) with the camera at the centre, fully zoomed out.
-    static engine::Vector2 Screen1(float wx, float wy) { return {320.f + wx * kPixelsPerUnit, 360.f + wy * kPixelsPerUnit}; }
-    static engine::Vector2 Screen2(float wx, float wy) { return {960.f + wx * kPixelsPerUnit, 360.f + wy * kPixelsPerUnit}; }
+    static engine::Vector2 Screen1(float wx, float wy) {
+        return {320.f + wx * kPixelsPerUnit, 360.f + wy * kPixelsPerUnit};
+    }
+    static engine::Vector2 Screen2(float wx, float wy) {
+        return {960.f + wx * kPixelsPerUnit, 360.f + wy * kPixelsPerUnit};
+    }
 
     /// One frame with one finger (or the mouse, id -1) event.
     void Down(int id, engine::Vector2 p);

@@ -2,11 +2,10 @@
 // pointer events and a screenshot; and what it says to a bad command line.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
@@ -64,7 +63,8 @@ struct Tap {
 
 // The tap points the preview logs for each difference.
 std::vector<Tap> TapPoints(const std::string& log) {
-    static const std::regex line(R"(tap at \((-?\d+), (-?\d+)\) in picture 1 or \((-?\d+), (-?\d+)\) in picture 2)");
+    static const std::regex line(
+        R"(tap at \((-?\d+), (-?\d+)\) in picture 1 or \((-?\d+), (-?\d+)\) in picture 2)");
     std::vector<Tap> taps;
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
         taps.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])});
@@ -87,7 +87,8 @@ TEST(PreviewRunTest, ScriptedTapsFindAllFiveDifferencesAndTheMarksTurnGreen) {
     // A drag over the picture first (it must not tap), then each difference, alternately in picture 1 with
     // the mouse and in picture 2 with a finger.
     std::ofstream script(dir.File("input.txt"));
-    script << "# drag, then five taps\n2 down 3 400 200\n3 move 3 450 210\n4 move 3 500 220\n5 up 3 500 220\n";
+    script
+        << "# drag, then five taps\n2 down 3 400 200\n3 move 3 450 210\n4 move 3 500 220\n5 up 3 500 220\n";
     int frame = 10;
     for (std::size_t i = 0; i < taps.size(); ++i, frame += 6) {
         const bool mouse = i % 2 == 0;
@@ -99,8 +100,8 @@ TEST(PreviewRunTest, ScriptedTapsFindAllFiveDifferencesAndTheMarksTurnGreen) {
     script.close();
 
     args = common;
-    args.insert(args.end(), {"--frames", "300", "--data-dir", dir.File("second"), "--input", dir.File("input.txt"),
-                             "--screenshot", dir.File("shot.png")});
+    args.insert(args.end(), {"--frames", "300", "--data-dir", dir.File("second"), "--input",
+                             dir.File("input.txt"), "--screenshot", dir.File("shot.png")});
     const Outcome second = RunGame(args, dir.File("second.txt"));
     ASSERT_EQ(second.code, 0) << second.output;
     EXPECT_EQ(Count(second.output, "Found <"), 5) << second.output;

@@ -23,7 +23,9 @@ constexpr Vector2 kApple{-80.f, -30.f};
 constexpr Vector2 kBell{20.f, 40.f};
 constexpr Vector2 kEmpty{0.f, -150.f};
 
-Vector2 Offset(Vector2 p, float dx, float dy) { return {p.x + dx, p.y + dy}; }
+Vector2 Offset(Vector2 p, float dx, float dy) {
+    return {p.x + dx, p.y + dy};
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ protected:
 
     Vector3 Pos1() const { return cam1->transform().localPosition(); }
     // The horizontal bound for a size: twice the picture half-height minus the visible half-width.
-    float BoundX(float size) const { return 2.f * c1->OrthographicSizeMax() - 0.5f * (1280.f / 720.f) * size; }
+    float BoundX(float size) const {
+        return 2.f * c1->OrthographicSizeMax() - 0.5f * (1280.f / 720.f) * size;
+    }
     // Spreads (or closes) two fingers on picture 1 around its centre, from `from` to `to` pixels apart.
     void Pinch(float from, float to, int steps = 10) {
         const Vector2 mid{320.f, 360.f};
