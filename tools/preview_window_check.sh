@@ -19,6 +19,12 @@ for tool in xvfb-run Xvfb xdotool; do
   fi
 done
 
+# Under the sanitizers, leak checking is off for this process only: the X11 and D-Bus libraries that SDL
+# loads at video start-up leave a few bytes behind that cannot be attributed (the unit tests leak-check
+# the game's own code). Xvfb has no GPU, so SDL's software renderer is taken straight away.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export SDL_RENDER_DRIVER=software
+
 if [ -z "${PREVIEW_CHECK_ON_DISPLAY:-}" ]; then
   rm -rf "$WORK"
   mkdir -p "$WORK"
@@ -26,7 +32,7 @@ if [ -z "${PREVIEW_CHECK_ON_DISPLAY:-}" ]; then
 fi
 
 OUT="$WORK/out.txt"
-FRAMES=1200   # about 20 s at 60 frames a second: time enough for the clicks below
+FRAMES=900   # about 15 s at 60 frames a second: time enough for the clicks below
 "$GAME" --preview 0 --size 1280x720 --data-dir "$WORK/data" --frames "$FRAMES" --screenshot "$WORK/shot.png" \
   >"$OUT" 2>&1 &
 PID=$!
@@ -44,7 +50,7 @@ wait_for() {  # wait_for <fixed text> <seconds>
 }
 
 WID=$(timeout 20 xdotool search --sync --name "Spot the Difference" | head -n 1)
-wait_for "differences (screen pixels" 10
+wait_for "differences (screen pixels" 30
 eval "$(xdotool getwindowgeometry --shell "$WID")"   # WIDTH, HEIGHT of the window
 sleep 0.5
 

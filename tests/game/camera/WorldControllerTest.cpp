@@ -9,6 +9,7 @@
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/MirrorFlipCamera.h"
+#include "game/level/HogRules.h"
 #include "tests/game/camera/PreviewFixture.h"
 
 using engine::Vector2;
@@ -313,6 +314,41 @@ TEST_F(WideScreenTest, WithANegativeBoundTheLowerLimitIsTestedFirst) {
     EXPECT_EQ(c1->SetCameraPosition({599.f, 0.f, 0.f}), engine::Vector2(0.f, 0.f));
     EXPECT_EQ(c1->SetCameraPosition({700.f, 0.f, 0.f}), engine::Vector2(-1200.f, 0.f));
     EXPECT_EQ(cam1->transform().localPosition().x, -600.f);
+}
+
+}  // namespace camera_test
+
+namespace camera_test {
+
+class OneSlotTest : public PreviewFixture {
+protected:
+    void SetUp() override {
+        game::HogRules::UseZoom = false;
+        Open();
+    }
+    void TearDown() override { game::HogRules::UseZoom = true; }
+};
+
+TEST_F(OneSlotTest, WithZoomOffOnePointerPansAndTapsAndAnyOtherIsIgnored) {
+    ASSERT_EQ(c1->Pointers().size(), 1u);
+    const Vector2 apple = Screen1(-80.f, -30.f);
+    const Vector2 from{320.f, 100.f};
+    Down(0, from);
+    Down(-1, apple);  // the slot is taken: the mouse is not tracked
+    Up(-1, apple);
+    EXPECT_EQ(Finds() + Misses(), 0);
+
+    const float x0 = cam1->transform().localPosition().x;
+    for (int i = 1; i <= 3; ++i) Move(0, {from.x - 30.f * i, from.y});
+    EXPECT_GT(cam1->transform().localPosition().x, x0);
+    Up(0, {from.x - 90.f, from.y});
+    EXPECT_EQ(TrackedPointers(c1), 0);
+    EXPECT_EQ(Finds() + Misses(), 0);
+
+    const Vector2 appleNow = cam1->WorldToScreenPoint({-80.f, -30.f, 0.f}).XY();
+    Down(-1, appleNow);
+    Up(-1, appleNow);
+    EXPECT_EQ(Finds(), 1);
 }
 
 }  // namespace camera_test
