@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/level/HogRules.h"
 #include "tests/game/camera/PreviewFixture.h"
@@ -170,6 +171,30 @@ TEST_F(WorldControllerTest, FullyZoomedOutOnlyPansSidewaysWithinTheBounds) {
     const float y0 = Pos1().y;
     Move(0, {220.f, 300.f});
     EXPECT_NE(Pos1().y, y0);
+}
+
+TEST_F(WorldControllerTest, TheScrollIndicatorsShowTheVisiblePartInBothPictures) {
+    for (game::WorldController* c : {c1, c2}) {
+        SCOPED_TRACE(c->name());
+        auto* track = c->scrollObjectDown->GetComponent<engine::RectTransform>();
+        const float w = track->size().x;
+        // A view of 2 x 177.8 units of an 800-unit picture.
+        EXPECT_NEAR(c->rtScrollDown->size().x, w * (1280.f / 720.f * 0.5f * 200.f) / 400.f, 1e-3f);
+    }
+    c1->SetCameraPosition({1000.f, 0.f, 0.f});  // the right end
+    for (game::WorldController* c : {c1, c2}) {
+        SCOPED_TRACE(c->name());
+        const float w = c->scrollObjectDown->GetComponent<engine::RectTransform>()->size().x;
+        const float right = c->rtScrollDown->transform().localPosition().x + c->rtScrollDown->size().x / 2.f;
+        EXPECT_NEAR(right, w / 2.f, 1e-3f) << "the thumb reaches the right end of its track";
+    }
+    Pinch(40.f, 600.f);  // to the limit: half the picture's height in view
+    for (game::WorldController* c : {c1, c2}) {
+        SCOPED_TRACE(c->name());
+        EXPECT_TRUE(c->scrollObjectLeft->activeSelf());
+        const float h = c->scrollObjectLeft->GetComponent<engine::RectTransform>()->size().y;
+        EXPECT_NEAR(c->rtScrollLeft->size().y, h / 2.f, 1e-3f);
+    }
 }
 
 TEST_F(WorldControllerTest, TheWheelZoomsAroundTheMouse) {
