@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the level preview of level 0 in a real window on a virtual X display and clicks it with xdotool:
 # a click on a difference must find it in both pictures (two found marks in the final screenshot), a
-# click on empty background must log a miss.
+# click on empty background must log a miss; Esc must close it.
 #
 #   tools/preview_window_check.sh <diffgame> <preview_marks> <work folder>
 #
@@ -109,6 +109,27 @@ COUNT=$("$MARKS" "$WORK/shot.png")
 echo "screenshot: $COUNT"
 if [ "$COUNT" != "yellow 2 green 0" ]; then
   echo "FAIL: expected the found mark in both pictures (yellow 2 green 0)"
+  exit 1
+fi
+# Esc closes the preview.
+"$GAME" --preview 0 --size 1280x720 --data-dir "$WORK/data" >"$WORK/esc.txt" 2>&1 &
+PID=$!
+trap 'kill "$PID" 2>/dev/null || true' EXIT
+WID=$(timeout 20 xdotool search --sync --name "Spot the Difference" | head -n 1)
+sleep 1
+xdotool key --window "$WID" Escape
+for ((i = 0; i < 100; i++)); do
+  if ! kill -0 "$PID" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if kill -0 "$PID" 2>/dev/null; then
+  echo "FAIL: Esc did not close the preview"
+  exit 1
+fi
+trap - EXIT
+if ! wait "$PID"; then
+  echo "FAIL: the preview closed by Esc exited with an error"
+  cat "$WORK/esc.txt"
   exit 1
 fi
 echo "PASS"
