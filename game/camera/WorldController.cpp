@@ -109,6 +109,11 @@ float WorldController::ClampToBound(float v, float bound) {
     return std::min(v, bound);
 }
 
+float WorldController::ClampSize(float size) const {
+    // Written out rather than std::clamp, which is undefined should a rule make the limit exceed the maximum.
+    return std::max(_OrthographicSizeMin, std::min(size, _OrthographicSizeMax));
+}
+
 // --- placement ------------------------------------------------------------------------------------------
 
 engine::Vector2 WorldController::SetCameraPosition(engine::Vector3 pos) {
@@ -257,8 +262,7 @@ void WorldController::PerformZoom() {
     const float dPrev = ((a.Position - a.Delta) - (b.Position - b.Delta)).Magnitude();
     const float s = _OrthographicSizeCurrent;
     const float screenHeight = static_cast<float>(engine::Screen::height());
-    _OrthographicSizeCurrent =
-        std::clamp(s - 2.f * s * (dNow - dPrev) / screenHeight, _OrthographicSizeMin, _OrthographicSizeMax);
+    _OrthographicSizeCurrent = ClampSize(s - 2.f * s * (dNow - dPrev) / screenHeight);
     const engine::Vector2 m = (a.Position + b.Position) * 0.5f;
     const engine::Vector3 wm = camera->ScreenToWorldPoint(ToVector3(m));
     ApplySize(_OrthographicSizeCurrent);
@@ -360,8 +364,7 @@ void WorldController::MouseWheelZoom() {
         _WorldZoomPos = camera->ScreenToWorldPoint(_ZoomMousePos);
     }
     if (canZoom) {
-        _OrthographicSizeCurrent =
-            std::clamp(_OrthographicSizeCurrent + w, _OrthographicSizeMin, _OrthographicSizeMax);
+        _OrthographicSizeCurrent = ClampSize(_OrthographicSizeCurrent + w);
         ApplySize(_OrthographicSizeCurrent);
     }
     const engine::Vector3 s = camera->WorldToScreenPoint(_WorldZoomPos);

@@ -155,6 +155,7 @@ private:
     float BoundX(float size) const;
     float BoundY(float size) const;
     static float ClampToBound(float v, float bound);
+    float ClampSize(float size) const;
 
     bool _Initialized = false;
     std::vector<PointerData> _Pointers;
