@@ -29,7 +29,8 @@ public:
     std::uint32_t cullingMask = 0xFFFFFFFFu;
     /// Lower depth draws first.
     float depth = 0.f;
-    /// SolidColor fills the viewport with backgroundColor before drawing (skipped when an opaque picture covers it).
+    /// SolidColor fills the viewport with backgroundColor before drawing (skipped when an opaque picture
+    /// covers it).
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.15f, 0.2f, 0.28f, 1.f};
     /// Shows the view mirrored left to right.

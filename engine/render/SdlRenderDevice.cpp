@@ -22,7 +22,8 @@ struct TextureCopy {
     std::shared_ptr<bool> deviceAlive;
     std::vector<std::uint32_t> soft;  // premultiplied ARGB, software device only
     std::uint64_t softVersion = 0;
-    std::vector<std::pair<int, int>> rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
+    std::vector<std::pair<int, int>>
+        rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
     ~TextureCopy() {
         if (texture && deviceAlive && *deviceAlive) SDL_DestroyTexture(texture);
     }
@@ -156,7 +157,7 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
 }
 
 const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
-                                                    const std::pair<int, int>** rowExtent) {
+                                                     const std::pair<int, int>** rowExtent) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
     if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {

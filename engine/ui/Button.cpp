@@ -8,7 +8,8 @@ namespace engine {
 void Button::OnPointerClick(PointerEventData&) {
     if (!interactable || !isActiveAndEnabled()) return;
     for (GameObject* g = gameObject(); g; g = g->parent())
-        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable) return;
+        if (auto* group = g->GetComponent<CanvasGroup>(); group && group->enabled() && !group->interactable)
+            return;
     onClick.Raise();
 }
 

@@ -113,6 +113,10 @@ TEST_F(UiFixture, EveryLanguageHasItsGlyphs) {
         EXPECT_GT(lit, 200) << line;
         t->gameObject()->SetActive(false);
     }
+    // Lines without spaces (Chinese, Japanese) still wrap to the width.
+    Text* cjk = AddLabel(canvasObject, "すべての違いを見つけてください", {200, 300}, 32.f);
+    EXPECT_LE(cjk->textBounds().x, 200.f);
+    EXPECT_GT(cjk->textBounds().y, 80.f) << "several lines";
     // The check is not vacuous: a code point no font covers is reported.
     Text* t = AddLabel(canvasObject, "\xF0\x90\x8E\x80", {100, 50});  // U+10380, Ugaritic
     EXPECT_FALSE(t->AllGlyphsAvailable());
