@@ -69,15 +69,19 @@ public:
     /// The layer object in a slot, or null.
     engine::GameObject* GetLayer(LayerType layerType) const;
 
+    /// The stored identity of the group: type, grade, variant (read-only).
     PhotoshopHog::GroupType GroupType() const { return _GroupType; }
     std::int32_t Difficulty() const { return _Difficulty; }
     std::int32_t Variant() const { return _Variant; }
     /// World position of the image layer, taken when the group was created.
     engine::Vector3 Position() const { return _Position; }
+    /// The item's icon: the image layer's sprite unless the level names another one.
     const std::shared_ptr<engine::Sprite>& Icon() const { return _Icon; }
     void SetIcon(std::shared_ptr<engine::Sprite> icon) { _Icon = std::move(icon); }
+    /// The group ID that matches the item across the two pictures.
     const std::string& GroupID() const { return _ID; }
 
+    /// The stored hit area: whether there is one, its kind, rectangle and mask (read-only).
     bool HasCollision() const { return _HasCollision; }
     CollisionType GetCollisionType() const { return _CollisionType; }
     const engine::Rect& WorldRect() const { return _WorldRect; }

@@ -95,6 +95,7 @@ public:
     /// At the win: the found marks turn green one after another, left to right.
     void BeforeWinHandler();
 
+    /// Group ID -> the two groups sharing it, built at creation when Pairs is on.
     const std::unordered_map<std::string, HogGroupPair>& PairDictionary() const { return _PairDictionary; }
 
 private:

@@ -169,26 +169,30 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     // The whole tree is assembled first and woken afterwards, so every component wakes with its fields set
     // (inside a scene builder the scene manager does the waking).
     const bool wake = !engine::Lifecycle::Suspended();
-    std::optional<engine::Lifecycle::Suspend> suspend;
-    suspend.emplace();
-    engine::GameObject* location = scene.CreateRoot("LocationAPI");
-    auto* registry = location->AddComponent<LocationAPI>();
-    const float halfHeight = static_cast<float>(file.Height) * 0.5f;
-    registry->CameraWorld = MakeCamera("CameraWorld", location, LayerWorld, halfHeight, 0.f);
-    registry->CameraWorld2 = MakeCamera("CameraWorld2", location, LayerWorld2, halfHeight, 1.f);
-    engine::GameObject* canvasGO = engine::GameObject::Create("Canvas", location);
-    auto* canvasRect = canvasGO->AddComponent<engine::RectTransform>();
-    auto* canvas = canvasGO->AddComponent<engine::Canvas>();
-    canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    registry->CanvasRect = canvasRect;
-    effects->Apply(location, *registry);
+    engine::GameObject* location = nullptr;
+    LocationAPI* registry = nullptr;
+    HogWorld* world = nullptr;
+    HogWorld* world2 = nullptr;
+    {
+        engine::Lifecycle::Suspend suspend;
+        location = scene.CreateRoot("LocationAPI");
+        registry = location->AddComponent<LocationAPI>();
+        const float halfHeight = static_cast<float>(file.Height) * 0.5f;
+        registry->CameraWorld = MakeCamera("CameraWorld", location, LayerWorld, halfHeight, 0.f);
+        registry->CameraWorld2 = MakeCamera("CameraWorld2", location, LayerWorld2, halfHeight, 1.f);
+        engine::GameObject* canvasGO = engine::GameObject::Create("Canvas", location);
+        auto* canvasRect = canvasGO->AddComponent<engine::RectTransform>();
+        auto* canvas = canvasGO->AddComponent<engine::Canvas>();
+        canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+        registry->CanvasRect = canvasRect;
+        effects->Apply(location, *registry);
 
-    std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>> materials;
-    HogWorld* world = BuildPicture(scene, "World", LayerWorld, file, sprites, materials);
-    HogWorld* world2 = BuildPicture(scene, "World2", LayerWorld2, file, sprites, materials);
-    world->CameraWorld = registry->CameraWorld;
-    world2->CameraWorld = registry->CameraWorld2;
-    suspend.reset();
+        std::map<PhotoshopHog::MaterialType, std::shared_ptr<engine::Material>> materials;
+        world = BuildPicture(scene, "World", LayerWorld, file, sprites, materials);
+        world2 = BuildPicture(scene, "World2", LayerWorld2, file, sprites, materials);
+        world->CameraWorld = registry->CameraWorld;
+        world2->CameraWorld = registry->CameraWorld2;
+    }
     if (wake)
         for (engine::GameObject* root : {location, world->gameObject(), world2->gameObject()})
             engine::Lifecycle::SyncTree(*root);
