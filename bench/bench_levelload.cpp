@@ -26,7 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
         engine::GameLoop::ResetAll();
         const auto g0 = Clock::now();
         engine::SceneManager::BuildSceneImmediate(id, [&](engine::Scene& s) {
-            ok = game::LocationSceneLoader::Build(s, fs::path(levels).parent_path().string(), id, nullptr, &error);
+            ok = game::LocationSceneLoader::Build(s, fs::path(levels).parent_path().string(), id, nullptr,
+                                                  &error);
         });
         pngPathMs.push_back(Ms(g0, Clock::now()));
         if (!ok) {
@@ -153,11 +156,13 @@ int main(int argc, char** argv) {
     engine::GameLoop::ResetAll();
     const double load = Median(loadMs), png = Median(pngMs);
     std::printf("bench_levelload: level %s, %zu groups per picture, %d runs\n", id.c_str(), groups, runs);
-    std::printf("  level load (scene file %.1f ms + atlas pixels %.1f ms + sprites, masks, both pictures %.1f ms): "
-                "median %.1f ms\n",
-                Median(fileMs), Median(pixelsMs), Median(objectsMs), load);
+    std::printf(
+        "  level load (scene file %.1f ms + atlas pixels %.1f ms + sprites, masks, both pictures %.1f ms): "
+        "median %.1f ms\n",
+        Median(fileMs), Median(pixelsMs), Median(objectsMs), load);
     std::printf("  baseline, libpng decode of the same atlas PNG: median %.1f ms\n", png);
-    std::printf("  for comparison, the same load with the atlas from its PNG: median %.1f ms\n", Median(pngPathMs));
+    std::printf("  for comparison, the same load with the atlas from its PNG: median %.1f ms\n",
+                Median(pngPathMs));
     std::printf("  ratio load / libpng: %.2f (goal <= 1.0)\n", load / png);
     return 0;
 }

@@ -25,8 +25,8 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 
 }  // namespace
 
-bool BakedTexture::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-                         std::string& error) {
+bool BakedTexture::Write(const std::string& path, int width, int height,
+                         const std::vector<std::uint8_t>& rgba, std::string& error) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const std::uint32_t bands = (static_cast<std::uint32_t>(height) + kBandRows - 1) / kBandRows;
     std::vector<std::vector<std::uint8_t>> frames(bands);
@@ -98,8 +98,8 @@ bool BakedTexture::Read(const std::string& path, int& width, int& height, std::v
         for (std::uint32_t b = first; b < bands && ok; b += step) {
             const std::size_t y0 = static_cast<std::size_t>(b) * bandRows;
             const std::size_t want = std::min<std::size_t>(bandRows, h - y0) * rowBytes;
-            const std::size_t n = ZSTD_decompressDCtx(ctx, rgba.data() + y0 * rowBytes, want, bytes.data() + offsets[b],
-                                                      offsets[b + 1] - offsets[b]);
+            const std::size_t n = ZSTD_decompressDCtx(ctx, rgba.data() + y0 * rowBytes, want,
+                                                      bytes.data() + offsets[b], offsets[b + 1] - offsets[b]);
             if (ZSTD_isError(n) || n != want) ok = false;
         }
         ZSTD_freeDCtx(ctx);

@@ -6,7 +6,10 @@
 namespace levelbake {
 
 HitMask::HitMask(int left, int top, int width, int height)
-    : _Left(left), _Top(top), _Width(width), _Height(height),
+    : _Left(left),
+      _Top(top),
+      _Width(width),
+      _Height(height),
       _Words((static_cast<std::size_t>(width) * height + 31) / 32, 0) {}
 
 HitMask HitMask::FromAlpha(const RgbaImage& image, std::uint8_t threshold) {

@@ -15,7 +15,8 @@ public:
     static constexpr std::uint8_t AlphaThreshold = 127;
 
     HitMask() = default;
-    /// An empty (all clear) mask of `width` x `height` cells whose top-left cell is artwork pixel (left, top).
+    /// An empty (all clear) mask of `width` x `height` cells whose top-left cell is artwork pixel (left,
+    /// top).
     HitMask(int left, int top, int width, int height);
 
     /// The mask of `image`'s pixels with alpha above the threshold, cut to their bounding box

@@ -4,12 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
-
 #include "tools/levelbake/AtlasPacker.h"
 #include "tools/levelbake/BakedTexture.h"
 #include "tools/levelbake/HitMask.h"
@@ -58,13 +56,15 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 
 }  // namespace
 
-bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, std::string& error, Stats* stats) {
+bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, std::string& error,
+                      Stats* stats) {
     std::optional<LevelRecord> rec = LevelRecord::Read(levelJson, error);
     if (!rec) return false;
     const fs::path levelDir = fs::path(levelJson).parent_path();
     const std::string id = rec->Name;
     if (!levelDir.empty() && levelDir.filename() != id) {
-        error = levelJson + ": Name \"" + id + "\" differs from the level folder \"" + levelDir.filename().string() + "\"";
+        error = levelJson + ": Name \"" + id + "\" differs from the level folder \"" +
+                levelDir.filename().string() + "\"";
         return false;
     }
     for (char c : id) {
@@ -87,7 +87,8 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
     const LevelRecord::Group& bgGroup = rec->Groups.front();
     const LevelRecord::Layer& bgLayer = bgGroup.Layers.front();
     std::string why;
-    std::optional<RgbaImage> background = raster.Render(bgLayer.SourceFile, bgLayer.SourceElement, false, why);
+    std::optional<RgbaImage> background =
+        raster.Render(bgLayer.SourceFile, bgLayer.SourceElement, false, why);
     if (!background) return fail(bgGroup, &bgLayer, why);
     packer.Add(bgLayer.Name, W, H);
 
@@ -101,8 +102,9 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
         BakedGroup bg;
         bg.Record = &g;
         // Drawing order inside a group: shadow, image, cover; the mask is never drawn.
-        static const LevelRecord::LayerType kOrder[] = {LevelRecord::LayerType::Shadow, LevelRecord::LayerType::Image,
-                                                        LevelRecord::LayerType::Cover, LevelRecord::LayerType::Mask};
+        static const LevelRecord::LayerType kOrder[] = {
+            LevelRecord::LayerType::Shadow, LevelRecord::LayerType::Image, LevelRecord::LayerType::Cover,
+            LevelRecord::LayerType::Mask};
         for (LevelRecord::LayerType type : kOrder) {
             const LevelRecord::Layer* l = g.Find(type);
             if (!l) continue;
@@ -151,7 +153,8 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
         const AtlasPacker::Rect& r = packer.Placement(index);
         for (int y = 0; y < img.Height; ++y)
             std::memcpy(&atlas[(static_cast<std::size_t>(r.Y + y) * AW + r.X) * 4],
-                        &img.Pixels[static_cast<std::size_t>(y) * img.Width * 4], static_cast<std::size_t>(img.Width) * 4);
+                        &img.Pixels[static_cast<std::size_t>(y) * img.Width * 4],
+                        static_cast<std::size_t>(img.Width) * 4);
     };
     blit(*background, 0);
     for (const BakedGroup& g : groups)
@@ -218,15 +221,15 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
     text += "  \"LocationID\": " + ojson(id).dump() + ",\n";
     text += "  \"Width\": " + std::to_string(W) + ",\n  \"Height\": " + std::to_string(H) + ",\n";
     text += std::string("  \"Pairs\": ") + (rec->Pairs ? "true" : "false") + ",\n  \"PairsMode\": false,\n";
-    text += "  \"Atlas\": {\n    \"Image\": " + ojson(imageName).dump() + ",\n    \"Baked\": " +
-            ojson(id + ".tex").dump() + ",\n";
+    text += "  \"Atlas\": {\n    \"Image\": " + ojson(imageName).dump() +
+            ",\n    \"Baked\": " + ojson(id + ".tex").dump() + ",\n";
     text += "    \"Width\": " + std::to_string(AW) + ",\n    \"Height\": " + std::to_string(AH) +
             ",\n    \"PixelsPerUnit\": 1,\n    \"Sprites\": [\n";
     for (std::size_t i = 0; i < spriteLines.size(); ++i)
         text += "      " + spriteLines[i] + (i + 1 < spriteLines.size() ? ",\n" : "\n");
     text += "    ]\n  },\n";
-    text += "  \"Background\": {\"Sprite\": " + ojson(bgLayer.Name).dump() + ", \"Position\": " +
-            centre(*background).dump() + ", \"SortingOrder\": 0},\n";
+    text += "  \"Background\": {\"Sprite\": " + ojson(bgLayer.Name).dump() +
+            ", \"Position\": " + centre(*background).dump() + ", \"SortingOrder\": 0},\n";
     text += "  \"Groups\": [\n";
     for (std::size_t i = 0; i < groupLines.size(); ++i)
         text += "    " + groupLines[i] + (i + 1 < groupLines.size() ? ",\n" : "\n");

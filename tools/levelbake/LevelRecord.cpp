@@ -1,10 +1,9 @@
 #include "tools/levelbake/LevelRecord.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace levelbake {
 
@@ -81,9 +80,11 @@ void ParseSource(const std::string& source, LevelRecord::Layer& layer, const std
     if (file.size() < 5 || file.compare(file.size() - 4, 4, ".svg") != 0)
         throw ParseError{where + "Source: \"" + source + "\" is not an .svg file"};
     for (char c : element) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
-        if (!ok) throw ParseError{where + "Source: element id \"" + element + "\" has a character other than letters, digits, _ - ."};
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.';
+        if (!ok)
+            throw ParseError{where + "Source: element id \"" + element +
+                             "\" has a character other than letters, digits, _ - ."};
     }
     layer.SourceFile = std::move(file);
     layer.SourceElement = std::move(element);
@@ -117,7 +118,8 @@ std::optional<LevelRecord> LevelRecord::Read(const std::string& path, std::strin
     return Parse(buffer.str(), path, error);
 }
 
-std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std::string& path, std::string& error) {
+std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std::string& path,
+                                              std::string& error) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         error = path + ": not valid JSON";
@@ -131,8 +133,8 @@ std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std
         rec.Height = ReadInt(root, "Height", 1024, "");
         if (rec.Width <= 0 || rec.Height <= 0) throw ParseError{"Width, Height: must be positive"};
         if (rec.Width != 2 * rec.Height)
-            throw ParseError{"Width, Height: " + std::to_string(rec.Width) + "x" + std::to_string(rec.Height) +
-                             " is not twice as wide as high"};
+            throw ParseError{"Width, Height: " + std::to_string(rec.Width) + "x" +
+                             std::to_string(rec.Height) + " is not twice as wide as high"};
         if (auto it = root.find("Pairs"); it != root.end()) {
             if (!it->is_boolean()) throw ParseError{"Pairs: expected true or false"};
             rec.Pairs = it->get<bool>();
@@ -155,7 +157,8 @@ std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std
             group.Difficulty = ReadInt(g, "Difficulty", 0, where);
             group.Variant = ReadInt(g, "Variant", 0, where);
             auto layers = g.find("Layers");
-            if (layers == g.end() || !layers->is_array()) throw ParseError{where + "Layers: missing or not an array"};
+            if (layers == g.end() || !layers->is_array())
+                throw ParseError{where + "Layers: missing or not an array"};
             if (layers->empty()) throw ParseError{where + "Layers: empty"};
             if (layers->size() > 4) throw ParseError{where + "Layers: more than four"};
             for (std::size_t li = 0; li < layers->size(); ++li) {
@@ -166,23 +169,30 @@ std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std
                 layer.Type = ParseEnum<LayerType>(l, "LayerType", kLayerTypes, std::nullopt, lw);
                 layer.Name = ReadString(l, "Name", lw, true, true);
                 ParseSource(ReadString(l, "Source", lw, true, true), layer, lw);
-                layer.Material = ParseEnum<MaterialType>(l, "MaterialType", kMaterialTypes, MaterialType::Standard, lw);
+                layer.Material =
+                    ParseEnum<MaterialType>(l, "MaterialType", kMaterialTypes, MaterialType::Standard, lw);
                 layer.MaterialName = ReadString(l, "MaterialName", lw, false, false);
-                layer.Collision = ParseEnum<CollisionType>(l, "CollisionType", kCollisionTypes, CollisionType::None, lw);
+                layer.Collision =
+                    ParseEnum<CollisionType>(l, "CollisionType", kCollisionTypes, CollisionType::None, lw);
                 if (group.Find(layer.Type))
-                    throw ParseError{lw + "LayerType: a second " + std::string(ToString(layer.Type)) + " layer"};
+                    throw ParseError{lw + "LayerType: a second " + std::string(ToString(layer.Type)) +
+                                     " layer"};
                 if (layer.Type != LayerType::Mask && !layerNames.insert(layer.Name).second)
-                    throw ParseError{lw + "Name: layer name \"" + layer.Name + "\" is used twice in the level"};
+                    throw ParseError{lw + "Name: layer name \"" + layer.Name +
+                                     "\" is used twice in the level"};
                 group.Layers.push_back(std::move(layer));
             }
             if (!group.Find(LayerType::Image)) throw ParseError{where + "Layers: no Image layer"};
             if (gi == 0) {
                 if (group.Type != GroupType::Element || group.Layers.size() != 1)
-                    throw ParseError{where + "the first group is the background: an Element with one Image layer"};
+                    throw ParseError{where +
+                                     "the first group is the background: an Element with one Image layer"};
             } else if (group.Type == GroupType::Item) {
-                if (!itemKeys.insert(group.Name).second) throw ParseError{where + "Name: item key used twice"};
+                if (!itemKeys.insert(group.Name).second)
+                    throw ParseError{where + "Name: item key used twice"};
                 if (!rec.Pairs && group.ID != group.Name)
-                    throw ParseError{where + "ID: \"" + group.ID + "\" differs from the item key \"" + group.Name + "\""};
+                    throw ParseError{where + "ID: \"" + group.ID + "\" differs from the item key \"" +
+                                     group.Name + "\""};
                 if (group.GroupCollision() == CollisionType::None)
                     throw ParseError{where + "CollisionType: an item must be tappable (Pixel or Box)"};
             }
@@ -195,11 +205,17 @@ std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std
     return rec;
 }
 
-const char* LevelRecord::ToString(GroupType value) { return kGroupTypes[static_cast<int>(value)]; }
+const char* LevelRecord::ToString(GroupType value) {
+    return kGroupTypes[static_cast<int>(value)];
+}
 const char* LevelRecord::ToString(LayerType value) {
     return value == LayerType::Count ? "Count" : kLayerTypes[static_cast<int>(value)];
 }
-const char* LevelRecord::ToString(MaterialType value) { return kMaterialTypes[static_cast<int>(value)]; }
-const char* LevelRecord::ToString(CollisionType value) { return kCollisionTypes[static_cast<int>(value)]; }
+const char* LevelRecord::ToString(MaterialType value) {
+    return kMaterialTypes[static_cast<int>(value)];
+}
+const char* LevelRecord::ToString(CollisionType value) {
+    return kCollisionTypes[static_cast<int>(value)];
+}
 
 }  // namespace levelbake

@@ -50,8 +50,10 @@ public:
     /// Reads and validates a level.json; on failure returns none and sets `error` naming the file and group.
     static std::optional<LevelRecord> Read(const std::string& path, std::string& error);
     /// Parses level.json text; `path` is only used in messages.
-    static std::optional<LevelRecord> Parse(const std::string& text, const std::string& path, std::string& error);
+    static std::optional<LevelRecord> Parse(const std::string& text, const std::string& path,
+                                            std::string& error);
 
+    /// The text form of an enumeration member ("Item", "Shadow", "Pixel", ...).
     static const char* ToString(GroupType value);
     static const char* ToString(LayerType value);
     static const char* ToString(MaterialType value);

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace levelbake {
 
@@ -35,7 +34,8 @@ std::string Str(const json& obj, const char* key, const std::string& where) {
 }
 
 double Num(const json& arr, std::size_t i, const std::string& where) {
-    if (!arr.is_array() || i >= arr.size() || !arr[i].is_number()) throw FieldError{where + ": expected numbers"};
+    if (!arr.is_array() || i >= arr.size() || !arr[i].is_number())
+        throw FieldError{where + ": expected numbers"};
     return arr[i].get<double>();
 }
 
@@ -52,7 +52,8 @@ std::optional<LocationFile> LocationFile::Read(const std::string& path, std::str
     return Parse(buffer.str(), path, error);
 }
 
-std::optional<LocationFile> LocationFile::Parse(const std::string& text, const std::string& path, std::string& error) {
+std::optional<LocationFile> LocationFile::Parse(const std::string& text, const std::string& path,
+                                                std::string& error) {
     json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         error = path + ": not a JSON object";
@@ -61,7 +62,8 @@ std::optional<LocationFile> LocationFile::Parse(const std::string& text, const s
     LocationFile f;
     f.Path = path;
     try {
-        if (Str(root, "Format", "") != "diffgame-location") throw FieldError{"Format: not a location scene file"};
+        if (Str(root, "Format", "") != "diffgame-location")
+            throw FieldError{"Format: not a location scene file"};
         f.LocationID = Str(root, "LocationID", "");
         f.Width = Int(root, "Width", "");
         f.Height = Int(root, "Height", "");

@@ -20,15 +20,15 @@ public:
     struct Layer {
         std::string Type;
         std::string Name;
-        std::string Sprite;  // empty for a mask layer
-        double X = 0, Y = 0; // world position of the pivot
+        std::string Sprite;   // empty for a mask layer
+        double X = 0, Y = 0;  // world position of the pivot
     };
     struct Group {
         std::string Name;
         std::string ID;
         bool Item = false;
         std::vector<Layer> Layers;
-        std::string CollisionType;        // empty: no hit area
+        std::string CollisionType;                          // empty: no hit area
         double RectX = 0, RectY = 0, RectW = 0, RectH = 0;  // world, lower-left corner
         int MaskWidth = 0;
         int MaskLength = 0;
@@ -51,7 +51,8 @@ public:
     /// Reads a scene file; none with `error` naming the file and the field when it is broken.
     static std::optional<LocationFile> Read(const std::string& path, std::string& error);
     /// Parses scene file text (`path` is used in messages).
-    static std::optional<LocationFile> Parse(const std::string& text, const std::string& path, std::string& error);
+    static std::optional<LocationFile> Parse(const std::string& text, const std::string& path,
+                                             std::string& error);
 
     /// The group's hit area as a mask over artwork pixels (a Box fills its rectangle); empty without one.
     HitMask HitArea(const Group& group) const;

@@ -15,7 +15,9 @@ struct RgbaImage {
     std::vector<std::uint8_t> Pixels;  // Width * Height * 4 bytes
 
     /// Alpha of the pixel at (x, y) inside the image.
-    std::uint8_t Alpha(int x, int y) const { return Pixels[(static_cast<std::size_t>(y) * Width + x) * 4 + 3]; }
+    std::uint8_t Alpha(int x, int y) const {
+        return Pixels[(static_cast<std::size_t>(y) * Width + x) * 4 + 3];
+    }
     bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 

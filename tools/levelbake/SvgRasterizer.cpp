@@ -2,17 +2,17 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <pugixml.hpp>
 #include <set>
 
 namespace levelbake {
 
 struct SvgRasterizer::Document {
     RsvgHandle* handle = nullptr;
-    std::set<std::string> duplicateIds;  // ids that more than one element carries
+    std::set<std::string> duplicateIds;   // ids that more than one element carries
     std::map<std::string, int> topLevel;  // id of each child of the root -> its position
     ~Document() {
         if (handle) g_object_unref(handle);
@@ -41,8 +41,9 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::strin
     gdouble w = 0, h = 0;
     if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) &&
         (std::lround(w) != _Width || std::lround(h) != _Height)) {
-        error = path + ": the artwork is " + std::to_string(std::lround(w)) + "x" + std::to_string(std::lround(h)) +
-                ", the level is " + std::to_string(_Width) + "x" + std::to_string(_Height);
+        error = path + ": the artwork is " + std::to_string(std::lround(w)) + "x" +
+                std::to_string(std::lround(h)) + ", the level is " + std::to_string(_Width) + "x" +
+                std::to_string(_Height);
         g_object_unref(handle);
         return nullptr;
     }
@@ -97,9 +98,10 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
     if (crop) {
         RsvgRectangle ink{}, logical{};
         GError* err = nullptr;
-        if (!rsvg_handle_get_geometry_for_layer(doc->handle, id.empty() ? nullptr : id.c_str(), &viewport, &ink,
-                                                &logical, &err)) {
-            error = path + ": " + (err ? err->message : "cannot measure") + (id.empty() ? "" : " (" + element + ")");
+        if (!rsvg_handle_get_geometry_for_layer(doc->handle, id.empty() ? nullptr : id.c_str(), &viewport,
+                                                &ink, &logical, &err)) {
+            error = path + ": " + (err ? err->message : "cannot measure") +
+                    (id.empty() ? "" : " (" + element + ")");
             if (err) g_error_free(err);
             return std::nullopt;
         }
@@ -118,7 +120,8 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
                                    : rsvg_handle_render_layer(doc->handle, cr, id.c_str(), &viewport, &err);
     cairo_destroy(cr);
     if (!ok) {
-        error = path + ": " + (err ? err->message : "cannot render") + (id.empty() ? "" : " (" + element + ")");
+        error =
+            path + ": " + (err ? err->message : "cannot render") + (id.empty() ? "" : " (" + element + ")");
         if (err) g_error_free(err);
         cairo_surface_destroy(surface);
         return std::nullopt;
@@ -132,7 +135,8 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
     if (crop) {
         bx0 = w, by0 = h, bx1 = 0, by1 = 0;
         for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
             for (int x = 0; x < w; ++x) {
                 if (row[x] >> 24) {
                     bx0 = std::min(bx0, x);

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     char line[256];
-    std::snprintf(line, sizeof line, "levelbake: %s: %d groups, %d items, atlas %dx%d, %.2f s", argv[1], stats.Groups,
-                  stats.Items, stats.AtlasWidth, stats.AtlasHeight, seconds);
+    std::snprintf(line, sizeof line, "levelbake: %s: %d groups, %d items, atlas %dx%d, %.2f s", argv[1],
+                  stats.Groups, stats.Items, stats.AtlasWidth, stats.AtlasHeight, seconds);
     engine::Log::Info(line);
     return 0;
 }

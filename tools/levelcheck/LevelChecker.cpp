@@ -28,7 +28,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     auto item = [](const LocationFile::Group& g) { return "item \"" + g.Name + "\": "; };
 
     if (f.Width <= 0 || f.Height <= 0 || f.Width != 2 * f.Height)
-        fail("picture " + std::to_string(f.Width) + "x" + std::to_string(f.Height) + " is not twice as wide as high");
+        fail("picture " + std::to_string(f.Width) + "x" + std::to_string(f.Height) +
+             " is not twice as wide as high");
 
     // Keys and IDs.
     std::vector<int> items;
@@ -42,7 +43,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
         if (g.CollisionType.empty()) fail(item(g) + "has no hit area");
     }
     if (static_cast<int>(items.size()) < _Rules.MinItems)
-        fail(std::to_string(items.size()) + " items, at least " + std::to_string(_Rules.MinItems) + " are needed");
+        fail(std::to_string(items.size()) + " items, at least " + std::to_string(_Rules.MinItems) +
+             " are needed");
     if (auto it = _Rules.RequiredItems.find(f.LocationID); it != _Rules.RequiredItems.end()) {
         for (const std::string& key : it->second)
             if (!keys.count(key)) fail("item \"" + key + "\": missing (the tutorials need it)");
@@ -54,9 +56,10 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     for (std::size_t i = 0; i < f.Groups.size(); ++i) {
         const LocationFile::Group& g = f.Groups[i];
         if (g.CollisionType.empty()) continue;
-        if (g.RectX < -hw || g.RectY < -hh || g.RectX + g.RectW > hw || g.RectY + g.RectH > hh || g.RectW <= 0 ||
-            g.RectH <= 0) {
-            fail((g.Item ? item(g) : "group \"" + g.Name + "\": ") + "hit rectangle lies outside the picture");
+        if (g.RectX < -hw || g.RectY < -hh || g.RectX + g.RectW > hw || g.RectY + g.RectH > hh ||
+            g.RectW <= 0 || g.RectH <= 0) {
+            fail((g.Item ? item(g) : "group \"" + g.Name + "\": ") +
+                 "hit rectangle lies outside the picture");
             continue;
         }
         areas[i] = f.HitArea(g);
@@ -66,9 +69,9 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     const std::string dir = std::filesystem::path(sceneFile).parent_path().string();
     int aw = 0, ah = 0;
     std::vector<std::uint8_t> atlas;
-    const bool haveAtlas = f.AtlasBaked.empty()
-                               ? levelbake::PngFile::Read(dir + "/" + f.AtlasImage, aw, ah, atlas, error)
-                               : levelbake::BakedTexture::Read(dir + "/" + f.AtlasBaked, aw, ah, atlas, error);
+    const bool haveAtlas =
+        f.AtlasBaked.empty() ? levelbake::PngFile::Read(dir + "/" + f.AtlasImage, aw, ah, atlas, error)
+                             : levelbake::BakedTexture::Read(dir + "/" + f.AtlasBaked, aw, ah, atlas, error);
     if (!haveAtlas) {
         fail(error);
         return failures;
@@ -88,8 +91,10 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
                 for (int x = std::max(0, m.Left()); x < std::min(W, m.Left() + m.Width()); ++x) {
                     if (!m.AtPixel(x, y)) continue;
                     const int o = owner[static_cast<std::size_t>(y) * W + x];
-                    if (o < 0) ++open;
-                    else ++coveredBy[o];
+                    if (o < 0)
+                        ++open;
+                    else
+                        ++coveredBy[o];
                 }
             }
             if (open < _Rules.MinVisibleArea) {
@@ -98,7 +103,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
                 for (auto [o, n] : coveredBy)
                     if (n > most) most = n, who = f.Groups[o].Name;
                 fail(item(g) + "only " + std::to_string(open) + " px² can be seen and tapped (needs " +
-                     std::to_string(_Rules.MinVisibleArea) + ")" + (who.empty() ? "" : "; covered by \"" + who + "\""));
+                     std::to_string(_Rules.MinVisibleArea) + ")" +
+                     (who.empty() ? "" : "; covered by \"" + who + "\""));
             }
         }
         for (const LocationFile::Layer& l : g.Layers) {
@@ -131,8 +137,10 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
             const HitMask& ma = areas[items[a]];
             const HitMask& mb = areas[items[b]];
             if (ma.Empty() || mb.Empty()) continue;
-            const int x0 = std::max(ma.Left(), mb.Left()), x1 = std::min(ma.Left() + ma.Width(), mb.Left() + mb.Width());
-            const int y0 = std::max(ma.Top(), mb.Top()), y1 = std::min(ma.Top() + ma.Height(), mb.Top() + mb.Height());
+            const int x0 = std::max(ma.Left(), mb.Left()),
+                      x1 = std::min(ma.Left() + ma.Width(), mb.Left() + mb.Width());
+            const int y0 = std::max(ma.Top(), mb.Top()),
+                      y1 = std::min(ma.Top() + ma.Height(), mb.Top() + mb.Height());
             if (x0 >= x1 || y0 >= y1) continue;
             int both = 0;
             for (int y = y0; y < y1; ++y)
@@ -141,7 +149,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
             if (both > _Rules.MaxOverlap * smaller)
                 fail(item(f.Groups[items[a]]) + "overlaps item \"" + f.Groups[items[b]].Name + "\" by " +
                      std::to_string(both) + " px², more than " +
-                     std::to_string(static_cast<int>(std::lround(_Rules.MaxOverlap * 100))) + "% of the smaller");
+                     std::to_string(static_cast<int>(std::lround(_Rules.MaxOverlap * 100))) +
+                     "% of the smaller");
         }
     }
     return failures;

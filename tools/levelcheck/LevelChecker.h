@@ -12,9 +12,9 @@ namespace levelcheck {
 class LevelChecker {
 public:
     struct Rules {
-        int MinItems = 20;              // completed-levels counts up to 8 show up to 17 items at once
-        int MinVisibleArea = 400;       // px² of hit area no group drawn above may cover
-        double MaxOverlap = 0.10;       // of the smaller item's hit area
+        int MinItems = 20;         // completed-levels counts up to 8 show up to 17 items at once
+        int MinVisibleArea = 400;  // px² of hit area no group drawn above may cover
+        double MaxOverlap = 0.10;  // of the smaller item's hit area
         std::map<std::string, std::vector<std::string>> RequiredItems;  // level id -> item keys
     };
 

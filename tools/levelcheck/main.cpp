@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "tools/levelcheck/LevelChecker.h"
@@ -26,16 +25,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--require" && i + 1 < argc) {
-            const std::string spec = argv[++i];
-            const auto eq = spec.find('=');
+            const std::string wanted = argv[++i];
+            const auto eq = wanted.find('=');
             if (eq == std::string::npos) {
                 std::fprintf(stderr, "levelcheck: --require wants <level>=<key>,<key>...\n");
                 return 2;
             }
-            std::stringstream keys(spec.substr(eq + 1));
+            std::stringstream keys(wanted.substr(eq + 1));
             std::string key;
             while (std::getline(keys, key, ','))
-                if (!key.empty()) rules.RequiredItems[spec.substr(0, eq)].push_back(key);
+                if (!key.empty()) rules.RequiredItems[wanted.substr(0, eq)].push_back(key);
         } else if (arg == "--level-list" && i + 1 < argc) {
             const std::string list = argv[++i];
             std::ifstream in(list);
@@ -73,7 +72,9 @@ int main(int argc, char** argv) {
         const bool built = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
             return fs::path(f).filename() == id + ".level.json";
         });
-        if (!built) engine::Log::Warning("levelcheck: level \"" + id + "\" of the level list is not built; its tutorial items are not checked");
+        if (!built)
+            engine::Log::Warning("levelcheck: level \"" + id +
+                                 "\" of the level list is not built; its tutorial items are not checked");
     }
     levelcheck::LevelChecker checker(rules);
     int failed = 0;
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         for (const std::string& f : failures) engine::Log::Error("levelcheck: " + f);
         failed += failures.empty() ? 0 : 1;
     }
-    engine::Log::Info("levelcheck: " + std::to_string(files.size()) + " levels checked, " + std::to_string(failed) +
-                      " failed");
+    engine::Log::Info("levelcheck: " + std::to_string(files.size()) + " levels checked, " +
+                      std::to_string(failed) + " failed");
     return failed ? 1 : 0;
 }

@@ -17,7 +17,8 @@ TEST(BakedLevel, LoadsInTheGameAndHitsWhereTheArtworkDraws) {
     testing_support::TempDir assets;
     std::string error;
     const std::string fixtures = std::string(DIFFGAME_SOURCE_DIR) + "/tests/tools/levelbake/fixtures";
-    ASSERT_TRUE(levelbake::LevelBaker::Bake(fixtures + "/tiny/level.json", assets.File("levels/tiny"), error)) << error;
+    ASSERT_TRUE(levelbake::LevelBaker::Bake(fixtures + "/tiny/level.json", assets.File("levels/tiny"), error))
+        << error;
     fs::copy(fs::path(DIFFGAME_SOURCE_DIR) / "assets/levels/common", assets.File("levels/common"),
              fs::copy_options::recursive);
 
@@ -34,12 +35,12 @@ TEST(BakedLevel, LoadsInTheGameAndHitsWhereTheArtworkDraws) {
     // Artwork (x, y) is world (x - 256, 128 - y) in a 512 x 256 picture.
     auto world = [](float x, float y) { return engine::Vector2{x - 256.f, 128.f - y}; };
     game::HogGroup* triangle = result.World->GetItem("item_19");  // right angle at artwork (380, 215)
-    game::HogGroup* bee = result.World->GetItem("bee");          // 30x30 at (20, 20), mask 40x40 at (15, 15)
+    game::HogGroup* bee = result.World->GetItem("bee");           // 30x30 at (20, 20), mask 40x40 at (15, 15)
     ASSERT_TRUE(triangle && bee);
     triangle->SetEnableCollision(true);
     bee->SetEnableCollision(true);
     EXPECT_TRUE(triangle->Check(world(385, 210)));
     EXPECT_FALSE(triangle->Check(world(405, 190)));  // inside the rectangle, outside the triangle
-    EXPECT_TRUE(bee->Check(world(17, 17)));         // the mask reaches beyond the drawing
+    EXPECT_TRUE(bee->Check(world(17, 17)));          // the mask reaches beyond the drawing
     EXPECT_FALSE(bee->Check(world(12, 17)));
 }

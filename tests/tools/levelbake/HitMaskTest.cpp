@@ -29,11 +29,7 @@ RgbaImage Picture(std::initializer_list<const char*> rows, int left, int top) {
 }  // namespace
 
 TEST(HitMask, CutsToOpaqueBoxWithBottomRowFirst) {
-    const HitMask m = HitMask::FromAlpha(Picture({"......",
-                                                  ".#-...",
-                                                  ".+#...",
-                                                  "......"},
-                                                 100, 50));
+    const HitMask m = HitMask::FromAlpha(Picture({"......", ".#-...", ".+#...", "......"}, 100, 50));
     // Opaque box: columns 1..2, rows 1..2 of the picture, so artwork (101, 51) is its top-left cell.
     EXPECT_EQ(m.Left(), 101);
     EXPECT_EQ(m.Top(), 51);

@@ -4,9 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/support/Harness.h"
 #include "tools/levelbake/BakedTexture.h"
@@ -56,8 +55,8 @@ TEST(LevelBaker, PlacesLayersAndHitAreasWhereTheArtworkDrawsThem) {
     // item_19: a right triangle over artwork x 380..410, y 185..215 (right angle bottom-left), stroke 3.
     const auto& tri = GroupNamed(*file, "item_19");
     EXPECT_EQ(tri.CollisionType, "Pixel");
-    EXPECT_NEAR(tri.RectX, 380 - 256 - 1.5, 1.0);   // world x of the left edge
-    EXPECT_NEAR(tri.RectY, 128 - 215 - 1.5, 1.0);   // world y of the bottom edge
+    EXPECT_NEAR(tri.RectX, 380 - 256 - 1.5, 1.0);  // world x of the left edge
+    EXPECT_NEAR(tri.RectY, 128 - 215 - 1.5, 1.0);  // world y of the bottom edge
     const levelbake::HitMask m = file->HitArea(tri);
     EXPECT_EQ(m.Width(), tri.MaskWidth);
     // Mask row 0 is the bottom: full near the bottom, only the left edge near the top.
@@ -112,8 +111,10 @@ TEST(LevelBaker, BrokenLevelsFailNamingFileAndGroupAndLeaveNothing) {
     testing_support::TempDir work;
     std::string error;
     EXPECT_FALSE(LevelBaker::Bake(kFixtures + "/missing_source/level.json", work.File("out"), error));
-    EXPECT_NE(error.find("missing_source/level.json: group \"guitar\": layer \"guitar\" (art.svg#guitar_missing)"),
-              std::string::npos) << error;
+    EXPECT_NE(
+        error.find("missing_source/level.json: group \"guitar\": layer \"guitar\" (art.svg#guitar_missing)"),
+        std::string::npos)
+        << error;
     EXPECT_NE(error.find("no element \"guitar_missing\""), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(work.File("out/missing_source.level.json")));
 
@@ -124,20 +125,31 @@ TEST(LevelBaker, BrokenLevelsFailNamingFileAndGroupAndLeaveNothing) {
         const char* expected;
     };
     const Case cases[] = {
-        {"missing svg file", [](nlohmann::json& j, const std::string&) {
-             j["Groups"][3]["Layers"][0]["Source"] = "parts/gone.svg#pizza"; },
+        {"missing svg file",
+         [](nlohmann::json& j, const std::string&) {
+             j["Groups"][3]["Layers"][0]["Source"] = "parts/gone.svg#pizza";
+         },
          "group \"pizza\": layer \"pizza\" (parts/gone.svg#pizza): "},
-        {"element draws nothing", [](nlohmann::json& j, const std::string& dir) {
-             std::ofstream(dir + "/empty.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"><g id="pizza"/></svg>)";
-             j["Groups"][3]["Layers"][0]["Source"] = "empty.svg#pizza"; },
+        {"element draws nothing",
+         [](nlohmann::json& j, const std::string& dir) {
+             std::ofstream(dir + "/empty.svg")
+                 << R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"><g id="pizza"/></svg>)";
+             j["Groups"][3]["Layers"][0]["Source"] = "empty.svg#pizza";
+         },
          "group \"pizza\": layer \"pizza\" (empty.svg#pizza): draws nothing inside the picture"},
-        {"artwork of the wrong size", [](nlohmann::json& j, const std::string& dir) {
-             std::ofstream(dir + "/big.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="512"><rect id="r" width="9" height="9"/></svg>)";
-             j["Groups"][3]["Layers"][0]["Source"] = "big.svg#r"; },
+        {"artwork of the wrong size",
+         [](nlohmann::json& j, const std::string& dir) {
+             std::ofstream(dir + "/big.svg")
+                 << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="512"><rect id="r" width="9" height="9"/></svg>)";
+             j["Groups"][3]["Layers"][0]["Source"] = "big.svg#r";
+         },
          "the artwork is 1024x512, the level is 512x256"},
-        {"id used twice", [](nlohmann::json& j, const std::string& dir) {
-             std::ofstream(dir + "/twice.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"><defs><linearGradient id="pizza"/></defs><g id="pizza"><rect width="9" height="9"/></g></svg>)";
-             j["Groups"][3]["Layers"][0]["Source"] = "twice.svg#pizza"; },
+        {"id used twice",
+         [](nlohmann::json& j, const std::string& dir) {
+             std::ofstream(dir + "/twice.svg")
+                 << R"(<svg xmlns="http://www.w3.org/2000/svg" width="512" height="256"><defs><linearGradient id="pizza"/></defs><g id="pizza"><rect width="9" height="9"/></g></svg>)";
+             j["Groups"][3]["Layers"][0]["Source"] = "twice.svg#pizza";
+         },
          "twice.svg: id \"pizza\" is used by more than one element"},
         {"name differs from folder", [](nlohmann::json& j, const std::string&) { j["Name"] = "other"; },
          "Name \"other\" differs from the level folder \"tiny\""},
@@ -193,7 +205,8 @@ TEST(LevelBaker, WarnsWhenTheGameWouldDrawInAnotherOrderThanTheArtwork) {
     std::ofstream(work.File("tiny/level.json")) << j.dump(1);
     std::string error;
     ASSERT_TRUE(LevelBaker::Bake(work.File("tiny/level.json"), work.File("out"), error)) << error;
-    EXPECT_TRUE(harness.log().ContainsFragment(
-        engine::LogLevel::Warning, "group \"tumbler\": layer \"tumbler\" is drawn after group \"item_04\" in the game but before it in art.svg"));
+    EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Warning,
+                                               "group \"tumbler\": layer \"tumbler\" is drawn after group "
+                                               "\"item_04\" in the game but before it in art.svg"));
     EXPECT_EQ(harness.log().Count(engine::LogLevel::Warning), 1);
 }

@@ -53,24 +53,35 @@ TEST(LevelRecord, RefusesBrokenRecordsNamingFileAndGroup) {
     auto beeImage = [](json& j) -> json& { return j["Groups"][1]["Layers"][1]; };
     const Case cases[] = {
         {"source leaves the folder", [&](json& j) { beeImage(j)["Source"] = "../other/art.svg#bee"; },
-         "group \"bee\" (Groups[1]): Layers[1].Source: \"../other/art.svg#bee\" must be a path inside the level folder"},
-        {"absolute source", [&](json& j) { beeImage(j)["Source"] = "/etc/art.svg#bee"; }, "must be a path inside"},
+         "group \"bee\" (Groups[1]): Layers[1].Source: \"../other/art.svg#bee\" must be a path inside the "
+         "level folder"},
+        {"absolute source", [&](json& j) { beeImage(j)["Source"] = "/etc/art.svg#bee"; },
+         "must be a path inside"},
         {"inner ..", [&](json& j) { beeImage(j)["Source"] = "parts/../../x.svg"; }, "must be a path inside"},
         {"not svg", [&](json& j) { beeImage(j)["Source"] = "art.png#bee"; }, "is not an .svg file"},
         {"empty element", [&](json& j) { beeImage(j)["Source"] = "art.svg#"; }, "empty element id"},
-        {"no source", [&](json& j) { beeImage(j).erase("Source"); }, "group \"bee\" (Groups[1]): Layers[1].Source: missing"},
-        {"bad layer type", [&](json& j) { beeImage(j)["LayerType"] = "Picture"; }, "\"Picture\" is not one of Image, Cover, Shadow, Mask"},
+        {"no source", [&](json& j) { beeImage(j).erase("Source"); },
+         "group \"bee\" (Groups[1]): Layers[1].Source: missing"},
+        {"bad layer type", [&](json& j) { beeImage(j)["LayerType"] = "Picture"; },
+         "\"Picture\" is not one of Image, Cover, Shadow, Mask"},
         {"two shadows", [&](json& j) { beeImage(j)["LayerType"] = "Shadow"; }, "a second Shadow layer"},
-        {"ID differs from key", [](json& j) { j["Groups"][1]["ID"] = "Bee01"; }, "ID: \"Bee01\" differs from the item key \"bee\""},
-        {"untappable item", [&](json& j) {
+        {"ID differs from key", [](json& j) { j["Groups"][1]["ID"] = "Bee01"; },
+         "ID: \"Bee01\" differs from the item key \"bee\""},
+        {"untappable item",
+         [&](json& j) {
              beeImage(j)["CollisionType"] = "None";
              j["Groups"][1]["Layers"][2]["CollisionType"] = "None";
-         }, "group \"bee\" (Groups[1]): CollisionType: an item must be tappable"},
-        {"item twice", [](json& j) { j["Groups"].push_back(j["Groups"][1]); }, "layer name \"bee__shadow\" is used twice"},
-        {"no image layer", [](json& j) { j["Groups"][1]["Layers"].erase(1); }, "group \"bee\" (Groups[1]): Layers: no Image layer"},
-        {"background not first", [](json& j) { std::swap(j["Groups"][0], j["Groups"][1]); }, "the first group is the background"},
+         },
+         "group \"bee\" (Groups[1]): CollisionType: an item must be tappable"},
+        {"item twice", [](json& j) { j["Groups"].push_back(j["Groups"][1]); },
+         "layer name \"bee__shadow\" is used twice"},
+        {"no image layer", [](json& j) { j["Groups"][1]["Layers"].erase(1); },
+         "group \"bee\" (Groups[1]): Layers: no Image layer"},
+        {"background not first", [](json& j) { std::swap(j["Groups"][0], j["Groups"][1]); },
+         "the first group is the background"},
         {"not 2:1", [](json& j) { j["Height"] = 768; }, "2048x768 is not twice as wide as high"},
-        {"difficulty text", [](json& j) { j["Groups"][1]["Difficulty"] = "hard"; }, "Difficulty: expected a whole number"},
+        {"difficulty text", [](json& j) { j["Groups"][1]["Difficulty"] = "hard"; },
+         "Difficulty: expected a whole number"},
         {"no groups", [](json& j) { j["Groups"] = json::array(); }, "Groups: empty"},
     };
     for (const Case& c : cases) {

@@ -4,9 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "tests/support/Harness.h"
 #include "tools/levelbake/LevelBaker.h"
@@ -36,15 +35,18 @@ LevelChecker::Rules TutorialRules() {
 TEST(LevelChecker, GoodLevelPassesAndHiddenItemFailsNamingIt) {
     testing_support::TempDir out;
     std::string error;
-    ASSERT_TRUE(levelbake::LevelBaker::Bake(kFixtures + "/tiny/level.json", out.File("tiny"), error)) << error;
-    ASSERT_TRUE(levelbake::LevelBaker::Bake(kFixtures + "/hidden_item/level.json", out.File("hidden_item"), error))
+    ASSERT_TRUE(levelbake::LevelBaker::Bake(kFixtures + "/tiny/level.json", out.File("tiny"), error))
+        << error;
+    ASSERT_TRUE(
+        levelbake::LevelBaker::Bake(kFixtures + "/hidden_item/level.json", out.File("hidden_item"), error))
         << error;
     LevelChecker checker(TutorialRules());
     EXPECT_EQ(Join(checker.Check(out.File("tiny/tiny.level.json"))), "");
     const auto failures = checker.Check(out.File("hidden_item/hidden_item.level.json"));
     ASSERT_EQ(failures.size(), 1u) << Join(failures);
-    EXPECT_EQ(failures[0],
-              "hidden_item: item \"guitar\": only 0 px² can be seen and tapped (needs 400); covered by \"bush\"");
+    EXPECT_EQ(
+        failures[0],
+        "hidden_item: item \"guitar\": only 0 px² can be seen and tapped (needs 400); covered by \"bush\"");
 }
 
 TEST(LevelChecker, EachBrokenPropertyFailsNamingLevelAndItem) {
@@ -67,22 +69,34 @@ TEST(LevelChecker, EachBrokenPropertyFailsNamingLevelAndItem) {
     const Case cases[] = {
         {"too few items", [&](json& j) { j["Groups"].erase(j["Groups"].size() - 1); },
          "tiny: 19 items, at least 20 are needed"},
-        {"tutorial item missing", [&](json& j) { groupNamed(j, "guitar")["Name"] = "lute"; groupNamed(j, "lute")["ID"] = "lute"; },
+        {"tutorial item missing",
+         [&](json& j) {
+             groupNamed(j, "guitar")["Name"] = "lute";
+             groupNamed(j, "lute")["ID"] = "lute";
+         },
          "tiny: item \"guitar\": missing"},
-        {"key twice", [&](json& j) { groupNamed(j, "item_05")["Name"] = "item_04"; groupNamed(j, "item_04")["ID"] = "item_04"; },
+        {"key twice",
+         [&](json& j) {
+             groupNamed(j, "item_05")["Name"] = "item_04";
+             groupNamed(j, "item_04")["ID"] = "item_04";
+         },
          "tiny: item \"item_04\": key used by two items"},
-        {"ID differs", [&](json& j) { groupNamed(j, "item_06")["ID"] = "x"; }, "tiny: item \"item_06\": ID \"x\" differs from its key"},
-        {"not 2:1", [&](json& j) { j["Height"] = 300; }, "tiny: picture 512x300 is not twice as wide as high"},
+        {"ID differs", [&](json& j) { groupNamed(j, "item_06")["ID"] = "x"; },
+         "tiny: item \"item_06\": ID \"x\" differs from its key"},
+        {"not 2:1", [&](json& j) { j["Height"] = 300; },
+         "tiny: picture 512x300 is not twice as wide as high"},
         {"rect outside", [&](json& j) { groupNamed(j, "item_07")["Collision"]["Rect"][0] = 250; },
          "tiny: item \"item_07\": hit rectangle lies outside the picture"},
-        {"overlap", [&](json& j) {
-             groupNamed(j, "item_09")["Collision"] = groupNamed(j, "item_08")["Collision"]; },
+        {"overlap",
+         [&](json& j) { groupNamed(j, "item_09")["Collision"] = groupNamed(j, "item_08")["Collision"]; },
          "tiny: item \"item_08\": overlaps item \"item_09\""},
-        {"item under a later item", [&](json& j) {
+        {"item under a later item",
+         [&](json& j) {
              // item_10's layers drawn exactly over item_11 (later in the list hides the earlier one).
              json moved = groupNamed(j, "item_11")["Layers"];
              for (auto& l : moved) l["Sprite"] = groupNamed(j, "item_10")["Layers"][0]["Sprite"];
-             groupNamed(j, "item_12")["Layers"] = moved; },
+             groupNamed(j, "item_12")["Layers"] = moved;
+         },
          "tiny: item \"item_11\": only 0 px² can be seen"},
     };
     LevelChecker checker(TutorialRules());
