@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/level/HogRules.h"
@@ -374,6 +375,24 @@ TEST_F(OneSlotTest, WithZoomOffOnePointerPansAndTapsAndAnyOtherIsIgnored) {
     Down(-1, appleNow);
     Up(-1, appleNow);
     EXPECT_EQ(Finds(), 1);
+}
+
+}  // namespace camera_test
+
+namespace camera_test {
+
+TEST(LevelPreviewBuildTest, AMissingLevelIsAnErrorNamingItsFileAndBuildsNothing) {
+    testing_support::Harness harness;
+    testing_support::TempDir dir;
+    bool built = true;
+    harness.BuildScene("Preview", [&](engine::Scene& scene) {
+        built = game::LevelPreview::Build(
+            scene, dir.path(), std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", "nowhere");
+    });
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Error, "nowhere/nowhere.level.json"));
+    EXPECT_EQ(engine::FindObjectOfType<game::LevelPreview>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<game::WorldController>(), nullptr);
 }
 
 }  // namespace camera_test
