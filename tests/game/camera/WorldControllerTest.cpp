@@ -239,6 +239,20 @@ TEST_F(WorldControllerTest, ZoomOutWhenZoomedOutOnlyMovesAndEndsOnTheMiddleLine)
     EXPECT_EQ(cam2->transform().localPosition(), Pos1());
 }
 
+TEST_F(WorldControllerTest, TheScrollTutorialJumpsToTheLeftEndAndGlidesBackWithEaseOut) {
+    const float b = BoundX(200.f);
+    c1->SetTutorialScrollPosition();
+    EXPECT_FLOAT_EQ(Pos1().x, -b);
+    EXPECT_EQ(cam2->transform().localPosition(), Pos1());
+    c1->ScrollWithTime({}, 5.f);
+    harness.StepSeconds(2.5, 0.25);
+    // Half way through, 1 - 2^-5 of the way is done.
+    EXPECT_NEAR(Pos1().x, -b / 32.f, 1e-2f);
+    harness.StepSeconds(3.0, 0.25);
+    EXPECT_EQ(Pos1().x, 0.f);
+    EXPECT_EQ(engine::Tween::Count(c1->gameObject()), 0);
+}
+
 TEST_F(WorldControllerTest, APanOrZoomOfOnePictureMovesTheOtherAtOnceWithoutEcho) {
     int raised1 = 0, raised2 = 0;
     c1->UpdateCameraEvent.Add([&](Vector3, float) { ++raised1; });
