@@ -22,6 +22,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/app/GameOptions.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/camera/WorldController.h"
@@ -51,6 +52,7 @@ using engine::Vector3;
 
 constexpr float kIndicatorThickness = 8.f;  // pixels
 constexpr float kIndicatorInset = 14.f;     // pixels from the picture's edge
+constexpr float kStatusHeight = 32.f;       // pixels of the status line at the top
 
 int Fail(int code, const std::string& message) {
     engine::Log::Error(message);
@@ -103,8 +105,9 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
     controller->scrollObjectDown = down->gameObject();
     controller->rtScrollDown = downThumb;
 
-    RectTransform* leftBar = MakeRect("ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
-                                      {kIndicatorThickness, -4.f * kIndicatorInset}, {kIndicatorInset, 0.f});
+    RectTransform* leftBar =
+        MakeRect("ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
+                 {kIndicatorThickness, -4.f * kIndicatorInset - 2.f * kStatusHeight}, {kIndicatorInset, 0.f});
     AddImage(leftBar, track, false);
     RectTransform* leftThumb = MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {kIndicatorThickness, 0.f}, {0.f, 0.f});
@@ -253,7 +256,22 @@ bool LevelPreview::Build(engine::Scene& scene, const std::string& levelsFolder,
     canvas->sortingOrder = 10;
     canvasGO->AddComponent<engine::GraphicRaycaster>();
 
+    // The status line: a dark band across the top middle; neither it nor its text takes pointers.
+    RectTransform* band =
+        MakeRect("Status", canvasGO, {0.5f, 1.f}, {0.5f, 1.f}, {460.f, kStatusHeight}, {0.f, 0.f});
+    band->SetPivot({0.5f, 1.f});
+    band->SetAnchoredPosition({0.f, 0.f});
+    AddImage(band, {0.f, 0.f, 0.f, 0.55f}, false);
+    RectTransform* label =
+        MakeRect("Text", band->gameObject(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    auto* text = label->gameObject()->AddComponent<engine::Text>();
+    text->fontSize = 22.f;
+    text->richText = false;
+    text->wordWrap = false;
+    text->raycastTarget = false;
+
     auto* preview = GameObject::Create("LevelPreview")->AddComponent<LevelPreview>();
+    preview->StatusText = text;
     preview->Controller = MakePictureArea("Picture1", canvasGO, 0.f, cam1, nullptr);
     preview->Controller2 = MakePictureArea("Picture2", canvasGO, 0.5f, cam2, flip);
     preview->LevelScene = hogScene;
@@ -297,6 +315,8 @@ void LevelPreview::SetupCameras() {
 }
 
 void LevelPreview::SetupControllers(HogWorld* world, HogWorld* world2) {
+    Controller->UpdateCameraEvent.Add(this, &LevelPreview::UpdateCameraHandler);
+    Controller2->UpdateCameraEvent.Add(this, &LevelPreview::UpdateCameraHandler);
     Controller->Initialize(world, world2);
     Controller->Sync(Controller2.Get());
     Controller2->Initialize(world2, world);
@@ -308,6 +328,7 @@ void LevelPreview::SetupHogScene(HogWorld* world, HogWorld* world2) {
     world2->CameraWorld = Registry->CameraWorld2;
     LevelScene->Generate();
     _Remaining = LevelScene->TotalItems();
+    UpdateStatus();
 }
 
 void LevelPreview::Subscribe(HogWorld* world, HogWorld* world2) {
@@ -353,6 +374,7 @@ void LevelPreview::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/
     const int total = LevelScene ? LevelScene->TotalItems() : 0;
     engine::Log::Info("Found <" + key + ">: " + std::to_string(total - _Remaining) + " of " +
                       std::to_string(total));
+    UpdateStatus();
     if (_Remaining == 0) {
         engine::Log::Info("All differences found");
         if (LocationAPI* registry = Registry.Get()) registry->BeforeWin();
@@ -361,6 +383,19 @@ void LevelPreview::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/
 
 void LevelPreview::MissedHandler(engine::Vector2 pos) {
     engine::Log::Info("Miss at canvas " + Point(pos));
+}
+
+void LevelPreview::UpdateCameraHandler(engine::Vector3 /*pos*/, float /*orthographicSize*/) {
+    UpdateStatus();
+}
+
+void LevelPreview::UpdateStatus() {
+    engine::Text* text = StatusText.Get();
+    if (!text) return;
+    const int total = LevelScene ? LevelScene->TotalItems() : 0;
+    const int zoom = Controller ? static_cast<int>(Controller->Zoom() * 100.f) : 100;
+    text->SetText(GameOptions::LocationSceneName() + "    found " + std::to_string(total - _Remaining) +
+                  " of " + std::to_string(total) + "    zoom " + std::to_string(zoom) + "%");
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Scene;
+class Text;
 struct RunOptions;
 }  // namespace engine
 
@@ -32,6 +33,7 @@ public:
     engine::WeakRef<WorldController> Controller2;  // the second picture's controller (right half)
     engine::WeakRef<HogScene> LevelScene;          // the level scene
     engine::WeakRef<LocationAPI> Registry;         // the level registry with the two cameras
+    engine::WeakRef<engine::Text> StatusText;      // level, differences found and zoom, at the top
 
     /// Opens level `levelIndex` of the configured list and runs the frame loop; `inputPath`, when not
     /// empty, names a pointer script played into the input. Returns the exit code: 2 for a level index
@@ -56,6 +58,8 @@ public:
     void ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos);
     /// A tap hit nothing: logged.
     void MissedHandler(engine::Vector2 pos);
+    /// Either camera was placed: the zoom shown in the status line follows the first controller.
+    void UpdateCameraHandler(engine::Vector3 pos, float orthographicSize);
 
     /// Differences still to find.
     int RemainingCount() const { return _Remaining; }
@@ -66,6 +70,7 @@ private:
     void SetupHogScene(HogWorld* world, HogWorld* world2);
     void Subscribe(HogWorld* world, HogWorld* world2);
     void LogDifferences(HogWorld* world, HogWorld* world2) const;
+    void UpdateStatus();
 
     int _Remaining = 0;
 };
