@@ -125,13 +125,20 @@ public:
     /// Paused: every pointer is forgotten, so a finger held through the pause can neither tap nor drag.
     void OnApplicationPause(bool paused) override;
 
-    /// Pointer events over RT from the UI event system.
+    /// A pointer went down over RT: it takes the first free slot (none free: it is never tracked).
     void OnPointerDown(engine::PointerEventData& eventData) override;
+    /// A tracked pointer was released: without a drag it pans by its last movement and taps, then frees its
+    /// slot.
     void OnPointerUp(engine::PointerEventData& eventData) override;
+    /// A tracked pointer moved past the drag threshold: it starts dragging and pans or pinches.
     void OnBeginDrag(engine::PointerEventData& eventData) override;
+    /// A dragging pointer moved: one pointer pans, two pinch.
     void OnDrag(engine::PointerEventData& eventData) override;
+    /// A dragging pointer was released: a last pan or pinch step, then its slot is freed.
     void OnEndDrag(engine::PointerEventData& eventData) override;
+    /// The mouse came over RT: the wheel zooms this picture.
     void OnPointerEnter(engine::PointerEventData& eventData) override;
+    /// The mouse left RT: the wheel no longer zooms this picture.
     void OnPointerExit(engine::PointerEventData& eventData) override;
 
     /// Whether the mouse wheel zooms on this build (desktop builds; never on phones).
