@@ -22,16 +22,17 @@ class PointerScript {
 public:
     enum class Kind { Down, Move, Up, Wheel };
 
+    /// One line of the script.
     struct Entry {
-        long long Frame = 0;
-        Kind Type = Kind::Move;
-        int PointerId = -1;
-        engine::Vector2 Position;
-        float Notches = 0.f;
+        long long Frame = 0;       // 0-based frame it is delivered in
+        Kind Type = Kind::Move;    // what the pointer does
+        int PointerId = -1;        // -1 the mouse, 0.. fingers
+        engine::Vector2 Position;  // screen pixels from the bottom-left
+        float Notches = 0.f;       // wheel movement, positive away from the player (wheel only)
     };
 
-    static constexpr int kMaxPointerId = 31;
-    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+    static constexpr int kMaxPointerId = 31;                       // highest finger accepted
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // larger files are refused
 
     /// Parses the text form; none, with the offending line named in `error`, when any line is bad.
     static std::optional<PointerScript> Parse(const std::string& text, const std::string& source,
@@ -39,6 +40,7 @@ public:
     /// Reads and parses a file; none, with the reason in `error`, when it cannot be read or a line is bad.
     static std::optional<PointerScript> Load(const std::string& path, std::string& error);
 
+    /// The events in file order.
     const std::vector<Entry>& Entries() const { return _Entries; }
 
     /// Starts playing the events into the input from the next frame on (frame 0 is the first frame run
