@@ -200,16 +200,16 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
 
     const std::string levels = LevelsFolder();
     const std::string common = std::string(DIFFGAME_ASSETS_DIR) + "/levels/common";
-    bool built = false;
+    auto built = std::make_shared<bool>(false);
     engine::SceneManager::Register(SceneName,
-                                   [&built, levels, common, id = level.LocationID](engine::Scene& scene) {
-                                       built = Build(scene, levels, common, id);
+                                   [built, levels, common, id = level.LocationID](engine::Scene& scene) {
+                                       *built = Build(scene, levels, common, id);
                                    });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.
     const int scriptToken = script ? script->Install() : 0;
     engine::SceneManager::LoadSceneImmediate(SceneName);
-    if (!built) {
+    if (!*built) {
         if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
         return Fail(1, "Level <" + level.LocationID + "> cannot be previewed");
     }
