@@ -18,6 +18,7 @@
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/LevelPreview.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ const char* kUsage =
     "  --import-profile F  replace the saved profile with the one in file F and exit\n"
     "  --size WxH          window or drawing size in pixels (default 1280x720)\n"
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
+    "  --preview N         open level N of the level list for a look and a play-through\n"
+    "  --input FILE        with --preview: play the pointer events listed in FILE\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state: play as a player who has completed L levels\n"
     "  --help              show this text\n";
@@ -43,9 +46,9 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::set<std::string> valueFlags = {"frames",         "fixed-dt",       "data-dir", "size",
-                                              "screenshot",     "export-profile", "import-profile",
-                                              "level",          "completed"};
+    const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
+                                              "import-profile", "size",     "screenshot", "preview",
+                                              "input",          "level",    "completed"};
     const std::set<std::string> switches = {"headless", "help", "dump-state"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
@@ -91,6 +94,12 @@ int main(int argc, char** argv) {
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
+    if (cmd.Has("input") && !cmd.Has("preview")) return Fail("option --input needs --preview N");
+    if (cmd.Has("preview")) {
+        auto level = cmd.GetInt("preview", &error);
+        if (!level) return Fail(error.empty() ? "option --preview needs a level number" : error);
+        return game::LevelPreview::Run(*level, cmd.Get("input"), options);
+    }
 
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
