@@ -19,7 +19,7 @@
 #include "game/level/HogWorld.h"
 #include "game/level/LocationSceneFile.h"
 #include "game/level/LocationSceneLoader.h"
-#include "tools/levelbake/BakedTexture.h"
+#include "engine/render/BakedTexture.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         }
         const auto t1 = Clock::now();
         int w = 0, h = 0;
-        if (!levelbake::BakedTexture::Read(dir + "/" + id + ".tex", w, h, spare, error)) {
+        if (!engine::BakedTexture::Read(dir + "/" + id + ".tex", w, h, spare, error)) {
             std::fprintf(stderr, "bench_levelload: %s\n", error.c_str());
             return 1;
         }

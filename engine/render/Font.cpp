@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -29,28 +30,6 @@ bool EnsureTtf() {
         return false;
     }
     return true;
-}
-
-std::string Utf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 std::string FindFontFile(const std::string& file, const std::vector<std::string>& dirs) {
@@ -161,7 +140,7 @@ float Font::Measure(const std::u32string& text, int pixelSize) const {
     ForEachRun(*this, text, [&](int face, const std::u32string& run) {
         Face* f = Open(face, pixelSize);
         int w = 0, h = 0;
-        if (f && TTF_SizeUTF8(f->font, Utf8(run).c_str(), &w, &h) == 0) total += static_cast<float>(w);
+        if (f && TTF_SizeUTF8(f->font, Utf8::Encode(run).c_str(), &w, &h) == 0) total += static_cast<float>(w);
     });
     return total;
 }
@@ -182,7 +161,7 @@ void Font::Draw(const std::u32string& text, int pixelSize, Color color, Texture&
     ForEachRun(*this, text, [&](int face, const std::u32string& run) {
         Face* f = Open(face, pixelSize);
         if (!f) return;
-        const std::string s = Utf8(run);
+        const std::string s = Utf8::Encode(run);
         int w = 0, h = 0;
         TTF_SizeUTF8(f->font, s.c_str(), &w, &h);
         SDL_Surface* surf = TTF_RenderUTF8_Blended(f->font, s.c_str(), SDL_Color{255, 255, 255, 255});

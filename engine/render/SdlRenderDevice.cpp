@@ -300,6 +300,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         }
     const bool fast = !flipX && !tinted && (blend == BlendMode::Opaque || blend == BlendMode::Alpha) &&
                       spans.size() * 4 < static_cast<std::size_t>(n) + 4;
+    std::vector<std::uint32_t> gathered(fast ? 0 : static_cast<std::size_t>(n));
     int lastSy = -1;
     for (int y = y0; y < y1; ++y) {
         float f = (y + 0.5f - dst.y) / dst.height;
@@ -335,10 +336,12 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
                     for (int i = 0; i < n; ++i) d[i] = tint(row[c[i]]) | 0xFF000000u;
                 break;
             case BlendMode::Alpha:
+                // Gather the scaled row first, then blend it four pixels at a time.
                 if (!tinted)
-                    for (int i = 0; i < n; ++i) d[i] = Over(row[c[i]], d[i]);
+                    for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = row[c[i]];
                 else
-                    for (int i = 0; i < n; ++i) d[i] = Over(tint(row[c[i]]), d[i]);
+                    for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = tint(row[c[i]]);
+                BlendOver(d, gathered.data(), n);
                 break;
             case BlendMode::Additive:
                 for (int i = 0; i < n; ++i) d[i] = Add(tinted ? tint(row[c[i]]) : row[c[i]], d[i]);

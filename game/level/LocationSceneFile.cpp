@@ -149,6 +149,10 @@ private:
         _Out.AtlasImage = AsString(Require(atlas, "Atlas", "Image"), "Atlas.Image");
         if (!IsBareFileName(_Out.AtlasImage))
             Fail("Atlas.Image", "must be a file name in the level's folder");
+        if (auto* baked = Optional(atlas, "Baked")) {
+            _Out.AtlasBaked = AsString(*baked, "Atlas.Baked");
+            if (!IsBareFileName(_Out.AtlasBaked)) Fail("Atlas.Baked", "must be a file name in the level's folder");
+        }
         _Out.AtlasWidth = PositiveInt(Require(atlas, "Atlas", "Width"), "Atlas.Width");
         _Out.AtlasHeight = PositiveInt(Require(atlas, "Atlas", "Height"), "Atlas.Height");
         if (auto* p = Optional(atlas, "PixelsPerUnit")) {

@@ -52,6 +52,7 @@ public:
     bool Pairs = false;
     bool PairsMode = false;
     std::string AtlasImage;
+    std::string AtlasBaked;  // the same pixels in the faster baked form, when the builder wrote it
     int AtlasWidth = 0;
     int AtlasHeight = 0;
     float PixelsPerUnit = 1.f;

@@ -1,10 +1,12 @@
 #include "game/level/LocationSceneLoader.h"
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/BakedTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -114,7 +116,12 @@ bool Failure(const std::string& text, std::string* error) {
 }  // namespace
 
 std::string LocationSceneLoader::DefaultAssetsFolder() {
+#ifdef DIFFGAME_BUILT_LEVELS_DIR
+    // Levels are baked by the build; their folder sits inside a complete assets folder.
+    return std::filesystem::path(DIFFGAME_BUILT_LEVELS_DIR).parent_path().string();
+#else
     return DIFFGAME_ASSETS_DIR;
+#endif
 }
 
 std::string LocationSceneLoader::ScenePath(const std::string& assetsFolder, const std::string& locationId) {
@@ -135,8 +142,21 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsF
     std::string problem;
     std::optional<LocationSceneFile> file = LocationSceneFile::Read(path, locationId, problem);
     if (!file) return Failure(problem, error);
-    const std::string atlasPath = assetsFolder + "/levels/" + locationId + "/" + file->AtlasImage;
-    auto atlas = engine::Texture::LoadPng(atlasPath);
+    const std::string folder = assetsFolder + "/levels/" + locationId + "/";
+    std::shared_ptr<engine::Texture> atlas;
+    if (!file->AtlasBaked.empty()) {
+        // The baked atlas decodes several times faster than the PNG; the PNG stays the reference copy.
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> pixels;
+        if (engine::BakedTexture::Read(folder + file->AtlasBaked, w, h, pixels, problem)) {
+            atlas = std::make_shared<engine::Texture>(w, h);
+            atlas->mutablePixels().swap(pixels);
+            atlas->Apply();
+        } else {
+            engine::Log::Warning(path + ": Atlas.Baked: " + problem + "; reading " + file->AtlasImage + " instead");
+        }
+    }
+    if (!atlas) atlas = engine::Texture::LoadPng(folder + file->AtlasImage);
     if (!atlas) return Failure(path + ": Atlas.Image: cannot read " + file->AtlasImage, error);
     return Build(scene, *file, atlas, assetsFolder + "/levels/common", result, error);
 }

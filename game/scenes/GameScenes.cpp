@@ -3,12 +3,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/level/LevelHooks.h"
 #include "game/profile/DataBase.h"
+#include "game/profile/Profile.h"
 #include "game/scenes/LoaderScreen.h"
 
 namespace game {
 
 void RegisterGameScenes() {
+    // A level scene opened without a loaded profile goes back to start-up.
+    LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
     // The start-up scene; its components arrive with the start-up flow.
     engine::SceneManager::Register("Loader", [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateRoot("Loader");

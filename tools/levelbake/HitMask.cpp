@@ -35,6 +35,39 @@ HitMask HitMask::FromAlpha(const RgbaImage& image, std::uint8_t threshold) {
     return mask;
 }
 
+void HitMask::FillEnclosedHoles() {
+    if (Empty()) return;
+    // Flood the clear cells from the border; whatever clear cell stays unreached is enclosed.
+    std::vector<std::uint8_t> outside(static_cast<std::size_t>(Length()), 0);
+    std::vector<int> stack;
+    auto visit = [&](int c, int r) {
+        const int i = c + _Width * r;
+        if (outside[static_cast<std::size_t>(i)] || Get(c, r)) return;
+        outside[static_cast<std::size_t>(i)] = 1;
+        stack.push_back(i);
+    };
+    for (int c = 0; c < _Width; ++c) {
+        visit(c, 0);
+        visit(c, _Height - 1);
+    }
+    for (int r = 0; r < _Height; ++r) {
+        visit(0, r);
+        visit(_Width - 1, r);
+    }
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        const int c = i % _Width, r = i / _Width;
+        if (c > 0) visit(c - 1, r);
+        if (c + 1 < _Width) visit(c + 1, r);
+        if (r > 0) visit(c, r - 1);
+        if (r + 1 < _Height) visit(c, r + 1);
+    }
+    for (int r = 0; r < _Height; ++r)
+        for (int c = 0; c < _Width; ++c)
+            if (!outside[static_cast<std::size_t>(c + _Width * r)]) Set(c, r, true);
+}
+
 HitMask HitMask::FromWords(int left, int top, int width, int height, std::vector<std::int32_t> words) {
     HitMask mask(left, top, width, height);
     if (words.size() == mask._Words.size()) mask._Words = std::move(words);

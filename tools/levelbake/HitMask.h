@@ -25,6 +25,10 @@ public:
     /// A mask from stored words (no size checks beyond the word count).
     static HitMask FromWords(int left, int top, int width, int height, std::vector<std::int32_t> words);
 
+    /// Sets every clear cell that the clear cells on the mask's border cannot reach, so the inside of a
+    /// wheel, a ring or a frame takes a tap like its rim does.
+    void FillEnclosedHoles();
+
     /// Cell at column c (from the left) and row r (from the bottom).
     bool Get(int c, int r) const;
     void Set(int c, int r, bool value);

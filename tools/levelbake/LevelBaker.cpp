@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/render/BakedTexture.h"
 #include "tools/levelbake/AtlasPacker.h"
-#include "tools/levelbake/BakedTexture.h"
 #include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/LevelRecord.h"
 #include "tools/levelbake/PngFile.h"
@@ -139,6 +139,9 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
                 if (bl.Record->Type != maskType) continue;
                 HitMask mask = HitMask::FromAlpha(bl.Image);
                 if (mask.Empty()) return fail(g, bl.Record, "no pixel is opaque enough to tap");
+                // A drawn mask says exactly where to tap; a mask taken from the picture also takes taps
+                // inside the item's outline (the middle of a wheel, the inside of a frame).
+                if (maskType == LevelRecord::LayerType::Image) mask.FillEnclosedHoles();
                 bg.Mask = std::move(mask);
             }
         }
@@ -240,7 +243,7 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
     const std::string base = (fs::path(outDir) / id).string();
     const std::string files[3] = {base + ".png", base + ".tex", base + ".level.json"};
     bool ok = PngFile::Write(files[0] + ".tmp", AW, AH, atlas, error) &&
-              BakedTexture::Write(files[1] + ".tmp", AW, AH, atlas, error) &&
+              engine::BakedTexture::Write(files[1] + ".tmp", AW, AH, atlas, error) &&
               WriteText(files[2] + ".tmp", text, error);
     for (const std::string& f : files) {
         if (ok) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "tools/levelbake/BakedTexture.h"
+#include "engine/render/BakedTexture.h"
 #include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/LocationFile.h"
 #include "tools/levelbake/PngFile.h"
@@ -71,7 +71,7 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     std::vector<std::uint8_t> atlas;
     const bool haveAtlas =
         f.AtlasBaked.empty() ? levelbake::PngFile::Read(dir + "/" + f.AtlasImage, aw, ah, atlas, error)
-                             : levelbake::BakedTexture::Read(dir + "/" + f.AtlasBaked, aw, ah, atlas, error);
+                             : engine::BakedTexture::Read(dir + "/" + f.AtlasBaked, aw, ah, atlas, error);
     if (!haveAtlas) {
         fail(error);
         return failures;

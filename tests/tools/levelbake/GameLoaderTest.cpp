@@ -12,15 +12,23 @@
 
 namespace fs = std::filesystem;
 
-TEST(BakedLevel, LoadsInTheGameAndHitsWhereTheArtworkDraws) {
-    testing_support::Harness harness;
-    testing_support::TempDir assets;
+namespace {
+// Bakes the small fixture level into <assets>/levels/tiny, with the shared effects beside it.
+void BakeTinyLevel(const testing_support::TempDir& assets) {
     std::string error;
     const std::string fixtures = std::string(DIFFGAME_SOURCE_DIR) + "/tests/tools/levelbake/fixtures";
     ASSERT_TRUE(levelbake::LevelBaker::Bake(fixtures + "/tiny/level.json", assets.File("levels/tiny"), error))
         << error;
     fs::copy(fs::path(DIFFGAME_SOURCE_DIR) / "assets/levels/common", assets.File("levels/common"),
              fs::copy_options::recursive);
+}
+}  // namespace
+
+TEST(BakedLevel, LoadsInTheGameAndHitsWhereTheArtworkDraws) {
+    testing_support::Harness harness;
+    testing_support::TempDir assets;
+    BakeTinyLevel(assets);
+    std::string error;
 
     bool ok = false;
     game::LocationSceneLoader::Result result;
@@ -43,4 +51,22 @@ TEST(BakedLevel, LoadsInTheGameAndHitsWhereTheArtworkDraws) {
     EXPECT_FALSE(triangle->Check(world(405, 190)));  // inside the rectangle, outside the triangle
     EXPECT_TRUE(bee->Check(world(17, 17)));          // the mask reaches beyond the drawing
     EXPECT_FALSE(bee->Check(world(12, 17)));
+}
+
+TEST(BakedLevel, ADamagedBakedAtlasFallsBackToThePng) {
+    testing_support::Harness harness;
+    testing_support::TempDir assets;
+    BakeTinyLevel(assets);
+    std::string error;
+    fs::resize_file(assets.File("levels/tiny/tiny.tex"), 40);  // cut short, as by a full disk
+
+    bool ok = false;
+    game::LocationSceneLoader::Result result;
+    harness.BuildScene("tiny", [&](engine::Scene& s) {
+        ok = game::LocationSceneLoader::Build(s, assets.path(), "tiny", &result, &error);
+    });
+    EXPECT_TRUE(ok) << error;
+    EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Warning, "Atlas.Baked"));
+    ASSERT_TRUE(result.World);
+    EXPECT_EQ(result.World->Groups.size(), 21u);
 }

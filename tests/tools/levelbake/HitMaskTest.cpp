@@ -59,3 +59,15 @@ TEST(HitMask, PacksThirtyTwoCellsPerWordWithBit31AsSign) {
     EXPECT_EQ(m.Words()[0], 0);
     EXPECT_TRUE(HitMask::FromAlpha(Picture({"--", ".."}, 0, 0)).Empty());
 }
+
+TEST(HitMask, EnclosedHolesTakeTapsAndOpenGapsDoNot) {
+    // A ring with a hole in the middle, and a "C" whose inside opens to the right edge.
+    HitMask ring = HitMask::FromAlpha(Picture({"#####", "#...#", "#.#.#", "#...#", "#####"}, 0, 0));
+    HitMask open = HitMask::FromAlpha(Picture({"####", "#...", "#...", "####"}, 0, 0));
+    ring.FillEnclosedHoles();
+    open.FillEnclosedHoles();
+    EXPECT_EQ(ring.Count(), 25);
+    EXPECT_TRUE(ring.Get(1, 1));
+    EXPECT_EQ(open.Count(), 10);  // unchanged: the gap reaches the border
+    EXPECT_FALSE(open.Get(2, 1));
+}

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/support/Harness.h"
-#include "tools/levelbake/BakedTexture.h"
+#include "engine/render/BakedTexture.h"
 #include "tools/levelbake/LevelBaker.h"
 #include "tools/levelbake/LocationFile.h"
 #include "tools/levelbake/PngFile.h"
@@ -88,7 +88,7 @@ TEST(LevelBaker, PlacesLayersAndHitAreasWhereTheArtworkDrawsThem) {
     int pw = 0, ph = 0, tw = 0, th = 0;
     std::vector<std::uint8_t> png, tex;
     ASSERT_TRUE(levelbake::PngFile::Read(out.File("tiny.png"), pw, ph, png, error)) << error;
-    ASSERT_TRUE(levelbake::BakedTexture::Read(out.File("tiny.tex"), tw, th, tex, error)) << error;
+    ASSERT_TRUE(engine::BakedTexture::Read(out.File("tiny.tex"), tw, th, tex, error)) << error;
     EXPECT_EQ(pw, file->AtlasWidth);
     EXPECT_EQ(ph, file->AtlasHeight);
     EXPECT_EQ(tw, pw);
@@ -190,7 +190,7 @@ TEST(LevelBaker, DamagedBakedTextureIsRefused) {
         int w = 0, h = 0;
         std::vector<std::uint8_t> pixels;
         error.clear();
-        EXPECT_FALSE(levelbake::BakedTexture::Read(out.File("bad.tex"), w, h, pixels, error)) << what;
+        EXPECT_FALSE(engine::BakedTexture::Read(out.File("bad.tex"), w, h, pixels, error)) << what;
         EXPECT_NE(error.find("bad.tex: "), std::string::npos) << what << ": " << error;
     }
 }

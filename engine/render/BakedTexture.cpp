@@ -1,4 +1,4 @@
-#include "tools/levelbake/BakedTexture.h"
+#include "engine/render/BakedTexture.h"
 
 #include <zstd.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-namespace levelbake {
+namespace engine {
 
 namespace {
 
@@ -126,4 +126,4 @@ bool BakedTexture::Read(const std::string& path, int& width, int& height, std::v
     return true;
 }
 
-}  // namespace levelbake
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace levelbake {
+namespace engine {
 
 class BakedTexture {
 public:
@@ -22,4 +22,4 @@ public:
                      std::string& error, int threads = 2);
 };
 
-}  // namespace levelbake
+}  // namespace engine

@@ -1,0 +1,53 @@
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(dump out_var rc_var)
+  execute_process(COMMAND "${GAME}" --headless --data-dir "${WORK}" --dump-state ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${rc_var} "${rc}" PARENT_SCOPE)
+  set(LAST_ERR "${err}" PARENT_SCOPE)
+endfunction()
+
+# Level 0 for a new player: five differences, each shown in exactly one picture.
+dump(out rc --level 0)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "--level 0 --dump-state exited with ${rc}: ${LAST_ERR}")
+endif()
+string(JSON total GET "${out}" TotalItems)
+string(JSON seed GET "${out}" seed)
+string(JSON count LENGTH "${out}" differences)
+string(JSON shown1 LENGTH "${out}" shown World)
+string(JSON shown2 LENGTH "${out}" shown World2)
+math(EXPR shown "${shown1} + ${shown2}")
+if(NOT total EQUAL 5 OR NOT count EQUAL 5 OR NOT seed EQUAL 0 OR NOT shown EQUAL 5)
+  message(FATAL_ERROR "unexpected level 0 state: total ${total}, differences ${count}, seed ${seed}, shown ${shown}\n${out}")
+endif()
+
+# The same level again draws the same differences.
+dump(again rc --level 0)
+string(JSON d1 GET "${out}" differences)
+string(JSON d2 GET "${again}" differences)
+foreach(i RANGE 4)
+  string(JSON k1 GET "${d1}" ${i} key)
+  string(JSON k2 GET "${d2}" ${i} key)
+  if(NOT k1 STREQUAL k2)
+    message(FATAL_ERROR "level 0 drew ${k1} then ${k2} at place ${i}")
+  endif()
+endforeach()
+
+# A player who has completed nine levels sees every item but the missing halves.
+dump(all rc --level 0 --completed 9)
+string(JSON candidates LENGTH "${all}" candidates)
+string(JSON a1 LENGTH "${all}" shown World)
+string(JSON a2 LENGTH "${all}" shown World2)
+math(EXPR expected "2 * ${candidates} - 5")
+math(EXPR shown "${a1} + ${a2}")
+if(NOT shown EQUAL expected)
+  message(FATAL_ERROR "with 9 levels completed ${shown} items are on show, expected ${expected}\n${all}")
+endif()
+
+dump(none rc --level 999)
+if(NOT rc EQUAL 2 OR NOT LAST_ERR MATCHES "outside the level list")
+  message(FATAL_ERROR "--level 999 should fail with exit code 2, got ${rc}: ${LAST_ERR}")
+endif()
