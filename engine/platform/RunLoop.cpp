@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameLoop.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
@@ -56,7 +57,6 @@ int RunLoop(const RunOptions& options) {
         }
     }
     Application::NotifyQuit();
-    KeyValueStore::FlushDefault();
     int rc = 0;
     if (!options.screenshotPath.empty()) {
         GameLoop::RemoveSystem(screenshotToken);
@@ -67,6 +67,10 @@ int RunLoop(const RunOptions& options) {
             rc = 1;
         }
     }
+    // Scenes go before the device, so their components end with OnDisable/OnDestroy and their textures
+    // are released while the renderer still exists; what they write on the way out is flushed.
+    SceneManager::Shutdown();
+    KeyValueStore::FlushDefault();
     platform->Shutdown();
     return rc;
 }

@@ -24,7 +24,7 @@ struct Queues {
 };
 
 Queues& Q() {
-    static Queues q;
+    static Queues& q = *new Queues();  // never destroyed: objects torn down at exit still reach it
     return q;
 }
 

@@ -47,7 +47,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
+    static State& s = *new State();  // never destroyed: objects torn down at exit still reach it
     return s;
 }
 
