@@ -135,6 +135,24 @@ bool LocationSceneLoader::IsValidLocationId(const std::string& locationId) {
     return true;
 }
 
+std::shared_ptr<engine::Texture> LocationSceneLoader::LoadAtlas(const std::string& levelFolder,
+                                                                const LocationSceneFile& file) {
+    if (!file.AtlasBaked.empty()) {
+        // The baked atlas decodes several times faster than the PNG; the PNG stays the reference copy.
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> pixels;
+        std::string problem;
+        if (engine::BakedTexture::Read(levelFolder + "/" + file.AtlasBaked, w, h, pixels, problem)) {
+            auto atlas = std::make_shared<engine::Texture>(w, h);
+            atlas->mutablePixels().swap(pixels);
+            atlas->Apply();
+            return atlas;
+        }
+        engine::Log::Warning(file.Path + ": Atlas.Baked: " + problem + "; reading " + file.AtlasImage + " instead");
+    }
+    return engine::Texture::LoadPng(levelFolder + "/" + file.AtlasImage);
+}
+
 bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder,
                                 const std::string& locationId, Result* result, std::string* error) {
     if (!IsValidLocationId(locationId)) return Failure("Level id not valid <" + locationId + ">", error);
@@ -142,21 +160,7 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsF
     std::string problem;
     std::optional<LocationSceneFile> file = LocationSceneFile::Read(path, locationId, problem);
     if (!file) return Failure(problem, error);
-    const std::string folder = assetsFolder + "/levels/" + locationId + "/";
-    std::shared_ptr<engine::Texture> atlas;
-    if (!file->AtlasBaked.empty()) {
-        // The baked atlas decodes several times faster than the PNG; the PNG stays the reference copy.
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> pixels;
-        if (engine::BakedTexture::Read(folder + file->AtlasBaked, w, h, pixels, problem)) {
-            atlas = std::make_shared<engine::Texture>(w, h);
-            atlas->mutablePixels().swap(pixels);
-            atlas->Apply();
-        } else {
-            engine::Log::Warning(path + ": Atlas.Baked: " + problem + "; reading " + file->AtlasImage + " instead");
-        }
-    }
-    if (!atlas) atlas = engine::Texture::LoadPng(folder + file->AtlasImage);
+    auto atlas = LoadAtlas(assetsFolder + "/levels/" + locationId, *file);
     if (!atlas) return Failure(path + ": Atlas.Image: cannot read " + file->AtlasImage, error);
     return Build(scene, *file, atlas, assetsFolder + "/levels/common", result, error);
 }

@@ -44,6 +44,9 @@ public:
     /// False, with the error logged and in `error`, when the level cannot load; then no object was made.
     static bool Build(engine::Scene& scene, const std::string& assetsFolder, const std::string& locationId,
                       Result* result = nullptr, std::string* error = nullptr);
+    /// The level's atlas texture from its folder: the baked form when the file names one and it reads,
+    /// else the PNG (null when neither reads).
+    static std::shared_ptr<engine::Texture> LoadAtlas(const std::string& levelFolder, const LocationSceneFile& file);
     /// Builds from a file already read and its atlas texture.
     static bool Build(engine::Scene& scene, const LocationSceneFile& file,
                       std::shared_ptr<engine::Texture> atlas, const std::string& commonFolder,

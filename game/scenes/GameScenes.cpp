@@ -6,6 +6,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/LoaderScreen.h"
 
 namespace game {
@@ -13,14 +14,17 @@ namespace game {
 void RegisterGameScenes() {
     // A level scene opened without a loaded profile goes back to start-up.
     LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
-    // The start-up scene; its components arrive with the start-up flow.
+    // The start-up scene.
     engine::SceneManager::Register("Loader", [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateRoot("Loader");
         // The configuration holder, with the shipped level list and tuning as its scene data.
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
         BuildLoaderScreen(scene);
+        // After the title, the player's level.
+        root->AddComponent<GameFlow>();
     });
+    GameFlow::RegisterScenes();
     // The clean-up scene that every level launch passes through is empty by design.
     engine::SceneManager::Register("CleanupLoader", [](engine::Scene&) {});
 }

@@ -174,6 +174,8 @@ std::string LevelPreview::LevelsFolder() {
 #endif
 }
 
+std::string LevelPreview::CommonFolder() { return std::string(DIFFGAME_ASSETS_DIR) + "/levels/common"; }
+
 int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options) {
     MetagameConfig config;
     if (!config.LoadSceneData(DataBase::SceneDataPath()))
@@ -199,7 +201,7 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
                       std::to_string(Profile::Data().Level) + " levels completed");
 
     const std::string levels = LevelsFolder();
-    const std::string common = std::string(DIFFGAME_ASSETS_DIR) + "/levels/common";
+    const std::string common = CommonFolder();
     auto built = std::make_shared<bool>(false);
     engine::SceneManager::Register(SceneName,
                                    [built, levels, common, id = level.LocationID](engine::Scene& scene) {
@@ -227,7 +229,7 @@ bool LevelPreview::Build(engine::Scene& scene, const std::string& levelsFolder,
         engine::Log::Error(problem);
         return false;
     }
-    auto atlas = engine::Texture::LoadPng(levelsFolder + "/" + locationId + "/" + file->AtlasImage);
+    auto atlas = LocationSceneLoader::LoadAtlas(levelsFolder + "/" + locationId, *file);
     if (!atlas) {
         engine::Log::Error(path + ": Atlas.Image: cannot read " + file->AtlasImage);
         return false;

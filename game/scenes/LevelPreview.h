@@ -47,6 +47,8 @@ public:
                       const std::string& locationId);
     /// Where this build finds the baked levels.
     static std::string LevelsFolder();
+    /// Where this build finds the effects every level shares.
+    static std::string CommonFolder();
 
     /// First frame: lays out the cameras, initialises and couples the controllers, generates the level,
     /// subscribes to picks and misses and starts play.

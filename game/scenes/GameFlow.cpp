@@ -1,0 +1,81 @@
+#include "game/scenes/GameFlow.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/GameOptions.h"
+#include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
+#include "game/profile/Profile.h"
+#include "game/scenes/LevelPreview.h"
+
+namespace game {
+
+namespace {
+
+// The level list, read once from the shipped configuration.
+const MetagameConfig& Config() {
+    static MetagameConfig config = [] {
+        MetagameConfig c;
+        if (!c.LoadSceneData(DataBase::SceneDataPath()))
+            engine::Log::Error("The level list cannot be read <" + DataBase::SceneDataPath() + ">");
+        return c;
+    }();
+    return config;
+}
+
+}  // namespace
+
+int GameFlow::NextLevelIndex(int completed, int levelCount) {
+    if (levelCount <= 0) return -1;
+    if (completed >= 0 && completed < levelCount) return completed;
+    // Every level done: one of the levels before the last, at random (a single level replays itself).
+    return levelCount > 1 ? engine::Random::Range(0, levelCount - 1) : 0;
+}
+
+void GameFlow::RegisterScenes() {
+    engine::SceneManager::Register(LevelSceneName, [](engine::Scene& scene) {
+        const std::string& id = GameOptions::LocationSceneName();
+        if (!LevelPreview::Build(scene, LevelPreview::LevelsFolder(), LevelPreview::CommonFolder(), id)) {
+            engine::Log::Error("Level <" + id + "> cannot be played");
+            return;
+        }
+        scene.CreateRoot("GameFlow")->AddComponent<GameFlow>()->OnTitle = false;
+    });
+}
+
+void GameFlow::Start() {
+    if (!OnTitle) return;
+    Profile::LoadProfile();
+    Invoke(&GameFlow::OpenLevel, TitleSeconds);
+}
+
+void GameFlow::Update() {
+    if (OnTitle || _Won) return;
+    if (!_Level) _Level = engine::FindObjectOfType<LevelPreview>();
+    if (_Level && _Level->RemainingCount() == 0) {
+        _Won = true;
+        Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
+    }
+}
+
+void GameFlow::OpenLevel() {
+    const auto& levels = Config().Levels;
+    const int index = NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
+    if (index < 0) return;
+    const LevelConfig& level = levels[static_cast<std::size_t>(index)];
+    GameOptions::Set(index, level.Config, level.LocationID);
+    engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
+    engine::SceneManager::LoadScene(LevelSceneName);
+}
+
+void GameFlow::CompleteLevel() {
+    if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);
+    Profile::Save(true);
+    OpenLevel();
+}
+
+}  // namespace game
