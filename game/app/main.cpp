@@ -35,7 +35,7 @@ const char* kUsage =
     "  --preview N         open level N of the level list for a look and a play-through\n"
     "  --input FILE        with --preview: play the pointer events listed in FILE\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
-    "  --completed L       with --dump-state: play as a player who has completed L levels\n"
+    "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -98,7 +98,19 @@ int main(int argc, char** argv) {
     if (cmd.Has("preview")) {
         auto level = cmd.GetInt("preview", &error);
         if (!level) return Fail(error.empty() ? "option --preview needs a level number" : error);
-        return game::LevelPreview::Run(*level, cmd.Get("input"), options);
+        int completed = game::LevelPreview::ShowEveryItem;
+        if (auto c = cmd.GetInt("completed", &error)) {
+            if (*c < 0) return Fail("option --completed must not be negative");
+            completed = static_cast<int>(*c);
+        } else if (!error.empty()) {
+            return Fail(error);
+        }
+        // Both whole pictures side by side unless a size is asked for.
+        if (!cmd.Has("size")) {
+            options.width = 1920;
+            options.height = 480;
+        }
+        return game::LevelPreview::Run(*level, cmd.Get("input"), options, completed);
     }
 
     engine::RemoteConfig::SetCurrent(

@@ -176,7 +176,8 @@ std::string LevelPreview::LevelsFolder() {
 
 std::string LevelPreview::CommonFolder() { return std::string(DIFFGAME_ASSETS_DIR) + "/levels/common"; }
 
-int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options) {
+int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
+                      int completed) {
     MetagameConfig config;
     if (!config.LoadSceneData(DataBase::SceneDataPath()))
         return Fail(2, "The level list cannot be read <" + DataBase::SceneDataPath() + ">");
@@ -196,6 +197,7 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     }
 
     Profile::LoadProfile();
+    Profile::Data().Level = completed;  // only for this run: the preview never saves the profile
     GameOptions::Set(static_cast<int>(levelIndex), level.Config, level.LocationID);
     engine::Log::Info("Preview of level " + std::to_string(levelIndex) + " <" + level.LocationID + ">, " +
                       std::to_string(Profile::Data().Level) + " levels completed");

@@ -35,10 +35,14 @@ public:
     engine::WeakRef<LocationAPI> Registry;         // the level registry with the two cameras
     engine::WeakRef<engine::Text> StatusText;      // level, differences found and zoom, at the top
 
-    /// Opens level `levelIndex` of the configured list and runs the frame loop; `inputPath`, when not
+    /// Opens level `levelIndex` of the configured list and runs the frame loop, generated as for a player
+    /// who has completed `completed` levels (the saved profile is not changed); `inputPath`, when not
     /// empty, names a pointer script played into the input. Returns the exit code: 2 for a level index
     /// outside the list or a bad script, 1 when the level cannot load.
-    static int Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options);
+    static int Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
+                   int completed = ShowEveryItem);
+    /// Completed levels the preview plays as by default: enough for every item of the picture to show.
+    static constexpr int ShowEveryItem = 9;
     /// Builds the preview of a level into a scene: the location, the level scene, the event system, the
     /// two picture areas with their controllers and scroll indicators, and this component. `levelsFolder`
     /// holds <id>/<id>.level.json, `commonFolder` the shared effects. False, with the error logged, when
