@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -142,14 +143,12 @@ void ReadEvent(AnimationClip& clip, const json& e, const std::string& source, co
 }  // namespace
 
 bool AnimationClipLoader::ReadJsonFile(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = TextFile::Read(path);
+    if (!text) {
         Log::Error("Clip file <" + path + ">: cannot be opened");
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    out = json::parse(buffer.str(), nullptr, false);
+    out = json::parse(*text, nullptr, false);
     if (out.is_discarded()) {
         Log::Error("Clip file <" + path + ">: not valid JSON");
         return false;

@@ -6,18 +6,17 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
-    std::ifstream in(jsonPath);
-    if (!in) {
+    const auto text = TextFile::Read(jsonPath);
+    if (!text) {
         Log::Error("Atlas not found <" + jsonPath + ">");
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Atlas <" + jsonPath + "> is not valid JSON");
         return nullptr;
@@ -30,7 +29,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
         (std::filesystem::path(jsonPath).parent_path() / j["texture"].get<std::string>()).string();
     auto texture = Texture::LoadPng(texPath);
     if (!texture) return nullptr;
-    return FromJson(ss.str(), std::move(texture), jsonPath);
+    return FromJson(*text, std::move(texture), jsonPath);
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& json, std::shared_ptr<Texture> texture,

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -24,14 +25,12 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto content = TextFile::Read(path);
+    if (!content) {
         error = "cannot open " + path;
         return false;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
+    text = std::move(*content);
     if (text.size() > kMaxDocumentBytes) {
         error = path + " is larger than 1 MB";
         return false;

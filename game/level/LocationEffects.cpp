@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationClipLoader.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/core/TextFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -68,14 +69,12 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
     const std::string source = commonDir + "/effects.json";
     Json root;
     {
-        std::ifstream in(source, std::ios::binary);
-        if (!in) {
+        const auto text = engine::TextFile::Read(source);
+        if (!text) {
             error = source + ": cannot be read";
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        root = Json::parse(text.str(), nullptr, false);
+        root = Json::parse(*text, nullptr, false);
     }
     if (root.is_discarded() || !root.is_object()) {
         error = source + ": not a JSON object";

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
 #include "game/level/BitArrayN.h"
 
 namespace game {
@@ -326,14 +327,12 @@ std::optional<LocationSceneFile> LocationSceneFile::Parse(const std::string& tex
 
 std::optional<LocationSceneFile> LocationSceneFile::Read(const std::string& path,
                                                          const std::string& expectedId, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, expectedId, error);
+    return Parse(*text, path, expectedId, error);
 }
 
 const LocationSceneFile::SpriteEntry* LocationSceneFile::FindSprite(const std::string& name) const {

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
+
 namespace levelbake {
 
 namespace {
@@ -108,14 +110,12 @@ LevelRecord::CollisionType LevelRecord::Group::GroupCollision() const {
 }
 
 std::optional<LevelRecord> LevelRecord::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std::string& path,

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
+
 namespace levelbake {
 
 namespace {
@@ -42,14 +44,12 @@ double Num(const json& arr, std::size_t i, const std::string& where) {
 }  // namespace
 
 std::optional<LocationFile> LocationFile::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 std::optional<LocationFile> LocationFile::Parse(const std::string& text, const std::string& path,
