@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -34,22 +35,6 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-double MedianMs(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = Clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
-    }
-    return Median(t);
-}
 
 std::shared_ptr<Texture> Picture() {
     auto t = std::make_shared<Texture>(2048, 1024);
@@ -130,7 +115,7 @@ double MeasureDevice(RenderDevice& device, int runs, void (*sync)(RenderDevice&)
         RenderSystem::DrawFrame(device);
         if (sync) sync(device);
     }
-    return MedianMs(runs, [&] {
+    return bench::MedianMs(runs, [&] {
         RenderSystem::DrawFrame(device);
         if (sync) sync(device);
     });
@@ -149,7 +134,7 @@ int main(int argc, char** argv) {
     const double frame = MeasureDevice(*device, runs, nullptr);
 
     std::vector<std::uint8_t> src(1920u * 1080u * 4u, 7), dst(src.size());
-    const double copy = MedianMs(runs * 4, [&] {
+    const double copy = bench::MedianMs(runs * 4, [&] {
         std::memcpy(dst.data(), src.data(), src.size());
         asm volatile("" : : "r"(dst.data()) : "memory");
     });

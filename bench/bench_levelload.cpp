@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/core/Log.h"
+#include "engine/render/BakedTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/Scene.h"
@@ -19,7 +21,6 @@
 #include "game/level/HogWorld.h"
 #include "game/level/LocationSceneFile.h"
 #include "game/level/LocationSceneLoader.h"
-#include "engine/render/BakedTexture.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -28,11 +29,6 @@ namespace {
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // The baseline: the libpng reading loop every PNG user writes, into a fresh RGBA buffer.
@@ -154,15 +150,15 @@ int main(int argc, char** argv) {
         atlas.reset();
     }
     engine::GameLoop::ResetAll();
-    const double load = Median(loadMs), png = Median(pngMs);
+    const double load = bench::Median(loadMs), png = bench::Median(pngMs);
     std::printf("bench_levelload: level %s, %zu groups per picture, %d runs\n", id.c_str(), groups, runs);
     std::printf(
         "  level load (scene file %.1f ms + atlas pixels %.1f ms + sprites, masks, both pictures %.1f ms): "
         "median %.1f ms\n",
-        Median(fileMs), Median(pixelsMs), Median(objectsMs), load);
+        bench::Median(fileMs), bench::Median(pixelsMs), bench::Median(objectsMs), load);
     std::printf("  baseline, libpng decode of the same atlas PNG: median %.1f ms\n", png);
     std::printf("  for comparison, the same load with the atlas from its PNG: median %.1f ms\n",
-                Median(pngPathMs));
+                bench::Median(pngPathMs));
     std::printf("  ratio load / libpng: %.2f (goal <= 1.0)\n", load / png);
     return 0;
 }

@@ -9,25 +9,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-template <class F>
-double MedianMs(int runs, F&& f) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = Clock::now();
-        f();
-        t.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-}  // namespace
 
 int main() {
     Log::SetConsoleLevel(LogLevel::Warning);
@@ -45,12 +32,12 @@ int main() {
     const auto bytes = picture.EncodePng();
     std::printf("picture: 2048x1024 RGBA, %zu bytes of PNG\n", bytes.size());
 
-    const double ours = MedianMs(15, [&] {
+    const double ours = bench::MedianMs(15, [&] {
         auto t = Texture::DecodePng(bytes, "bench");
         if (!t) std::puts("decode failed");
     });
     IMG_Init(IMG_INIT_PNG);
-    const double sdl = MedianMs(15, [&] {
+    const double sdl = bench::MedianMs(15, [&] {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         SDL_Surface* s = IMG_Load_RW(rw, 1);
         SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;

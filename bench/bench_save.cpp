@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -21,11 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -72,8 +68,8 @@ int main() {
     std::error_code ec;
     fs::remove_all(dir, ec);
 
-    const double s = Median(save) * 1e6;
-    const double f = Median(file) * 1e6;
+    const double s = bench::Median(save) * 1e6;
+    const double f = bench::Median(file) * 1e6;
     std::printf("bench_save: %d runs, profile document %zu bytes\n", runs, docBytes);
     std::printf("  Profile.Save(true)        median %8.1f us\n", s);
     std::printf("  4 KB file write + fsync   median %8.1f us\n", f);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/storage/KeyValueStore.h"
@@ -21,11 +22,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -69,7 +65,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 
-    const double s = Median(storeTimes), f = Median(fileTimes);
+    const double s = bench::Median(storeTimes), f = bench::Median(fileTimes);
     std::printf("store write 2 KB + flush : median %.1f us over %d rounds\n", s, rounds);
     std::printf("file write 4 KB + fsync  : median %.1f us over %d rounds\n", f, rounds);
     std::printf("ratio store / file       : %.2f (goal <= 3)\n", f > 0 ? s / f : 0.0);
