@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/GameOptions.h"
+#include "game/audio/Sound.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
@@ -58,6 +59,7 @@ void GameFlow::Update() {
     if (!_Level) _Level = engine::FindObjectOfType<LevelPreview>();
     if (_Level && _Level->RemainingCount() == 0) {
         _Won = true;
+        Invoke(&GameFlow::PlayWinSound, WinSoundSeconds);
         Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
     }
 }
@@ -71,6 +73,8 @@ void GameFlow::OpenLevel() {
     engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
     engine::SceneManager::LoadScene(LevelSceneName);
 }
+
+void GameFlow::PlayWinSound() { Sound::Play(SoundName::HogEnd); }
 
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);

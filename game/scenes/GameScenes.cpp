@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/AudioPlayers.h"
+#include "game/audio/Sound.h"
 #include "game/level/LevelHooks.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
@@ -14,6 +16,8 @@ namespace game {
 void RegisterGameScenes() {
     // A level scene opened without a loaded profile goes back to start-up.
     LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
+    // The found marks' rising sounds at the win.
+    LevelHooks::PlayItemSound = &Sound::PlayItem;
     // The start-up scene.
     engine::SceneManager::Register("Loader", [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateRoot("Loader");
@@ -21,6 +25,8 @@ void RegisterGameScenes() {
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
         BuildLoaderScreen(scene);
+        // Effects, music and vibration, made once and kept for the whole run.
+        AudioPlayers::Create();
         // After the title, the player's level.
         root->AddComponent<GameFlow>();
     });

@@ -24,11 +24,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameOptions.h"
+#include "game/audio/AudioPlayers.h"
+#include "game/audio/Sound.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
+#include "game/level/LevelHooks.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/LocationSceneFile.h"
 #include "game/level/LocationSceneLoader.h"
@@ -205,9 +208,11 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     const std::string levels = LevelsFolder();
     const std::string common = CommonFolder();
     auto built = std::make_shared<bool>(false);
+    LevelHooks::PlayItemSound = &Sound::PlayItem;
     engine::SceneManager::Register(SceneName,
                                    [built, levels, common, id = level.LocationID](engine::Scene& scene) {
                                        *built = Build(scene, levels, common, id);
+                                       AudioPlayers::Create();
                                    });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.
@@ -374,8 +379,10 @@ void LevelPreview::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/
     if (!hogGroup) return;
     const std::string key = hogGroup->name();
     if (HogScene* hogScene = LevelScene.Get()) hogScene->CollectUIItem(key);
-    _Remaining -= 1;
     const int total = LevelScene ? LevelScene->TotalItems() : 0;
+    // The found sound climbs with the number of differences found before this one.
+    Sound::PlayItem(total - _Remaining);
+    _Remaining -= 1;
     engine::Log::Info("Found <" + key + ">: " + std::to_string(total - _Remaining) + " of " +
                       std::to_string(total));
     UpdateStatus();
@@ -386,6 +393,7 @@ void LevelPreview::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/
 }
 
 void LevelPreview::MissedHandler(engine::Vector2 pos) {
+    Sound::Play(SoundName::Missclick);
     engine::Log::Info("Miss at canvas " + Point(pos));
 }
 
