@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/Vibration.h"
+#include "game/level/LevelHooks.h"
 #include "game/profile/Profile.h"
 
 namespace game {
@@ -33,13 +34,16 @@ std::vector<std::shared_ptr<engine::AudioClip>> Sound::LoadClips(const std::stri
 
 void Sound::Awake() {
     Instance = this;
+    LevelHooks::PlayItemSound = &Sound::PlayItem;
     _Source = GetComponent<engine::AudioSource>();
     if (static_cast<int>(Clips.size()) != kClipCount)
         engine::Log::Error("Wrong clip count: " + std::to_string(kClipCount));
 }
 
 void Sound::OnDestroy() {
-    if (Instance.Get() == this) Instance = nullptr;
+    if (Instance.Get() != this) return;
+    Instance = nullptr;
+    LevelHooks::PlayItemSound = nullptr;
 }
 
 void Sound::Play(SoundName sound) {

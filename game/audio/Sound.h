@@ -27,9 +27,10 @@ public:
     /// logged with its name and leaves its effect silent.
     static std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(const std::string& folder);
 
-    /// Becomes Instance, takes the object's audio source and checks the clip count.
+    /// Becomes Instance (and the level world's item sound), takes the object's audio source and checks
+    /// the clip count.
     void Awake() override;
-    /// Clears Instance when it is this player.
+    /// Clears Instance and the item sound when it is this player.
     void OnDestroy() override;
 
     /// Plays `sound` on the live player; nothing without one.
