@@ -49,9 +49,21 @@ wait_for() {  # wait_for <fixed text> <seconds>
   exit 1
 }
 
-WID=$(timeout 20 xdotool search --sync --name "Spot the Difference" | head -n 1)
 wait_for "differences (screen pixels" 30
-eval "$(xdotool getwindowgeometry --shell "$WID")"   # WIDTH, HEIGHT of the window
+# The window id, once its geometry can be read (a busy machine may report a window that is not mapped yet).
+GEOMETRY=""
+for ((i = 0; i < 50; i++)); do
+  WID=$(xdotool search --name "Spot the Difference" 2>/dev/null | tail -n 1 || true)
+  if [ -n "$WID" ] && GEOMETRY=$(xdotool getwindowgeometry --shell "$WID" 2>/dev/null); then break; fi
+  GEOMETRY=""
+  sleep 0.2
+done
+if [ -z "$GEOMETRY" ]; then
+  echo "FAIL: the preview window cannot be found"
+  cat "$OUT"
+  exit 1
+fi
+eval "$GEOMETRY"   # WIDTH, HEIGHT of the window
 sleep 0.5
 
 # The first difference on screen in picture 1, with its tap point (pixels from the bottom-left).
