@@ -124,6 +124,7 @@ public:
         if (AsString(Require(root, "", "Format"), "Format") != "diffgame-location")
             Fail("Format", "expected \"diffgame-location\"");
         if (AsInt(Require(root, "", "Version"), "Version") != 1) Fail("Version", "expected 1");
+        if (auto* p = Optional(root, "Builder")) _Out.Builder = AsString(*p, "Builder");
         _Out.LocationID = AsString(Require(root, "", "LocationID"), "LocationID");
         if (!expectedId.empty() && _Out.LocationID != expectedId)
             Fail("LocationID",
@@ -244,6 +245,7 @@ private:
                 layer.Material = AsEnum<PhotoshopHog::MaterialType>(*p, Join(lf, "Material"),
                                                                     &PhotoshopHog::ParseMaterialType,
                                                                     "Standard, Solid, Add, Multiply");
+            if (auto* p = Optional(l, "MaterialName")) layer.MaterialName = AsString(*p, Join(lf, "MaterialName"));
             e.Layers.push_back(std::move(layer));
         }
 
@@ -333,6 +335,81 @@ std::optional<LocationSceneFile> LocationSceneFile::Read(const std::string& path
         return std::nullopt;
     }
     return Parse(*text, path, expectedId, error);
+}
+
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+OJson PositionJson(const engine::Vector3& p) {
+    return OJson::array({p.x, p.y, p.z});
+}
+
+}  // namespace
+
+std::string LocationSceneFile::ToText() const {
+    // One sprite or group a line, so diffs of baked files stay readable; the same data gives the same bytes.
+    std::string text = "{\n";
+    text += "  \"Format\": \"diffgame-location\",\n  \"Version\": 1,\n";
+    if (!Builder.empty()) text += "  \"Builder\": " + OJson(Builder).dump() + ",\n";
+    text += "  \"LocationID\": " + OJson(LocationID).dump() + ",\n";
+    text += "  \"Width\": " + std::to_string(Width) + ",\n  \"Height\": " + std::to_string(Height) + ",\n";
+    text += std::string("  \"Pairs\": ") + (Pairs ? "true" : "false") + ",\n  \"PairsMode\": " +
+            (PairsMode ? "true" : "false") + ",\n";
+    text += "  \"Atlas\": {\n    \"Image\": " + OJson(AtlasImage).dump() + ",\n";
+    if (!AtlasBaked.empty()) text += "    \"Baked\": " + OJson(AtlasBaked).dump() + ",\n";
+    text += "    \"Width\": " + std::to_string(AtlasWidth) + ",\n    \"Height\": " + std::to_string(AtlasHeight) +
+            ",\n    \"PixelsPerUnit\": " + OJson(PixelsPerUnit).dump() + ",\n    \"Sprites\": [\n";
+    for (std::size_t i = 0; i < Sprites.size(); ++i) {
+        const SpriteEntry& s = Sprites[i];
+        OJson o;
+        o["Name"] = s.Name;
+        o["Rect"] = {s.X, s.Y, s.Width, s.Height};
+        o["Pivot"] = {s.Pivot.x, s.Pivot.y};
+        text += "      " + o.dump() + (i + 1 < Sprites.size() ? ",\n" : "\n");
+    }
+    text += "    ]\n  },\n";
+    OJson bg;
+    bg["Sprite"] = BackgroundSprite;
+    bg["Position"] = PositionJson(BackgroundPosition);
+    bg["SortingOrder"] = BackgroundSortingOrder;
+    text += "  \"Background\": " + bg.dump() + ",\n";
+    text += "  \"Groups\": [\n";
+    for (std::size_t i = 0; i < Groups.size(); ++i) {
+        const GroupEntry& g = Groups[i];
+        OJson o;
+        o["Name"] = g.Name;
+        o["ID"] = g.ID;
+        o["GroupType"] = PhotoshopHog::ToString(g.Type);
+        o["Difficulty"] = g.Difficulty;
+        o["Variant"] = g.Variant;
+        if (g.Icon) o["Icon"] = *g.Icon;
+        o["Layers"] = OJson::array();
+        for (const LayerEntry& l : g.Layers) {
+            OJson lo;
+            lo["Type"] = PhotoshopHog::ToString(l.Type);
+            lo["Name"] = l.Name;
+            if (!l.Sprite.empty()) lo["Sprite"] = l.Sprite;
+            lo["Position"] = PositionJson(l.Position);
+            lo["SortingOrder"] = l.SortingOrder;
+            lo["Material"] = PhotoshopHog::ToString(l.Material);
+            if (!l.MaterialName.empty()) lo["MaterialName"] = l.MaterialName;
+            o["Layers"].push_back(std::move(lo));
+        }
+        if (g.Collision) {
+            const CollisionEntry& c = *g.Collision;
+            OJson co;
+            co["Type"] = PhotoshopHog::ToString(c.Type);
+            co["Rect"] = {c.Rect.x, c.Rect.y, c.Rect.width, c.Rect.height};
+            co["MaskWidth"] = c.MaskWidth;
+            co["MaskLength"] = c.MaskLength;
+            co["Mask"] = c.Mask;
+            o["Collision"] = std::move(co);
+        }
+        text += "    " + o.dump() + (i + 1 < Groups.size() ? ",\n" : "\n");
+    }
+    text += "  ]\n}\n";
+    return text;
 }
 
 const LocationSceneFile::SpriteEntry* LocationSceneFile::FindSprite(const std::string& name) const {

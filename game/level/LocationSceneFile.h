@@ -1,6 +1,7 @@
 #pragma once
-// The contents of one location scene file, read and checked (docs/level-format.md): the atlas and its
-// sprites, the background and every group with its layers and hit data. Plain data; no scene objects.
+// The contents of one location scene file (docs/level-format.md): the atlas and its sprites, the
+// background and every group with its layers and hit data. Plain data; no scene objects. The one reader
+// and writer of the format: the game loads levels with it, levelbake writes them and levelcheck reads them.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ public:
         engine::Vector3 Position;
         int SortingOrder = 0;
         PhotoshopHog::MaterialType Material = PhotoshopHog::MaterialType::Standard;
+        std::string MaterialName;  // the named material, when not empty
     };
     struct CollisionEntry {
         PhotoshopHog::CollisionType Type = PhotoshopHog::CollisionType::Pixel;
@@ -45,7 +47,8 @@ public:
         std::optional<CollisionEntry> Collision;
     };
 
-    std::string Path;  // the file read, for messages
+    std::string Path;     // the file read, for messages
+    std::string Builder;  // the tool and version that wrote the file (informative; may be empty)
     std::string LocationID;
     int Width = 0;
     int Height = 0;
@@ -69,6 +72,10 @@ public:
     /// The same for text already in memory; `path` names it in messages.
     static std::optional<LocationSceneFile> Parse(const std::string& text, const std::string& path,
                                                   const std::string& expectedId, std::string& error);
+
+    /// The file's text: every field above (Path aside), one sprite or group a line; the same contents give
+    /// the same bytes. Parse reads it back to the same contents.
+    std::string ToText() const;
 
     /// The sprite of that name, or null.
     const SpriteEntry* FindSprite(const std::string& name) const;

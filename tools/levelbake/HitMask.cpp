@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace levelbake {
 
@@ -98,6 +99,18 @@ int HitMask::Count() const {
     int n = 0;
     for (std::int32_t w : _Words) n += std::popcount(static_cast<std::uint32_t>(w));
     return n;
+}
+
+HitMask HitMask::FromCollision(const game::LocationSceneFile::CollisionEntry& c, int pictureWidth,
+                               int pictureHeight) {
+    const int left = static_cast<int>(std::floor(c.Rect.x + pictureWidth / 2.0));
+    const int top = static_cast<int>(std::floor(pictureHeight / 2.0 - c.Rect.y - c.Rect.height));
+    const int w = static_cast<int>(std::ceil(c.Rect.width)), h = static_cast<int>(std::ceil(c.Rect.height));
+    if (c.Type == game::PhotoshopHog::CollisionType::Pixel) return FromWords(left, top, w, h, c.Mask);
+    HitMask box(left, top, w, h);
+    for (int r = 0; r < h; ++r)
+        for (int col = 0; col < w; ++col) box.Set(col, r, true);
+    return box;
 }
 
 }  // namespace levelbake

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/level/LocationSceneFile.h"
 #include "tools/levelbake/RgbaImage.h"
 
 namespace levelbake {
@@ -24,6 +25,10 @@ public:
     static HitMask FromAlpha(const RgbaImage& image, std::uint8_t threshold = AlphaThreshold);
     /// A mask from stored words (no size checks beyond the word count).
     static HitMask FromWords(int left, int top, int width, int height, std::vector<std::int32_t> words);
+    /// A scene file group's hit area over the artwork pixels of a `pictureWidth` x `pictureHeight`
+    /// picture (a Box fills its rectangle).
+    static HitMask FromCollision(const game::LocationSceneFile::CollisionEntry& collision, int pictureWidth,
+                                 int pictureHeight);
 
     /// Sets every clear cell that the clear cells on the mask's border cannot reach, so the inside of a
     /// wheel, a ring or a frame takes a tap like its rim does.

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/BakedTexture.h"
+#include "game/level/LocationSceneFile.h"
 #include "tools/levelbake/AtlasPacker.h"
 #include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/LevelRecord.h"
@@ -18,7 +18,6 @@
 namespace levelbake {
 
 namespace fs = std::filesystem;
-using ojson = nlohmann::ordered_json;
 
 namespace {
 
@@ -165,78 +164,67 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
             if (l.Sprite >= 0) blit(l.Image, l.Sprite);
 
     // Scene file.
+    game::LocationSceneFile file;
+    file.Builder = "levelbake 1";
+    file.LocationID = id;
+    file.Width = W;
+    file.Height = H;
+    file.Pairs = rec->Pairs;
+    file.AtlasImage = id + ".png";
+    file.AtlasBaked = id + ".tex";
+    file.AtlasWidth = AW;
+    file.AtlasHeight = AH;
     auto centre = [&](const RgbaImage& img) {
-        return ojson::array({img.Left + img.Width / 2.0 - W / 2.0, H / 2.0 - img.Top - img.Height / 2.0, 0});
+        return engine::Vector3{static_cast<float>(img.Left + img.Width / 2.0 - W / 2.0),
+                               static_cast<float>(H / 2.0 - img.Top - img.Height / 2.0), 0.f};
     };
-    std::vector<std::string> spriteLines;
     auto sprite = [&](const std::string& name, int index) {
         const AtlasPacker::Rect& r = packer.Placement(index);
-        ojson s;
-        s["Name"] = name;
-        s["Rect"] = {r.X, r.Y, r.Width, r.Height};
-        s["Pivot"] = {0.5, 0.5};
-        spriteLines.push_back(s.dump());
+        file.Sprites.push_back({name, r.X, r.Y, r.Width, r.Height, {0.5f, 0.5f}});
     };
     sprite(bgLayer.Name, 0);
-    std::vector<std::string> groupLines;
+    file.BackgroundSprite = bgLayer.Name;
+    file.BackgroundPosition = centre(*background);
     int items = 0;
     for (const BakedGroup& g : groups) {
         const LevelRecord::Group& r = *g.Record;
         if (r.Type == LevelRecord::GroupType::Item) ++items;
-        ojson o;
-        o["Name"] = r.Name;
-        o["ID"] = r.ID;
-        o["GroupType"] = LevelRecord::ToString(r.Type);
-        o["Difficulty"] = r.Difficulty;
-        o["Variant"] = r.Variant;
-        o["Layers"] = ojson::array();
+        game::LocationSceneFile::GroupEntry o;
+        o.Name = r.Name;
+        o.ID = r.ID;
+        o.Type = r.Type;
+        o.Difficulty = r.Difficulty;
+        o.Variant = r.Variant;
         for (const BakedLayer& l : g.Layers) {
-            ojson lo;
-            lo["Type"] = LevelRecord::ToString(l.Record->Type);
-            lo["Name"] = l.Record->Name;
+            game::LocationSceneFile::LayerEntry lo;
+            lo.Type = l.Record->Type;
+            lo.Name = l.Record->Name;
             if (l.Sprite >= 0) {
-                lo["Sprite"] = l.Record->Name;
+                lo.Sprite = l.Record->Name;
                 sprite(l.Record->Name, l.Sprite);
             }
-            lo["Position"] = centre(l.Image);
-            lo["SortingOrder"] = l.SortingOrder;
-            lo["Material"] = LevelRecord::ToString(l.Record->Material);
-            if (!l.Record->MaterialName.empty()) lo["MaterialName"] = l.Record->MaterialName;
-            o["Layers"].push_back(std::move(lo));
+            lo.Position = centre(l.Image);
+            lo.SortingOrder = l.SortingOrder;
+            lo.Material = l.Record->Material;
+            lo.MaterialName = l.Record->MaterialName;
+            o.Layers.push_back(std::move(lo));
         }
         if (g.Mask) {
             const HitMask& m = *g.Mask;
-            ojson c;
-            c["Type"] = LevelRecord::ToString(g.Collision);
-            c["Rect"] = {m.Left() - W / 2, H / 2 - m.Top() - m.Height(), m.Width(), m.Height()};
-            const bool pixel = g.Collision == LevelRecord::CollisionType::Pixel;
-            c["MaskWidth"] = pixel ? m.Width() : 0;
-            c["MaskLength"] = pixel ? m.Length() : 0;
-            c["Mask"] = pixel ? ojson(m.Words()) : ojson::array();
-            o["Collision"] = std::move(c);
+            game::LocationSceneFile::CollisionEntry c;
+            c.Type = g.Collision;
+            c.Rect = engine::Rect(static_cast<float>(m.Left() - W / 2), static_cast<float>(H / 2 - m.Top() - m.Height()),
+                                  static_cast<float>(m.Width()), static_cast<float>(m.Height()));
+            if (g.Collision == LevelRecord::CollisionType::Pixel) {
+                c.MaskWidth = m.Width();
+                c.MaskLength = m.Length();
+                c.Mask = m.Words();
+            }
+            o.Collision = std::move(c);
         }
-        groupLines.push_back(o.dump());
+        file.Groups.push_back(std::move(o));
     }
-
-    const std::string imageName = id + ".png";
-    std::string text = "{\n";
-    text += "  \"Format\": \"diffgame-location\",\n  \"Version\": 1,\n  \"Builder\": \"levelbake 1\",\n";
-    text += "  \"LocationID\": " + ojson(id).dump() + ",\n";
-    text += "  \"Width\": " + std::to_string(W) + ",\n  \"Height\": " + std::to_string(H) + ",\n";
-    text += std::string("  \"Pairs\": ") + (rec->Pairs ? "true" : "false") + ",\n  \"PairsMode\": false,\n";
-    text += "  \"Atlas\": {\n    \"Image\": " + ojson(imageName).dump() +
-            ",\n    \"Baked\": " + ojson(id + ".tex").dump() + ",\n";
-    text += "    \"Width\": " + std::to_string(AW) + ",\n    \"Height\": " + std::to_string(AH) +
-            ",\n    \"PixelsPerUnit\": 1,\n    \"Sprites\": [\n";
-    for (std::size_t i = 0; i < spriteLines.size(); ++i)
-        text += "      " + spriteLines[i] + (i + 1 < spriteLines.size() ? ",\n" : "\n");
-    text += "    ]\n  },\n";
-    text += "  \"Background\": {\"Sprite\": " + ojson(bgLayer.Name).dump() +
-            ", \"Position\": " + centre(*background).dump() + ", \"SortingOrder\": 0},\n";
-    text += "  \"Groups\": [\n";
-    for (std::size_t i = 0; i < groupLines.size(); ++i)
-        text += "    " + groupLines[i] + (i + 1 < groupLines.size() ? ",\n" : "\n");
-    text += "  ]\n}\n";
+    const std::string text = file.ToText();
 
     std::error_code ec;
     fs::create_directories(outDir, ec);

@@ -206,16 +206,16 @@ std::optional<LevelRecord> LevelRecord::Parse(const std::string& text, const std
 }
 
 const char* LevelRecord::ToString(GroupType value) {
-    return kGroupTypes[static_cast<int>(value)];
+    return game::PhotoshopHog::ToString(value);
 }
 const char* LevelRecord::ToString(LayerType value) {
-    return value == LayerType::Count ? "Count" : kLayerTypes[static_cast<int>(value)];
+    return game::PhotoshopHog::ToString(value);
 }
 const char* LevelRecord::ToString(MaterialType value) {
-    return kMaterialTypes[static_cast<int>(value)];
+    return game::PhotoshopHog::ToString(value);
 }
 const char* LevelRecord::ToString(CollisionType value) {
-    return kCollisionTypes[static_cast<int>(value)];
+    return game::PhotoshopHog::ToString(value);
 }
 
 }  // namespace levelbake

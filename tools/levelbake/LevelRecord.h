@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "game/level/PhotoshopHog.h"
+
 namespace levelbake {
 
 class LevelRecord {
 public:
-    enum class GroupType { Element = 0, Item = 1 };
-    enum class LayerType { Image = 0, Cover = 1, Shadow = 2, Mask = 3, Count = 4 };
-    enum class MaterialType { Standard = 0, Solid = 1, Add = 2, Multiply = 3 };
-    enum class CollisionType { None = 0, Pixel = 1, Box = 2 };
+    // The kinds are the level format's own.
+    using GroupType = game::PhotoshopHog::GroupType;
+    using LayerType = game::PhotoshopHog::LayerType;
+    using MaterialType = game::PhotoshopHog::MaterialType;
+    using CollisionType = game::PhotoshopHog::CollisionType;
 
     struct Layer {
         LayerType Type = LayerType::Image;

@@ -7,25 +7,32 @@
 
 #include "engine/render/BakedTexture.h"
 #include "tools/levelbake/HitMask.h"
-#include "tools/levelbake/LocationFile.h"
+#include "game/level/LocationSceneFile.h"
 #include "tools/levelbake/PngFile.h"
 
 namespace levelcheck {
 
 using levelbake::HitMask;
-using levelbake::LocationFile;
+using game::LocationSceneFile;
+using Group = LocationSceneFile::GroupEntry;
+
+namespace {
+bool IsItem(const Group& g) {
+    return g.Type == game::PhotoshopHog::GroupType::Item;
+}
+}  // namespace
 
 LevelChecker::LevelChecker(Rules rules) : _Rules(std::move(rules)) {}
 
 std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const {
     std::vector<std::string> failures;
     std::string error;
-    std::optional<LocationFile> file = LocationFile::Read(sceneFile, error);
+    std::optional<LocationSceneFile> file = LocationSceneFile::Read(sceneFile, "", error);
     if (!file) return {error};
-    const LocationFile& f = *file;
+    const LocationSceneFile& f = *file;
     const std::string level = f.LocationID.empty() ? sceneFile : f.LocationID;
     auto fail = [&](const std::string& what) { failures.push_back(level + ": " + what); };
-    auto item = [](const LocationFile::Group& g) { return "item \"" + g.Name + "\": "; };
+    auto item = [](const Group& g) { return "item \"" + g.Name + "\": "; };
 
     if (f.Width <= 0 || f.Height <= 0 || f.Width != 2 * f.Height)
         fail("picture " + std::to_string(f.Width) + "x" + std::to_string(f.Height) +
@@ -35,12 +42,12 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     std::vector<int> items;
     std::set<std::string> keys;
     for (std::size_t i = 0; i < f.Groups.size(); ++i) {
-        const LocationFile::Group& g = f.Groups[i];
-        if (!g.Item) continue;
+        const Group& g = f.Groups[i];
+        if (!IsItem(g)) continue;
         items.push_back(static_cast<int>(i));
         if (!keys.insert(g.Name).second) fail(item(g) + "key used by two items");
         if (!f.Pairs && g.ID != g.Name) fail(item(g) + "ID \"" + g.ID + "\" differs from its key");
-        if (g.CollisionType.empty()) fail(item(g) + "has no hit area");
+        if (!g.Collision) fail(item(g) + "has no hit area");
     }
     if (static_cast<int>(items.size()) < _Rules.MinItems)
         fail(std::to_string(items.size()) + " items, at least " + std::to_string(_Rules.MinItems) +
@@ -54,15 +61,15 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     const double hw = f.Width / 2.0, hh = f.Height / 2.0;
     std::vector<HitMask> areas(f.Groups.size());
     for (std::size_t i = 0; i < f.Groups.size(); ++i) {
-        const LocationFile::Group& g = f.Groups[i];
-        if (g.CollisionType.empty()) continue;
-        if (g.RectX < -hw || g.RectY < -hh || g.RectX + g.RectW > hw || g.RectY + g.RectH > hh ||
-            g.RectW <= 0 || g.RectH <= 0) {
-            fail((g.Item ? item(g) : "group \"" + g.Name + "\": ") +
-                 "hit rectangle lies outside the picture");
+        const Group& g = f.Groups[i];
+        if (!g.Collision) continue;
+        const engine::Rect& r = g.Collision->Rect;
+        if (r.x < -hw || r.y < -hh || r.x + r.width > hw || r.y + r.height > hh || r.width <= 0 ||
+            r.height <= 0) {
+            fail((IsItem(g) ? item(g) : "group \"" + g.Name + "\": ") + "hit rectangle lies outside the picture");
             continue;
         }
-        areas[i] = f.HitArea(g);
+        areas[i] = HitMask::FromCollision(*g.Collision, f.Width, f.Height);
     }
 
     // Atlas pixels, to know what each group draws.
@@ -82,8 +89,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     const int W = f.Width, H = f.Height;
     std::vector<int> owner(static_cast<std::size_t>(W) * H, -1);
     for (int i = static_cast<int>(f.Groups.size()) - 1; i >= 0; --i) {
-        const LocationFile::Group& g = f.Groups[i];
-        if (g.Item && !areas[i].Empty()) {
+        const Group& g = f.Groups[i];
+        if (IsItem(g) && !areas[i].Empty()) {
             const HitMask& m = areas[i];
             int open = 0;
             std::map<int, int> coveredBy;
@@ -107,16 +114,16 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
                      (who.empty() ? "" : "; covered by \"" + who + "\""));
             }
         }
-        for (const LocationFile::Layer& l : g.Layers) {
-            if (l.Sprite.empty() || l.Type == "Mask") continue;
-            auto s = f.Sprites.find(l.Sprite);
-            if (s == f.Sprites.end()) {
+        for (const LocationSceneFile::LayerEntry& l : g.Layers) {
+            if (l.Sprite.empty() || l.Type == game::PhotoshopHog::LayerType::Mask) continue;
+            const LocationSceneFile::SpriteEntry* s = f.FindSprite(l.Sprite);
+            if (!s) {
                 fail("group \"" + g.Name + "\": layer sprite \"" + l.Sprite + "\" is not in the atlas");
                 continue;
             }
-            const LocationFile::SpriteRect& r = s->second;
-            const int left = static_cast<int>(std::lround(l.X - r.PivotX * r.Width + hw));
-            const int top = static_cast<int>(std::lround(hh - (l.Y - r.PivotY * r.Height) - r.Height));
+            const LocationSceneFile::SpriteEntry& r = *s;
+            const int left = static_cast<int>(std::lround(l.Position.x - r.Pivot.x * r.Width + hw));
+            const int top = static_cast<int>(std::lround(hh - (l.Position.y - r.Pivot.y * r.Height) - r.Height));
             for (int v = 0; v < r.Height; ++v) {
                 const int y = top + v;
                 if (y < 0 || y >= H || r.Y + v < 0 || r.Y + v >= ah) continue;

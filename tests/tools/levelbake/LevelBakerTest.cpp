@@ -9,13 +9,15 @@
 
 #include "tests/support/Harness.h"
 #include "engine/render/BakedTexture.h"
+#include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/LevelBaker.h"
-#include "tools/levelbake/LocationFile.h"
+#include "game/level/LocationSceneFile.h"
 #include "tools/levelbake/PngFile.h"
 
 namespace fs = std::filesystem;
 using levelbake::LevelBaker;
-using levelbake::LocationFile;
+using game::LocationSceneFile;
+using game::PhotoshopHog;
 
 namespace {
 
@@ -28,7 +30,7 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-const LocationFile::Group& GroupNamed(const LocationFile& f, const std::string& name) {
+const LocationSceneFile::GroupEntry& GroupNamed(const LocationSceneFile& f, const std::string& name) {
     for (const auto& g : f.Groups)
         if (g.Name == name) return g;
     throw std::runtime_error("no group " + name);
@@ -40,7 +42,7 @@ TEST(LevelBaker, PlacesLayersAndHitAreasWhereTheArtworkDrawsThem) {
     testing_support::TempDir out;
     std::string error;
     ASSERT_TRUE(LevelBaker::Bake(kFixtures + "/tiny/level.json", out.path(), error)) << error;
-    auto file = LocationFile::Read(out.File("tiny.level.json"), error);
+    auto file = LocationSceneFile::Read(out.File("tiny.level.json"), "tiny", error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->Width, 512);
     EXPECT_EQ(file->Height, 256);
@@ -48,41 +50,49 @@ TEST(LevelBaker, PlacesLayersAndHitAreasWhereTheArtworkDrawsThem) {
     ASSERT_EQ(file->Groups.size(), 21u);  // the background is not a group
     EXPECT_EQ(file->Groups[0].Name, "table");
     EXPECT_EQ(file->Groups[1].Name, "bee");
-    const auto& bg = file->Sprites.at("background");
-    EXPECT_EQ(bg.Width, 512);
-    EXPECT_EQ(bg.Height, 256);
+    const auto* bg = file->FindSprite("background");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->Width, 512);
+    EXPECT_EQ(bg->Height, 256);
 
     // item_19: a right triangle over artwork x 380..410, y 185..215 (right angle bottom-left), stroke 3.
     const auto& tri = GroupNamed(*file, "item_19");
-    EXPECT_EQ(tri.CollisionType, "Pixel");
-    EXPECT_NEAR(tri.RectX, 380 - 256 - 1.5, 1.0);  // world x of the left edge
-    EXPECT_NEAR(tri.RectY, 128 - 215 - 1.5, 1.0);  // world y of the bottom edge
-    const levelbake::HitMask m = file->HitArea(tri);
-    EXPECT_EQ(m.Width(), tri.MaskWidth);
+    ASSERT_TRUE(tri.Collision);
+    EXPECT_EQ(tri.Collision->Type, PhotoshopHog::CollisionType::Pixel);
+    EXPECT_NEAR(tri.Collision->Rect.x, 380 - 256 - 1.5, 1.0);  // world x of the left edge
+    EXPECT_NEAR(tri.Collision->Rect.y, 128 - 215 - 1.5, 1.0);  // world y of the bottom edge
+    const auto m = levelbake::HitMask::FromCollision(*tri.Collision, file->Width, file->Height);
+    EXPECT_EQ(m.Width(), tri.Collision->MaskWidth);
     // Mask row 0 is the bottom: full near the bottom, only the left edge near the top.
     EXPECT_TRUE(m.Get(m.Width() - 4, 2));
     EXPECT_TRUE(m.Get(2, m.Height() - 4));
     EXPECT_FALSE(m.Get(m.Width() - 4, m.Height() - 4));
     // The image layer's pivot sits at the centre of its drawn box.
     const auto& image = tri.Layers[0];
-    EXPECT_EQ(image.Type, "Image");
-    EXPECT_NEAR(image.X, 395 - 256, 1.0);
-    EXPECT_NEAR(image.Y, 128 - 200, 1.0);
+    EXPECT_EQ(image.Type, PhotoshopHog::LayerType::Image);
+    EXPECT_NEAR(image.Position.x, 395 - 256, 1.0);
+    EXPECT_NEAR(image.Position.y, 128 - 200, 1.0);
 
     // bee: hit area from its 40x40 mask layer, not its 30x30 image; the mask layer has no sprite.
     const auto& bee = GroupNamed(*file, "bee");
-    EXPECT_EQ(bee.RectW, 40);
-    EXPECT_EQ(bee.RectH, 40);
+    ASSERT_TRUE(bee.Collision);
+    EXPECT_EQ(bee.Collision->Rect.width, 40);
+    EXPECT_EQ(bee.Collision->Rect.height, 40);
     EXPECT_EQ(bee.Layers.size(), 3u);
-    EXPECT_EQ(file->HitArea(bee).Count(), 1600);
-    for (const auto& l : bee.Layers) EXPECT_EQ(l.Sprite.empty(), l.Type == "Mask") << l.Type;
+    EXPECT_EQ(levelbake::HitMask::FromCollision(*bee.Collision, file->Width, file->Height).Count(), 1600);
+    for (const auto& l : bee.Layers)
+        EXPECT_EQ(l.Sprite.empty(), l.Type == PhotoshopHog::LayerType::Mask) << PhotoshopHog::ToString(l.Type);
 
     // pizza: a Box collision stores no mask.
     const auto& pizza = GroupNamed(*file, "pizza");
-    EXPECT_EQ(pizza.CollisionType, "Box");
-    EXPECT_EQ(pizza.MaskLength, 0);
-    EXPECT_TRUE(pizza.Mask.empty());
-    EXPECT_TRUE(GroupNamed(*file, "table").CollisionType.empty());
+    ASSERT_TRUE(pizza.Collision);
+    EXPECT_EQ(pizza.Collision->Type, PhotoshopHog::CollisionType::Box);
+    EXPECT_EQ(pizza.Collision->MaskLength, 0);
+    EXPECT_TRUE(pizza.Collision->Mask.empty());
+    EXPECT_FALSE(GroupNamed(*file, "table").Collision);
+
+    // The writer gives back the very text it was read from.
+    EXPECT_EQ(file->ToText(), Slurp(out.File("tiny.level.json")));
 
     // The baked texture holds exactly the atlas PNG's pixels.
     int pw = 0, ph = 0, tw = 0, th = 0;

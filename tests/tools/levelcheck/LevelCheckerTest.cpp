@@ -80,7 +80,7 @@ TEST(LevelChecker, EachBrokenPropertyFailsNamingLevelAndItem) {
              groupNamed(j, "item_05")["Name"] = "item_04";
              groupNamed(j, "item_04")["ID"] = "item_04";
          },
-         "tiny: item \"item_04\": key used by two items"},
+         "Name: item key \"item_04\" is used twice"},
         {"ID differs", [&](json& j) { groupNamed(j, "item_06")["ID"] = "x"; },
          "tiny: item \"item_06\": ID \"x\" differs from its key"},
         {"not 2:1", [&](json& j) { j["Height"] = 300; },
