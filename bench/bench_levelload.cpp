@@ -18,6 +18,7 @@
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/AssetFolder.h"
 #include "game/level/HogWorld.h"
 #include "game/level/LocationSceneFile.h"
 #include "game/level/LocationSceneLoader.h"
@@ -64,7 +65,7 @@ bool DecodeWithLibpng(const std::string& path, std::vector<std::uint8_t>& out) {
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
-    const std::string levels = DIFFGAME_BUILT_LEVELS_DIR;
+    const std::string levels = engine::AssetFolder::Path() + "/levels";
     std::string id = argc > 1 ? argv[1] : "";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     if (id.empty()) {
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = levels + "/" + id;
     const std::string scenePath = dir + "/" + id + ".level.json";
-    const std::string common = std::string(DIFFGAME_ASSETS_DIR) + "/levels/common";
+    const std::string common = levels + "/common";
 
     std::vector<double> loadMs, fileMs, pixelsMs, objectsMs, pngMs, pngPathMs;
     std::vector<std::uint8_t> spare;  // pixel buffer handed from one load to the next

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
+#include "engine/storage/AssetFolder.h"
 
 namespace engine {
 
@@ -47,8 +48,7 @@ std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font = [] {
         std::vector<std::string> dirs;
         if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
-        if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
-        dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
+        dirs.push_back(AssetFolder::Path() + "/fonts");
         // Latin, Cyrillic and Turkish first; then Chinese and Japanese; then Korean.
         struct File {
             const char* name;

@@ -45,8 +45,9 @@ int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, st
         return 2;
     }
 
-    MetagameConfig config;
-    if (!config.LoadSceneData(DataBase::SceneDataPath())) {
+    bool read = false;
+    const MetagameConfig& config = DataBase::SceneData(&read);
+    if (!read) {
         err << "diffgame: the level list could not be read from " << DataBase::SceneDataPath() << "\n";
         return 1;
     }

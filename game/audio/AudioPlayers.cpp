@@ -7,13 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "engine/storage/AssetFolder.h"
 #include "game/audio/Music.h"
 #include "game/audio/Sound.h"
 #include "game/audio/Vibration.h"
-
-#ifndef DIFFGAME_BUILT_AUDIO_DIR
-#define DIFFGAME_BUILT_AUDIO_DIR "assets/audio"
-#endif
 
 namespace game {
 
@@ -25,7 +22,7 @@ public:
 };
 }  // namespace
 
-std::string AudioPlayers::Folder() { return DIFFGAME_BUILT_AUDIO_DIR; }
+std::string AudioPlayers::Folder() { return engine::AssetFolder::Path() + "/audio"; }
 
 engine::GameObject* AudioPlayers::Create(const std::string& folder) {
     if (Sound::Instance) return nullptr;

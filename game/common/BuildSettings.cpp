@@ -1,11 +1,11 @@
 #include "game/common/BuildSettings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AssetFolder.h"
 
 namespace game {
 
@@ -41,8 +41,7 @@ const nlohmann::json& Settings() {
 }  // namespace
 
 std::string BuildSettings::AssetsPath() {
-    if (const char* env = std::getenv("DIFFGAME_ASSETS"); env && *env) return env;
-    return DIFFGAME_ASSETS_DIR;
+    return engine::AssetFolder::Path();
 }
 
 std::string BuildSettings::SettingsFile() {

@@ -8,7 +8,7 @@ namespace game {
 
 class BuildSettings {
 public:
-    /// The shipped data folder: $DIFFGAME_ASSETS when set, else the folder the build was made from.
+    /// The shipped data folder (engine::AssetFolder).
     static std::string AssetsPath();
     /// The settings file: <assets>/config/settings.json.
     static std::string SettingsFile();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AssetFolder.h"
 #include "engine/render/BakedTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -25,9 +26,6 @@
 #include "game/level/LocationEffects.h"
 #include "game/level/LocationSceneFile.h"
 
-#ifndef DIFFGAME_ASSETS_DIR
-#define DIFFGAME_ASSETS_DIR "assets"
-#endif
 
 namespace game {
 
@@ -116,12 +114,7 @@ bool Failure(const std::string& text, std::string* error) {
 }  // namespace
 
 std::string LocationSceneLoader::DefaultAssetsFolder() {
-#ifdef DIFFGAME_BUILT_LEVELS_DIR
-    // Levels are baked by the build; their folder sits inside a complete assets folder.
-    return std::filesystem::path(DIFFGAME_BUILT_LEVELS_DIR).parent_path().string();
-#else
-    return DIFFGAME_ASSETS_DIR;
-#endif
+    return engine::AssetFolder::Path();
 }
 
 std::string LocationSceneLoader::ScenePath(const std::string& assetsFolder, const std::string& locationId) {

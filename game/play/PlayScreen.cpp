@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/AssetFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -21,10 +22,6 @@
 #include "game/level/LocationSceneFile.h"
 #include "game/level/LocationSceneLoader.h"
 #include "game/play/LevelPlay.h"
-
-#ifndef DIFFGAME_ASSETS_DIR
-#define DIFFGAME_ASSETS_DIR "assets"
-#endif
 
 namespace game {
 
@@ -92,15 +89,9 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
 
 }  // namespace
 
-std::string PlayScreen::LevelsFolder() {
-#ifdef DIFFGAME_BUILT_LEVELS_DIR
-    return DIFFGAME_BUILT_LEVELS_DIR;
-#else
-    return std::string(DIFFGAME_ASSETS_DIR) + "/levels";
-#endif
-}
+std::string PlayScreen::LevelsFolder() { return engine::AssetFolder::Path() + "/levels"; }
 
-std::string PlayScreen::CommonFolder() { return std::string(DIFFGAME_ASSETS_DIR) + "/levels/common"; }
+std::string PlayScreen::CommonFolder() { return engine::AssetFolder::Path() + "/levels/common"; }
 
 LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFolder,
                              const std::string& commonFolder, const std::string& locationId) {

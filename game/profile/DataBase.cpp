@@ -20,6 +20,18 @@ std::string DataBase::SceneDataPath() {
     return BuildSettings::AssetsPath() + "/config/metagame.json";
 }
 
+const game::MetagameConfig& DataBase::SceneData(bool* ok) {
+    static bool read = false;
+    static const game::MetagameConfig data = [] {
+        game::MetagameConfig c;
+        read = c.LoadSceneData(SceneDataPath());
+        if (!read) engine::Log::Error("The level list cannot be read <" + SceneDataPath() + ">");
+        return c;
+    }();
+    if (ok) *ok = read;
+    return data;
+}
+
 void DataBase::Awake() {
     if (Instance) {
         engine::Log::Error("DataBase::Instance is not null");

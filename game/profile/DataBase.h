@@ -23,6 +23,10 @@ public:
     static game::MetagameConfig& MetagameConfig();
     /// The scene-data file of the shipped configuration: <assets>/config/metagame.json.
     static std::string SceneDataPath();
+    /// The shipped configuration (level list and tuning), read from SceneDataPath() once, on first use;
+    /// `ok` (when given) tells whether it could be read (if not, the error is logged and the record has
+    /// constructor values and no levels). Every reader of the level list goes through here.
+    static const game::MetagameConfig& SceneData(bool* ok = nullptr);
 
     /// Becomes Instance and starts the remote settings, unless another holder is live.
     void Awake() override;

@@ -16,20 +16,6 @@
 
 namespace game {
 
-namespace {
-
-// The level list, read once from the shipped configuration.
-const MetagameConfig& Config() {
-    static MetagameConfig config = [] {
-        MetagameConfig c;
-        if (!c.LoadSceneData(DataBase::SceneDataPath()))
-            engine::Log::Error("The level list cannot be read <" + DataBase::SceneDataPath() + ">");
-        return c;
-    }();
-    return config;
-}
-
-}  // namespace
 
 int GameFlow::NextLevelIndex(int completed, int levelCount) {
     if (levelCount <= 0) return -1;
@@ -64,7 +50,7 @@ void GameFlow::WinHandler() {
 }
 
 void GameFlow::OpenLevel() {
-    const auto& levels = Config().Levels;
+    const auto& levels = DataBase::SceneData().Levels;
     const int index = NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
     if (index < 0) return;
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];

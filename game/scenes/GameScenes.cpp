@@ -21,7 +21,7 @@ void RegisterGameScenes() {
         engine::GameObject* root = scene.CreateRoot("Loader");
         // The configuration holder, with the shipped level list and tuning as its scene data.
         auto* dataBase = root->AddComponent<DataBase>();
-        dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
+        dataBase->MetagameConfig_ = DataBase::SceneData();
         BuildLoaderScreen(scene);
         // Effects, music and vibration, made once and kept for the whole run.
         AudioPlayers::Create();

@@ -126,9 +126,9 @@ std::optional<TapPoint> FindTapPoint(const HogWorld& w1, const engine::Camera& c
 
 int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
                       int completed) {
-    MetagameConfig config;
-    if (!config.LoadSceneData(DataBase::SceneDataPath()))
-        return Fail(2, "The level list cannot be read <" + DataBase::SceneDataPath() + ">");
+    bool read = false;
+    const MetagameConfig& config = DataBase::SceneData(&read);
+    if (!read) return Fail(2, "The level list cannot be read <" + DataBase::SceneDataPath() + ">");
     const auto count = static_cast<long long>(config.Levels.size());
     if (levelIndex < 0 || levelIndex >= count)
         return Fail(2, "Level index " + std::to_string(levelIndex) + " is outside the level list (0 to " +
