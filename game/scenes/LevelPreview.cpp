@@ -367,7 +367,17 @@ void LevelPreview::LogDifferences(HogWorld* world, HogWorld* world2) const {
 }
 
 void LevelPreview::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::H)) AskHint();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+}
+
+void LevelPreview::AskHint() {
+    HogScene* hogScene = LevelScene.Get();
+    if (!hogScene) return;
+    const HogScene::HintTarget target = hogScene->UseHint();
+    if (!target) return;
+    engine::Log::Info("Hint at world " + Point(target->XY()));
+    if (WorldController* controller = Controller.Get()) controller->ZoomOut(*target);
 }
 
 void LevelPreview::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {

@@ -2,8 +2,8 @@
 // The level designers' preview: one level of the configured list in the window, the two pictures side
 // by side on their two cameras, both camera controllers initialised and coupled, the level generated and
 // tapping working end to end (found marks in both pictures, misses logged, the found marks turning green
-// after the last find). Drag pans, the wheel zooms, two fingers pinch; Esc closes. It runs headless too,
-// with a scripted list of pointer events, for tests and screenshots.
+// after the last find). Drag pans, the wheel zooms, two fingers pinch; H asks for a hint; Esc closes. It
+// runs headless too, with a scripted list of pointer and key events, for tests and screenshots.
 
 #include <string>
 
@@ -57,8 +57,11 @@ public:
     /// First frame: lays out the cameras, initialises and couples the controllers, generates the level,
     /// subscribes to picks and misses and starts play.
     void Start() override;
-    /// Every frame: Esc closes the preview.
+    /// Every frame: H asks for a hint, Esc closes the preview.
     void Update() override;
+    /// A hint as the play screen gives one: the effect over the next difference in both pictures and the
+    /// first camera zoomed out toward it (nothing to hint: logged, the camera stays).
+    void AskHint();
 
     /// A difference was found in either picture: collects it and counts down; the last one starts the win.
     void ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos);
