@@ -11,7 +11,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/level/HintManager.h"
 #include "game/level/HogScene.h"
 #include "game/level/LevelHooks.h"
