@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/FoundManager.h"
@@ -32,9 +33,18 @@ using Json = nlohmann::json;
 constexpr int kFoundMarkSortingOrder = 100000;  // above every layer of a picture
 constexpr int kHintSortingOrder = 100010;       // above the found marks
 constexpr int kPointerSortingOrder = 100020;    // above the hint effects
-// Where the tap glove's sprite sits so that its fingertip (40, 8 of its 120 x 160 pixels) touches the
-// pointer's origin.
+// Where the tap glove's sprite sits so that its fingertip (40, 8 of its 120 x 160 pixels) touches its
+// pivot, and how far the glove turns so that it points down-left, coming in from the upper right.
 constexpr engine::Vector2 kTapHandOffset{20.f, -68.f};
+constexpr float kTapHandTurn = 152.f;
+// Where the fingertip touches, from the pointer's origin: on the item, a little right of and below its
+// centre. The first level's pointers are placed 10 right and 80 below their item, the zoom tutorial's on
+// it. Touching the item from above keeps the glove on screen for items near the picture's bottom edge,
+// where the tutorials' items lie.
+constexpr engine::Vector2 kTapTouchFirstLevel{2.f, 66.f};
+constexpr engine::Vector2 kTapTouchOnItem{12.f, -14.f};
+// The pinch glove is drawn small; the whole pointer is shown at this scale (its clips scale around it).
+constexpr float kPinchScale = 1.5f;
 
 // One drawn part of an effect: a sprite on an object at a path under the effect (a path "A/B" makes
 // A a plain pivot object the part's clip can move, rotate or scale).
@@ -289,21 +299,24 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
               {"Sparkle3", "hint_sparkle", {-24.f, -104.f}, 0.f, {0.f, 0.f}}});
     registry.HintEffectTemplate = hint;
 
-    // Tutorial tap pointers: a glove whose fingertip is the effect's origin, and the ripple of its tap.
-    // The three differ only in which step of the chain they show.
-    const auto tapPointer = [&](const char* name, bool second, bool zoom) {
+    // Tutorial tap pointers: a glove whose fingertip touches the item, and the ripple of its tap. The
+    // three differ in which step of the chain they show and where the touch lies from their origin.
+    const auto tapPointer = [&](const char* name, bool second, bool zoom, engine::Vector2 touch) {
         engine::GameObject* pointer = MakeSkeletalEffect(name, templates, PointerZ, TapPointerSkeleton);
         auto* manager = pointer->AddComponent<TutorialHintManager>();
         manager->IsSecondHint = second;
         manager->IsZoomHint = zoom;
         AddParts(pointer, *this, kPointerSortingOrder,
-                 {{"Ripple", "tap_ripple", {0.f, 0.f}, 0.f, {0.2f, 0.2f}, 0.f},
+                 {{"Ripple", "tap_ripple", touch, 0.f, {0.2f, 0.2f}, 0.f},
                   {"Hand/Sprite", "tap_hand", kTapHandOffset, 0.f, {1.f, 1.f}, 0.f}});
+        engine::Transform& hand = pointer->FindChild("Hand")->transform();
+        hand.SetLocalPosition({touch.x, touch.y, 0.f});
+        hand.SetRotationZ(kTapHandTurn);
         return pointer;
     };
-    registry.TutorialHintEffectTemplate = tapPointer("TutorialHint", false, false);
-    registry.TutorialHint2EffectTemplate = tapPointer("TutorialHint2", true, false);
-    registry.TutorialHint3EffectTemplate = tapPointer("TutorialHint3", false, true);
+    registry.TutorialHintEffectTemplate = tapPointer("TutorialHint", false, false, kTapTouchFirstLevel);
+    registry.TutorialHint2EffectTemplate = tapPointer("TutorialHint2", true, false, kTapTouchFirstLevel);
+    registry.TutorialHint3EffectTemplate = tapPointer("TutorialHint3", false, true, kTapTouchOnItem);
 
     // Zoom tutorial pointer: a glove from the right whose index finger and thumb spread apart around the
     // effect's origin, with a chevron above and below showing the way they go.
@@ -315,6 +328,7 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
               {"Index/Sprite", "pinch_finger", {-26.f, 0.f}, 0.f, {1.f, 1.f}, 0.f},
               {"Thumb/Sprite", "pinch_finger", {-26.f, 0.f}, 0.f, {1.f, 1.15f}, 0.f},
               {"Palm", "pinch_palm", {95.f, 0.f}, 0.f, {1.f, 1.f}, 0.f}});
+    pinch->transform().SetLocalScale({kPinchScale, kPinchScale, 1.f});
     pinch->FindChild("Index")->transform().SetLocalPosition({60.f, 20.f, 0.f});
     pinch->FindChild("Index")->transform().SetRotationZ(5.7f);
     pinch->FindChild("Thumb")->transform().SetLocalPosition({60.f, -20.f, 0.f});
