@@ -3,15 +3,14 @@
 // tests and bit read. Also counts allocations made while resolving.
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -22,21 +21,6 @@
 #include "game/level/HogGroup.h"
 #include "game/level/HogWorld.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -111,14 +95,21 @@ __attribute__((noinline)) int BareResolve(const std::vector<PlainGroup>& groups,
     return -1;
 }
 
-template <class F>
-double BestNsPerTap(F&& run) {
-    double best = 1e30;
-    for (int round = 0; round < 5; ++round) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / kTaps);
+// Each run's best of 7 rounds, the runs taking turns round by round, so a busy machine slows them alike.
+template <class... F>
+std::array<double, sizeof...(F)> BestNsPerTap(F&&... runs) {
+    std::array<double, sizeof...(F)> best;
+    best.fill(1e30);
+    for (int round = 0; round < 7; ++round) {
+        std::size_t i = 0;
+        auto time = [&](auto& run) {
+            const auto t0 = std::chrono::steady_clock::now();
+            run();
+            const auto t1 = std::chrono::steady_clock::now();
+            best[i] = std::min(best[i], std::chrono::duration<double, std::nano>(t1 - t0).count() / kTaps);
+            ++i;
+        };
+        (time(runs), ...);
     }
     return best;
 }
@@ -140,20 +131,23 @@ int main() {
         screenTaps[i] = {taps[i].x + kWidth * 0.5f, taps[i].y + kHeight * 0.5f};
 
     long long hitsPicture = 0, hitsBare = 0, hitsScreen = 0;
-    const long long allocationsBefore = g_Allocations.load();
-    const double picture = BestNsPerTap([&] {
+    auto pictureRun = [&] {
         hitsPicture = 0;
         for (const auto& t : taps) hitsPicture += pic.world->GetHogGroupAtWorld(t) != nullptr;
-    });
-    const double screen = BestNsPerTap([&] {
+    };
+    auto screenRun = [&] {
         hitsScreen = 0;
         for (const auto& t : screenTaps) hitsScreen += pic.world->GetHogGroup(t) != nullptr;
-    });
-    const long long allocations = g_Allocations.load() - allocationsBefore;
-    const double bare = BestNsPerTap([&] {
+    };
+    auto bareRun = [&] {
         hitsBare = 0;
         for (const auto& t : taps) hitsBare += BareResolve(pic.plain, t) >= 0;
-    });
+    };
+    const long long allocationsBefore = bench::Allocations();
+    pictureRun();
+    screenRun();
+    const long long allocations = bench::Allocations() - allocationsBefore;
+    const auto [picture, screen, bare] = BestNsPerTap(pictureRun, screenRun, bareRun);
 
     std::printf("bench_hittest: %d taps on %d tappable groups with masks (%lld hits)\n", kTaps, kGroups,
                 hitsPicture);

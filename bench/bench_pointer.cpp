@@ -4,12 +4,10 @@
 // allocations made per sample once the drag is under way, through HandleSample and through the whole
 // per-frame path (input queue, Process).
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "bench/BenchTiming.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -24,21 +22,6 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++g_Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -144,12 +127,12 @@ int main() {
     long long allocationsFrame = 0;
     const int frames = kSamples / 10;
     const double frame = bench::MedianMs(5, [&] {
-        const long long before = g_Allocations.load();
+        const long long before = bench::Allocations();
         for (int i = 0; i < frames; ++i) {
             engine::Input::OnTouch(7, engine::TouchPhase::Moved, At(i));
             events->Process();
         }
-        allocationsFrame = g_Allocations.load() - before;
+        allocationsFrame = bench::Allocations() - before;
     }) * 1e6 / frames;
     engine::Input::OnTouch(7, engine::TouchPhase::Ended, At(0));
     events->Process();
@@ -159,9 +142,9 @@ int main() {
     events->HandleSample({Kind::Move, 3, 0, {At(0).x + 50.f, At(0).y}});
     long long allocationsDirect = 0;
     const double direct = bench::MedianMs(5, [&] {
-        const long long before = g_Allocations.load();
+        const long long before = bench::Allocations();
         for (int i = 0; i < kSamples; ++i) events->HandleSample({Kind::Move, 3, 0, At(i)});
-        allocationsDirect = g_Allocations.load() - before;
+        allocationsDirect = bench::Allocations() - before;
     }) * 1e6 / kSamples;
 
     int found = 0;

@@ -51,7 +51,8 @@ void RunSystems(FramePhase phase) {
 
 template <class F>
 void ForEachBehaviour(F&& f) {
-    // Copy the list: a callback may start another frame step (never), or collect again (tests).
+    // By index, with the size read each time: a callback may enable components, which joins the list
+    // (and may make it grow), so no iterator is held across a call.
     for (std::size_t i = 0; i < S().behaviours.size(); ++i) {
         Component* c = S().behaviours[i].Get();
         if (c && c->isActiveAndEnabled()) f(*c);

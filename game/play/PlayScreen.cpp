@@ -34,30 +34,12 @@ using engine::Vector2;
 constexpr float kIndicatorThickness = 8.f;  // pixels
 constexpr float kIndicatorInset = 14.f;     // pixels from the picture's edge
 
-// A UI element under `parent`, anchored and sized as given.
-RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                        Vector2 sizeDelta, Vector2 anchoredPosition) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::GetOrAdd(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetSizeDelta(sizeDelta);
-    rt->SetAnchoredPosition(anchoredPosition);
-    return rt;
-}
-
-engine::Image* AddImage(RectTransform* rt, engine::Color color, bool hitTest) {
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = hitTest;
-    return image;
-}
-
 // One picture's screen area with its controller and its two scroll indicators.
 WorldController* MakePictureArea(const char* name, GameObject* canvas, float left, engine::Camera* camera,
                                  MirrorFlipCamera* flip) {
-    RectTransform* area = MakeRect(name, canvas, {left, 0.f}, {left + 0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    RectTransform* area = PlayScreen::MakeRect(name, canvas, {left, 0.f}, {left + 0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
     // Fully transparent: it only catches the pointer.
-    engine::Image* graphic = AddImage(area, {1.f, 1.f, 1.f, 0.f}, true);
+    engine::Image* graphic = PlayScreen::AddImage(area, {1.f, 1.f, 1.f, 0.f}, true);
     auto* controller = area->gameObject()->AddComponent<WorldController>();
     controller->CameraWorld = camera;
     controller->RT = area;
@@ -66,28 +48,45 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
 
     const engine::Color track{0.f, 0.f, 0.f, 0.35f};
     const engine::Color thumb{1.f, 1.f, 1.f, 0.8f};
-    RectTransform* down = MakeRect("ScrollDown", area->gameObject(), {0.f, 0.f}, {1.f, 0.f},
+    RectTransform* down = PlayScreen::MakeRect("ScrollDown", area->gameObject(), {0.f, 0.f}, {1.f, 0.f},
                                    {-4.f * kIndicatorInset, kIndicatorThickness}, {0.f, kIndicatorInset});
-    AddImage(down, track, false);
-    RectTransform* downThumb = MakeRect("Thumb", down->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+    PlayScreen::AddImage(down, track, false);
+    RectTransform* downThumb = PlayScreen::MakeRect("Thumb", down->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {0.f, kIndicatorThickness}, {0.f, 0.f});
-    AddImage(downThumb, thumb, false);
+    PlayScreen::AddImage(downThumb, thumb, false);
     controller->scrollObjectDown = down->gameObject();
     controller->rtScrollDown = downThumb;
 
     RectTransform* leftBar =
-        MakeRect("ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
+        PlayScreen::MakeRect("ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
                  {kIndicatorThickness, -4.f * kIndicatorInset - PlayScreen::TopBarHeight}, {kIndicatorInset, 0.f});
-    AddImage(leftBar, track, false);
-    RectTransform* leftThumb = MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+    PlayScreen::AddImage(leftBar, track, false);
+    RectTransform* leftThumb = PlayScreen::MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                         {kIndicatorThickness, 0.f}, {0.f, 0.f});
-    AddImage(leftThumb, thumb, false);
+    PlayScreen::AddImage(leftThumb, thumb, false);
     controller->scrollObjectLeft = leftBar->gameObject();
     controller->rtScrollLeft = leftThumb;
     return controller;
 }
 
 }  // namespace
+
+RectTransform* PlayScreen::MakeRect(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                                    Vector2 sizeDelta, Vector2 anchoredPosition) {
+    GameObject* go = GameObject::Create(name, parent);
+    RectTransform* rt = RectTransform::GetOrAdd(go);
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetSizeDelta(sizeDelta);
+    rt->SetAnchoredPosition(anchoredPosition);
+    return rt;
+}
+
+engine::Image* PlayScreen::AddImage(RectTransform* rt, engine::Color color, bool hitTest) {
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = hitTest;
+    return image;
+}
 
 std::string PlayScreen::LevelsFolder() { return engine::AssetFolder::Path() + "/levels"; }
 

@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
 class Scene;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -24,6 +29,13 @@ public:
     static std::string LevelsFolder();
     /// Where the game finds the effects every level shares.
     static std::string CommonFolder();
+
+    /// A UI element `name` under `parent`, with its anchors, size and anchored position (builders).
+    static engine::RectTransform* MakeRect(const char* name, engine::GameObject* parent, engine::Vector2 anchorMin,
+                                           engine::Vector2 anchorMax, engine::Vector2 sizeDelta,
+                                           engine::Vector2 anchoredPosition);
+    /// An image of one colour on `rt`, taking pointers when `hitTest` (builders).
+    static engine::Image* AddImage(engine::RectTransform* rt, engine::Color color, bool hitTest);
 
     static constexpr float TopBarHeight = 64.f;  // pixels kept free of scroll indicators at the top
 };

@@ -44,6 +44,7 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 using engine::Vector3;
+using Ui = PlayScreen;
 
 constexpr float kStatusHeight = 32.f;  // pixels of the status line at the top
 
@@ -55,24 +56,6 @@ int Fail(int code, const std::string& message) {
 
 std::string Point(Vector2 p) {
     return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
-}
-
-// A stretched UI element under `parent`.
-RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                        Vector2 sizeDelta, Vector2 anchoredPosition) {
-    GameObject* go = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::GetOrAdd(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetSizeDelta(sizeDelta);
-    rt->SetAnchoredPosition(anchoredPosition);
-    return rt;
-}
-
-engine::Image* AddImage(RectTransform* rt, engine::Color color, bool hitTest) {
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    image->raycastTarget = hitTest;
-    return image;
 }
 
 // A screen point of each picture that taps `key`, nearest the centre of its hit rectangle.
@@ -177,13 +160,13 @@ bool LevelPreview::Build(engine::Scene& scene, const std::string& levelsFolder,
     engine::Canvas* canvas = play->ScreenCanvas.Get();
 
     // The status line: a dark band across the top middle; neither it nor its text takes pointers.
-    RectTransform* band = MakeRect("Status", canvas->gameObject(), {0.5f, 1.f}, {0.5f, 1.f},
+    RectTransform* band = Ui::MakeRect("Status", canvas->gameObject(), {0.5f, 1.f}, {0.5f, 1.f},
                                    {460.f, kStatusHeight}, {0.f, 0.f});
     band->SetPivot({0.5f, 1.f});
     band->SetAnchoredPosition({0.f, 0.f});
-    AddImage(band, {0.f, 0.f, 0.f, 0.55f}, false);
+    Ui::AddImage(band, {0.f, 0.f, 0.f, 0.55f}, false);
     RectTransform* label =
-        MakeRect("Text", band->gameObject(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+        Ui::MakeRect("Text", band->gameObject(), {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
     auto* text = label->gameObject()->AddComponent<engine::Text>();
     text->fontSize = 22.f;
     text->richText = false;
