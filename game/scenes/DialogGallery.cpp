@@ -80,16 +80,11 @@ int DialogGallery::Run(const std::string& name, long long levelIndex, const engi
         return 2;
     }
     return LevelPreview::Run(levelIndex, "", options, LevelPreview::ShowEveryItem, [name](engine::Scene&) {
-        engine::GameObject* canvas = engine::GameObject::Find("PreviewCanvas");
-        if (!canvas) {
-            engine::Log::Error("The gallery needs the preview's canvas");
-            return;
-        }
         // The designers' status line is not part of the play screen.
-        if (engine::GameObject* status = canvas->FindChild("Status")) status->SetActive(false);
+        if (engine::GameObject* status = engine::GameObject::Find("Status")) status->SetActive(false);
         auto* opener = engine::GameObject::Create("DialogGallery")->AddComponent<DialogGalleryOpener>();
         opener->Entry = name;
-        opener->Dialogs = GameDialogs::Build(canvas);
+        opener->Dialogs = GameDialogs::Live();
     });
 }
 

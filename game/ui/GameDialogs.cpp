@@ -170,4 +170,16 @@ GameDialogs::Built GameDialogs::Build(GameObject* canvas) {
     return built;
 }
 
+GameDialogs::Built GameDialogs::Live() {
+    Built live;
+    live.Manager = UIManager::Instance();
+    live.Block = BlockDialog::Instance();
+    live.MessageBox = MessageBoxDialog::Instance();
+    live.Loader = LoaderDialog::Instance();
+    live.Black = BlackDialog::Instance();
+    if (UIManager* m = UIManager::Instance())
+        if (GameObject* layer = m->gameObject()->FindChild("DialogLayer")) live.Layer = layer;
+    return live;
+}
+
 }  // namespace game

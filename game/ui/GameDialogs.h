@@ -29,6 +29,8 @@ public:
     };
     /// Builds them under `canvas` (a Canvas object with a GraphicRaycaster), inside a scene builder.
     static Built Build(engine::GameObject* canvas);
+    /// The live ones (each null when absent).
+    static Built Live();
 };
 
 }  // namespace game

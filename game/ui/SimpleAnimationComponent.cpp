@@ -5,7 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 
 namespace game {
 
