@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogScene.h"
@@ -148,6 +149,8 @@ LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFold
     play->Registry = registry;
     // The dialogs every play screen shares, over the pictures; blocking them blocks the pictures too.
     GameDialogs::Build(canvasGO);
+    // Effects, music and vibration (already there when the game came through the title).
+    AudioPlayers::Create();
     return play;
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/BlockDialog.h"
 
 #include "engine/scene/GameObject.h"
-#include "game/ui/UiSeams.h"
+#include "game/audio/Sound.h"
 
 namespace game {
 
@@ -35,7 +35,7 @@ void BlockDialog::ShowPause() {
 
 void BlockDialog::OnResume() {
     isClosing = true;
-    UiSeams::PlayClick();
+    Sound::Play(SoundName::Click);
     BeforeClosedEvent.Raise();
     Close();
 }

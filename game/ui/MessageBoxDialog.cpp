@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/audio/Sound.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiSeams.h"
 
@@ -89,7 +90,7 @@ bool MessageBoxDialog::Reopening() const {
 }
 
 void MessageBoxDialog::CloseWith(bool outcome) {
-    UiSeams::PlayClick();
+    Sound::Play(SoundName::Click);
     // The outcome belongs to this showing: a box shown again before the close ends keeps its new callback.
     Callback callback = std::move(_Callback);
     _Callback = nullptr;

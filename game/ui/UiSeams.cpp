@@ -6,8 +6,6 @@
 
 namespace game::UiSeams {
 
-void PlayClick() {}
-
 std::string Text(const std::string& id) {
     static const std::map<std::string, std::string> english = {
         {"ErrorTitle", "Oops!"},

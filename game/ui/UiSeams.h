@@ -1,12 +1,10 @@
 #pragma once
-// What the dialogs need from the sound and text subsystems, in one place until those are in.
+// What the dialogs need from the text table and the device, in one place until those are in.
 
 #include <string>
 
 namespace game::UiSeams {
 
-/// Plays the button click.
-void PlayClick();
 /// The text of a UI text id in the player's language.
 std::string Text(const std::string& id);
 /// Opens a link in the system browser.
