@@ -108,7 +108,7 @@ std::optional<TapPoint> FindTapPoint(const HogWorld& w1, const engine::Camera& c
 }  // namespace
 
 int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
-                      int completed) {
+                      int completed, std::function<void(engine::Scene&)> decorate) {
     bool read = false;
     const MetagameConfig& config = DataBase::SceneData(&read);
     if (!read) return Fail(2, "The level list cannot be read <" + DataBase::SceneDataPath() + ">");
@@ -137,8 +137,9 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     const std::string common = PlayScreen::CommonFolder();
     auto built = std::make_shared<bool>(false);
     engine::SceneManager::Register(SceneName::Preview,
-                                   [built, levels, common, id = level.LocationID](engine::Scene& scene) {
+                                   [built, levels, common, id = level.LocationID, decorate](engine::Scene& scene) {
                                        *built = Build(scene, levels, common, id);
+                                       if (*built && decorate) decorate(scene);
                                    });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.
