@@ -11,6 +11,8 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AnalyticsJournal.h"
+#include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -36,6 +38,7 @@ const char* kUsage =
     "  --input FILE        with --preview: play the pointer events listed in FILE\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -116,9 +119,15 @@ int main(int argc, char** argv) {
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
+    // The desktop receivers send nothing anywhere: they write what they would send to analytics.jsonl.
+    if (!cmd.Has("no-analytics"))
+        engine::AnalyticsReceivers::InstallDesktop(engine::DataFolder::Path() + "/" +
+                                                   engine::AnalyticsJournal::FileName);
+
     game::RegisterGameScenes();
     engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
     const int rc = engine::RunLoop(options);
+    engine::AnalyticsReceivers::Uninstall();
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
@@ -11,6 +12,11 @@
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/LevelPreview.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppsFlyerManager.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/services/FacebookManager.h"
+#include "game/services/FirebaseManager.h"
 
 namespace game {
 
@@ -49,12 +55,21 @@ void GameFlow::RegisterScenes() {
 
 void GameFlow::Start() {
     if (!OnTitle) return;
+    FirebaseManager::CheckDependencies();
     Profile::LoadProfile();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->Subscribe();
+    if (FacebookManager* social = FacebookManager::Instance.Get()) social->Initialize();
+    if (AppsFlyerManager* attribution = AppsFlyerManager::Instance.Get()) attribution->SetSubscribed(true);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) {
+        analytics->LogGameStartEvent();
+        analytics->LogTestSegmentEvent();
+    }
     Invoke(&GameFlow::OpenLevel, TitleSeconds);
 }
 
 void GameFlow::Update() {
     if (OnTitle || _Won) return;
+    _PlayTime += engine::Time::DeltaTime();
     if (!_Level) _Level = engine::FindObjectOfType<LevelPreview>();
     if (_Level && _Level->RemainingCount() == 0) {
         _Won = true;
@@ -69,12 +84,22 @@ void GameFlow::OpenLevel() {
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];
     GameOptions::Set(index, level.Config, level.LocationID);
     engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
+    const std::string number = std::to_string(index + 1);
+    const char* type = LocationGameTypeName(level.Config.GameType);
+    const std::initializer_list<std::string_view> started{"lvl", number, "location_game_type", type ? type : ""};
+    CustomAnalytics::Log("level_started", started);
+    if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_started", started);
     engine::SceneManager::LoadScene(LevelSceneName);
 }
 
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);
     Profile::Save(true);
+    const std::string number = std::to_string(GameOptions::LevelIndex() + 1);
+    const std::string seconds = CustomAnalytics::WholeSeconds(_PlayTime);
+    const std::initializer_list<std::string_view> completed{"lvl", number, "level_time", seconds};
+    CustomAnalytics::Log("level_completed", completed);
+    if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_completed", completed);
     OpenLevel();
 }
 

@@ -38,6 +38,7 @@ public:
 private:
     engine::WeakRef<LevelPreview> _Level;
     bool _Won = false;
+    float _PlayTime = 0.f;  // game time since the level opened, until its last difference was found
 };
 
 }  // namespace game
