@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git
+  # the test script's source checks
+  python3
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
@@ -15,8 +17,10 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev
-  # making OGG test sounds (also pulled in by the SDL2_mixer headers)
+  # OGG decoding and encoding (the sound tool, music decoding; also pulled in by the SDL2_mixer headers)
   libvorbis-dev
+  # the sound tool's music renderer and its General MIDI instrument bank
+  libfluidsynth-dev timgm6mb-soundfont
   # level building tool
   librsvg2-dev libcairo2-dev librsvg2-bin libzstd-dev
   # running the window without a display (tests, screenshots)

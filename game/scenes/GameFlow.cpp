@@ -4,14 +4,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameOptions.h"
+#include "game/audio/Sound.h"
+#include "game/common/GameOptions.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/LevelPreview.h"
+#include "game/common/SceneName.h"
+#include "game/play/LevelPlay.h"
+#include "game/play/PlayScreen.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppsFlyerManager.h"
 #include "game/services/CustomAnalytics.h"
@@ -43,18 +45,25 @@ int GameFlow::NextLevelIndex(int completed, int levelCount) {
 }
 
 void GameFlow::RegisterScenes() {
-    engine::SceneManager::Register(LevelSceneName, [](engine::Scene& scene) {
+    engine::SceneManager::Register(SceneName::Hog, [](engine::Scene& scene) {
         const std::string& id = GameOptions::LocationSceneName();
-        if (!LevelPreview::Build(scene, LevelPreview::LevelsFolder(), LevelPreview::CommonFolder(), id)) {
+        LevelPlay* play = PlayScreen::Build(scene, PlayScreen::LevelsFolder(), PlayScreen::CommonFolder(), id);
+        if (!play) {
             engine::Log::Error("Level <" + id + "> cannot be played");
             return;
         }
-        scene.CreateRoot("GameFlow")->AddComponent<GameFlow>()->OnTitle = false;
+        auto* flow = scene.CreateRoot("GameFlow")->AddComponent<GameFlow>();
+        flow->OnTitle = false;
+        play->WinEvent.Add(flow, &GameFlow::WinHandler);
     });
 }
 
 void GameFlow::Start() {
-    if (!OnTitle) return;
+    if (!OnTitle) {
+        _StartTime = engine::Time::GameTime();
+        return;
+    }
+    // The analytics part of start-up: the SDK check first, events only once the profile is loaded.
     FirebaseManager::CheckDependencies();
     Profile::LoadProfile();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->Subscribe();
@@ -67,14 +76,10 @@ void GameFlow::Start() {
     Invoke(&GameFlow::OpenLevel, TitleSeconds);
 }
 
-void GameFlow::Update() {
-    if (OnTitle || _Won) return;
-    _PlayTime += engine::Time::DeltaTime();
-    if (!_Level) _Level = engine::FindObjectOfType<LevelPreview>();
-    if (_Level && _Level->RemainingCount() == 0) {
-        _Won = true;
-        Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
-    }
+void GameFlow::WinHandler() {
+    _PlayTime = engine::Time::GameTime() - _StartTime;
+    Invoke(&GameFlow::PlayWinSound, WinSoundSeconds);
+    Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
 }
 
 void GameFlow::OpenLevel() {
@@ -89,8 +94,10 @@ void GameFlow::OpenLevel() {
     const std::initializer_list<std::string_view> started{"lvl", number, "location_game_type", type ? type : ""};
     CustomAnalytics::Log("level_started", started);
     if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_started", started);
-    engine::SceneManager::LoadScene(LevelSceneName);
+    engine::SceneManager::LoadScene(SceneName::Hog);
 }
+
+void GameFlow::PlayWinSound() { Sound::Play(SoundName::HogEnd); }
 
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 #include "game/profile/Profile.h"
 
 namespace game {

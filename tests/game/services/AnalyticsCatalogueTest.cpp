@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Random.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"

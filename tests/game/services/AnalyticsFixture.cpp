@@ -4,7 +4,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/sdk/AnalyticsReceivers.h"
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/services/AnalyticsManager.h"
