@@ -96,7 +96,8 @@ LazySystem& FrameSystem() {
 // A real device that does not open is reported as information: the silent driver takes over.
 bool TryOpen(bool dummy) {
     auto report = dummy ? Log::Error : Log::Info;
-    if (dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Over SDL_AUDIODRIVER too: the driver it named did not open.
+    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         report(std::string("Could not start the audio system: ") + SDL_GetError());
         return false;

@@ -20,7 +20,9 @@ namespace {
 constexpr int kSamplesPerFrame = 44100 / 60;  // stereo frames of sound per game frame at 60 frames/s
 constexpr int kFindFrame = 120;               // the tap that finds a difference
 constexpr int kMissFrame = 180;               // the tap that finds nothing
-constexpr int kFrames = 240;
+constexpr int kFrames = 230;
+constexpr int kWidth = 640, kHeight = 360;
+constexpr const char* kSize = "640x360";
 
 struct Recording {
     std::vector<std::int16_t> samples;  // interleaved stereo
@@ -61,16 +63,16 @@ protected:
     testing_support::TempDir dir;
 
     // Where the first difference of level 0 can be tapped in the left picture, as the preview reports it
-    // for a new player at the game's window size.
+    // for a new player at the size the game runs at (small, to keep the runs quick).
     Point FirstDifference() {
         const auto out = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0", "--size", "1280x720", "--frames",
+            {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0", "--size", kSize, "--frames",
              "2", "--data-dir", dir.File("preview")},
             dir.File("preview.txt"));
         static const std::regex tap(R"(tap at \((-?\d+), (-?\d+)\) in picture 1 or)");
         for (std::sregex_iterator it(out.output.begin(), out.output.end(), tap), end; it != end; ++it) {
             const Point p{std::stoi((*it)[1]), std::stoi((*it)[2])};
-            if (p.x > 0 && p.x < 640 && p.y > 0 && p.y < 720) return p;
+            if (p.x > 0 && p.x < kWidth / 2 && p.y > 0 && p.y < kHeight) return p;
         }
         ADD_FAILURE() << "no difference on screen in picture 1:\n" << out.output;
         return {0, 0};
@@ -86,11 +88,12 @@ protected:
         // The miss: near the left edge of the left picture, where the first level has no difference.
         std::ofstream(dir.File(name + ".input")) << kFindFrame << " down -1 " << find.x << " " << find.y << "\n"
                                                  << kFindFrame << " up -1 " << find.x << " " << find.y << "\n"
-                                                 << kMissFrame << " down -1 40 400\n"
-                                                 << kMissFrame << " up -1 40 400\n";
+                                                 << kMissFrame << " down -1 20 200\n"
+                                                 << kMissFrame << " up -1 20 200\n";
         const std::string raw = dir.File(name + ".raw");
         const auto run = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--headless", "--level", "0", "--frames", std::to_string(kFrames), "--data-dir", data,
+            {DIFFGAME_GAME, "--headless", "--level", "0", "--size", kSize, "--frames", std::to_string(kFrames),
+             "--data-dir", data,
              "--input", dir.File(name + ".input")},
             dir.File(name + ".txt"),
             {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw, "SDL_DISKAUDIODELAY=0"});
