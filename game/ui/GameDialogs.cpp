@@ -167,9 +167,8 @@ GameDialogs::Built GameDialogs::Build(GameObject* canvas) {
     layer->AddComponent<DialogLayer>();
     built.Layer = layer;
     // The atlas is resampled for the screen as it is now; a later resize draws it scaled.
-    float density = 1.f;
-    if (auto* c = canvas->GetComponent<engine::Canvas>()) density = c->ScaleFactor() * DialogLayer::ScaleFor(c->size());
-    std::shared_ptr<UiKit> kit = UiKit::ForDensity(density);
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    std::shared_ptr<UiKit> kit = c ? UiKit::ForCanvas(*c) : UiKit::ForDensity(1.f);
 
     built.Block = BuildBlock(*kit, layer);
     built.MessageBox = BuildMessageBox(*kit, layer);
