@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
+#include "game/ui/ButtonFeedback.h"
 #include "game/ui/Dialog.h"
 #include "game/ui/LoaderDialog.h"
 #include "game/ui/MessageBoxDialog.h"
@@ -60,6 +61,30 @@ TEST_F(Dialogs, ATapWhileTheBoxOpensReachesNothingOnceOpenItPressesTheButton) {
     EXPECT_EQ(UIManager::BlockCount(), 0);
     Tap({40, 40});
     EXPECT_EQ(picture->presses, 1) << "with the box gone the picture takes taps again";
+}
+
+TEST_F(Dialogs, AHeldButtonSinksAndComesBackWhenThePointerLeavesWithoutAClick) {
+    MessageBoxDialog::ShowNoVideo(Record());
+    Seconds(0.5);
+    engine::GameObject* ok = Ok(Box());
+    auto* feedback = ok->GetComponent<game::ButtonFeedback>();
+    const engine::Vector2 at = Centre(ok);
+    engine::Input::OnMouseButton(0, true, at);
+    Frame();
+    EXPECT_TRUE(feedback->IsPressed());
+    EXPECT_LT(ok->transform().localScale().x, 1.f);
+    ASSERT_TRUE(feedback->Pressed) << "the kit has a pressed face";
+    EXPECT_EQ(feedback->Target->sprite, feedback->Pressed);
+    engine::Input::OnMouseMove({at.x, 40.f});  // off the button
+    Frame();
+    engine::Input::OnMouseButton(0, false, {at.x, 40.f});
+    Frame();
+    EXPECT_FALSE(feedback->IsPressed());
+    EXPECT_EQ(ok->transform().localScale().x, 1.f);
+    EXPECT_EQ(feedback->Target->sprite, feedback->Normal);
+    Seconds(0.5);
+    EXPECT_TRUE(outcomes.empty()) << "released elsewhere, the press is no click";
+    EXPECT_TRUE(Box()->IsVisible());
 }
 
 TEST_F(Dialogs, ClosingMidOpeningTurnsRoundWhereTheClipIs) {
