@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/common/Globals.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/ButtonFeedback.h"
@@ -297,4 +298,21 @@ TEST(DialogWithoutManager, NoVideoWithoutAMessageBoxTellsTheCallerAtOnce) {
     MessageBoxDialog::ShowNoVideo([&](bool ok) { outcome = ok; });
     EXPECT_EQ(outcome, std::optional<bool>(false));
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "MessageBoxDialog not found"));
+}
+
+TEST_F(Dialogs, MissingClipNamesAreLoggedAndTheSelectedClipStays) {
+    SimpleAnimationComponent* anim = Box()->Anim.Get();
+    const float length = anim->LengthForward();
+    ASSERT_GT(length, 0.f);
+    EXPECT_FLOAT_EQ(anim->LengthBackward(), length * 2.f) << "closing runs at twice the speed";
+    anim->SetAnimation("nope");
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "SetAnimation not found nope"));
+    game::Globals::WideScreen = true;
+    anim->SetSecondAnim("dialog_open");
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Not found animation <dialog_open_ws>"));
+    game::Globals::WideScreen = false;
+    h.log().Clear();
+    anim->SetSecondAnim("dialog_open");
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    EXPECT_FLOAT_EQ(anim->LengthForward(), length);
 }
