@@ -120,6 +120,8 @@ bool DialogGallery::Open(const std::string& name, const GameDialogs::Built& dial
 }
 
 void DialogGalleryOpener::Start() {
+    // The designers' status line is not part of the play screen.
+    if (engine::GameObject* status = engine::GameObject::Find("Status")) status->SetActive(false);
     // The play screen's own dialogs when none were given (they are live from their creation on).
     if (!Dialogs.Manager) Dialogs = GameDialogs::Live();
     if (!DialogGallery::Open(Entry, Dialogs)) engine::Log::Error("No dialog <" + Entry + "> in the gallery");
@@ -131,8 +133,6 @@ int DialogGallery::Run(const std::string& name, long long levelIndex, const engi
         return 2;
     }
     return LevelPreview::Run(levelIndex, "", options, LevelPreview::ShowEveryItem, [name](engine::Scene&) {
-        // The designers' status line is not part of the play screen.
-        if (engine::GameObject* status = engine::GameObject::Find("Status")) status->SetActive(false);
         auto* opener = engine::GameObject::Create("DialogGallery")->AddComponent<DialogGalleryOpener>();
         opener->Entry = name;
     });
