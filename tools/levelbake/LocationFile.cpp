@@ -44,9 +44,9 @@ double Num(const json& arr, std::size_t i, const std::string& where) {
 }  // namespace
 
 std::optional<LocationFile> LocationFile::Read(const std::string& path, std::string& error) {
-    const auto text = engine::TextFile::Read(path);
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::LevelFile, error);
     if (!text) {
-        error = path + ": cannot be read";
+        error = path + ": " + error;
         return std::nullopt;
     }
     return Parse(*text, path, error);

@@ -126,7 +126,7 @@ TEST(PreviewRunTest, BadCommandLinesAreRefusedWithExitCode2) {
         {{"--preview", "zero"}, "--preview"},
         {{"--input", dir.File("bad.txt")}, "option --input needs --preview N"},
         {{"--preview", "0", "--input", dir.File("bad.txt")}, "bad.txt:2: kind 'press' is not one of"},
-        {{"--preview", "0", "--input", dir.File("missing.txt")}, "cannot read the input file"},
+        {{"--preview", "0", "--input", dir.File("missing.txt")}, "missing.txt> cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
