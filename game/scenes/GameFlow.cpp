@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
@@ -58,6 +59,7 @@ void GameFlow::Start() {
 }
 
 void GameFlow::WinHandler() {
+    Invoke(&GameFlow::PlayWinSound, WinSoundSeconds);
     Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
 }
 
@@ -70,6 +72,8 @@ void GameFlow::OpenLevel() {
     engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
     engine::SceneManager::LoadScene(SceneName::Hog);
 }
+
+void GameFlow::PlayWinSound() { Sound::Play(SoundName::HogEnd); }
 
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);

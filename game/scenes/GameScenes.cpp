@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/common/SceneName.h"
 #include "game/level/LevelHooks.h"
 #include "game/profile/DataBase.h"
@@ -22,6 +23,8 @@ void RegisterGameScenes() {
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
         BuildLoaderScreen(scene);
+        // Effects, music and vibration, made once and kept for the whole run.
+        AudioPlayers::Create();
         // After the title, the player's level.
         root->AddComponent<GameFlow>();
     });
