@@ -1,8 +1,10 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -50,6 +52,16 @@ int Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt, std::string& erro
 // read-only file, a full disk or an I/O error says nothing about the saved values.
 bool IsDamage(int rc) {
     return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// Why a store could not be opened, in the player's words, from SQLite's code and the system's error.
+std::string PlainReason(int rc, int systemErrno) {
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return "another program is using it";
+    if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
+        return "the disk is full";
+    if ((rc & 0xff) == SQLITE_READONLY || systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+        return "the data folder cannot be written";
+    return "";
 }
 
 KeyValueStore::RetryPolicy& Policy() {
@@ -126,6 +138,7 @@ KeyValueStore::RetryPolicy KeyValueStore::SetRetryPolicy(RetryPolicy policy) {
 bool KeyValueStore::Open(const std::string& path) {
     Close();
     _Path = path;
+    _PlainError.clear();
     _SavingOffReason.clear();
     _KeptAside.clear();
     _ReadFromFile = false;
@@ -148,7 +161,7 @@ bool KeyValueStore::Open(const std::string& path) {
     if (result == OpenResult::Damaged) {
         const std::string kept = KeepAside(path);
         if (kept.empty()) {
-            _SavingOffReason = "the store is damaged (" + error + ") and could not be moved aside";
+            _SavingOffReason = "the saved data is damaged and could not be moved aside";
             Log::Error("The saved data store <" + path + "> is damaged (" + error +
                        ") and could not be moved aside; it is left as it is and nothing will be saved this "
                        "session");
@@ -159,7 +172,7 @@ bool KeyValueStore::Open(const std::string& path) {
         Log::Error("The saved data store <" + path + "> is damaged (" + error + "); kept it as <" + kept +
                    "> and started a fresh store");
         if (OpenFile(path, error) == OpenResult::Ok) return true;
-        _SavingOffReason = "a fresh store could not be made (" + error + ")";
+        _SavingOffReason = _PlainError.empty() ? "a fresh store could not be made" : _PlainError;
         Log::Error("The saved data store <" + path + "> could not be made (" + error +
                    "); progress will not be saved this session");
         OpenMemory();
@@ -168,7 +181,11 @@ bool KeyValueStore::Open(const std::string& path) {
 
     // Locked, read-only, full or failing: the file is never renamed or replaced; what it holds is read
     // if it can be, and the session goes on without saving.
-    _SavingOffReason = error;
+    // SQLite's own words for a folder it cannot make its side files in are only "unable to open".
+    if (_PlainError.empty() && access((parent.empty() ? fs::path(".") : parent).c_str(), W_OK) != 0)
+        _PlainError = PlainReason(SQLITE_CANTOPEN, errno);
+    if (!_PlainError.empty()) error = _PlainError + ": " + error;
+    _SavingOffReason = _PlainError.empty() ? error : _PlainError;
     OpenMemory();
     if (!fs::exists(path, ec)) {
         Log::Error("The saved data store <" + path + "> could not be created (" + error +
@@ -191,6 +208,7 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::string& path, std::
     int rc = sqlite3_open_v2(path.c_str(), &_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = _Db ? sqlite3_errmsg(_Db) : "out of memory";
+        _PlainError = PlainReason(rc, _Db ? sqlite3_system_errno(_Db) : 0);
         Finalize();
         return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
@@ -236,6 +254,7 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::string& path, std::
         rc = Prepare(_Db, sql, stmt, error);
     }
     if (rc != SQLITE_OK || damaged) {
+        _PlainError = PlainReason(rc, sqlite3_system_errno(_Db));
         Finalize();
         return damaged || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
     }

@@ -97,6 +97,7 @@ private:
     bool _Persistent = false;
     bool _ReadFromFile = false;
     std::string _SavingOffReason;
+    std::string _PlainError;  // the last open failure in plain words ("the disk is full"), when known
     std::string _KeptAside;
     std::string _Path;
 };
