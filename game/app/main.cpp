@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
@@ -19,8 +21,10 @@
 #include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
+#include "game/scenes/PointerScript.h"
 
 namespace {
 
@@ -35,7 +39,8 @@ const char* kUsage =
     "  --size WxH          window or drawing size in pixels (default 1280x720)\n"
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
     "  --preview N         open level N of the level list for a look and a play-through\n"
-    "  --input FILE        with --preview: play the pointer events listed in FILE\n"
+    "  --input FILE        with --preview or --level: play the pointer events listed in FILE\n"
+    "  --level N           start the game in level N of the level list (skipping the title)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
     "  --help              show this text\n";
@@ -116,13 +121,14 @@ int main(int argc, char** argv) {
     const auto input = cmd.GetInputFile("input", &error);
     if (!error.empty()) return fail();
     const bool dumpState = game::LevelStateCommand::Requested(cmd);
-    if (input && !preview) return Fail("option --input needs --preview N");
-    if (level && !dumpState) return Fail("option --level needs --dump-state");
+    if (input && !preview && !level) return Fail("option --input needs --preview N or --level N");
     if (dumpState && !level) return Fail("--dump-state needs --level N");
     if (completed && !dumpState && !preview) return Fail("option --completed needs --dump-state or --preview N");
     if (cmd.Has("export-profile") && !cmd.GetOutputFile("export-profile", &error)) return fail();
     if (cmd.Has("import-profile") && !cmd.GetInputFile("import-profile", &error)) return fail();
 
+    // Before any scene is made: the audio device chosen at the title depends on it.
+    engine::Application::SetHeadless(options.headless);
     const std::string logFile = engine::DataFolder::Path() + "/diffgame.log";
     if (!engine::Log::SetLogFile(logFile))
         engine::Log::Warning("The log file <" + logFile + "> cannot be written; messages go to the console only");
@@ -141,9 +147,26 @@ int main(int argc, char** argv) {
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
+    if (level) {
+        const int count = game::GameFlow::LevelCount();
+        if (*level >= count)
+            return Fail("level " + std::to_string(*level) + " is outside the level list (0 to " +
+                        std::to_string(count - 1) + ")");
+        game::GameFlow::StartLevel = static_cast<int>(*level);
+    }
+    std::optional<game::PointerScript> script;
+    if (input) {
+        script = game::PointerScript::Load(*input, error);
+        if (!script) return fail();
+    }
+
     game::RegisterGameScenes();
+    // The script's system goes in before any scene's event system, so each frame's events are handled
+    // in that frame.
+    const int scriptToken = script ? script->Install() : 0;
     engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
     const int rc = engine::RunLoop(options);
+    if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }

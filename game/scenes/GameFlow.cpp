@@ -38,6 +38,8 @@ int GameFlow::NextLevelIndex(int completed, int levelCount) {
     return levelCount > 1 ? engine::Random::Range(0, levelCount - 1) : 0;
 }
 
+int GameFlow::LevelCount() { return static_cast<int>(Config().Levels.size()); }
+
 void GameFlow::RegisterScenes() {
     engine::SceneManager::Register(SceneName::Hog, [](engine::Scene& scene) {
         const std::string& id = GameOptions::LocationSceneName();
@@ -55,7 +57,7 @@ void GameFlow::RegisterScenes() {
 void GameFlow::Start() {
     if (!OnTitle) return;
     Profile::LoadProfile();
-    Invoke(&GameFlow::OpenLevel, TitleSeconds);
+    Invoke(&GameFlow::OpenLevel, StartLevel >= 0 ? 0.f : TitleSeconds);
 }
 
 void GameFlow::WinHandler() {
@@ -65,7 +67,9 @@ void GameFlow::WinHandler() {
 
 void GameFlow::OpenLevel() {
     const auto& levels = Config().Levels;
-    const int index = NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
+    int index = NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
+    if (StartLevel >= 0 && StartLevel < static_cast<int>(levels.size())) index = StartLevel;
+    StartLevel = -1;
     if (index < 0) return;
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];
     GameOptions::Set(index, level.Config, level.LocationID);

@@ -58,6 +58,8 @@ TEST(CommandLineRun, EveryBadOptionIsOneLineAndExitCode2) {
         {{"--preview", huge}, "--preview expects a whole number from 0 to 2147483647"},
         {{"--preview", "99"}, "Level index 99 is outside the level list (0 to 19)"},
         {{"--dump-state", "--level", "99"}, "level 99 is outside the level list"},
+        {{"--level", "99"}, "level 99 is outside the level list (0 to 19)"},
+        {{"--level", huge}, "--level expects a whole number from 0 to 2147483647"},
         {{"--preview", "0", "--completed", huge}, "--completed expects a whole number from 0 to 2147483647"},
         {{"--dump-state", "--level", "0", "--completed", huge}, "--completed expects a whole number"},
         // The wrong kind of value.
@@ -83,11 +85,12 @@ TEST(CommandLineRun, EveryBadOptionIsOneLineAndExitCode2) {
         {{"--preview", "0", "--input", dir.path()}, "is a folder, not a file"},
         {{"--preview", "0", "--input", dir.File("missing.txt")}, "missing.txt': no such file"},
         {{"--preview", "0", "--input", dir.File("bad.txt")}, "bad.txt:2: kind 'press' is not one of"},
+        {{"--level", "0", "--input", dir.path()}, "is a folder, not a file"},
+        {{"--level", "0", "--input", dir.File("bad.txt")}, "bad.txt:2: kind 'press' is not one of"},
         {{"--data-dir", file}, "--data-dir '" + file + "' is a file, not a folder"},
         // Options that need another.
         {{"--screenshot", dir.File("s.png")}, "--screenshot needs --frames N"},
-        {{"--input", dir.File("bad.txt")}, "option --input needs --preview N"},
-        {{"--level", "0"}, "option --level needs --dump-state"},
+        {{"--input", dir.File("bad.txt")}, "option --input needs --preview N or --level N"},
         {{"--dump-state"}, "--dump-state needs --level N"},
         {{"--completed", "3"}, "option --completed needs --dump-state or --preview N"},
     };
@@ -97,8 +100,8 @@ TEST(CommandLineRun, EveryBadOptionIsOneLineAndExitCode2) {
         SCOPED_TRACE(shown);
         auto args = c.args;
         // The data folder goes first, so a case's own --data-dir comes later and wins.
-        args.insert(args.begin(), {"--headless", "--data-dir", data});
-        const auto out = testing_support::RunProgram(DIFFGAME_GAME, args, dir.File("out.txt"));
+        args.insert(args.begin(), {DIFFGAME_GAME, "--headless", "--data-dir", data});
+        const auto out = testing_support::RunProgram(args, dir.File("out.txt"));
         EXPECT_EQ(out.code, 2) << out.output;
         EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
         EXPECT_EQ(out.output.rfind("diffgame: ", 0), 0u) << out.output;

@@ -18,7 +18,9 @@ namespace {
 using Outcome = testing_support::ProgramOutcome;
 
 Outcome RunGame(const std::vector<std::string>& args, const std::string& outputPath) {
-    return testing_support::RunProgram(DIFFGAME_GAME, args, outputPath);
+    std::vector<std::string> all{DIFFGAME_GAME};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing_support::RunProgram(all, outputPath);
 }
 
 int Count(const std::string& text, const std::string& fragment) {

@@ -31,7 +31,9 @@ TEST(LevelCheckRun, NothingToCheckAndBrokenLevelListsAreFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
-        const auto out = testing_support::RunProgram(DIFFGAME_LEVELCHECK, c.args, dir.File("out.txt"));
+        auto args = c.args;
+        args.insert(args.begin(), DIFFGAME_LEVELCHECK);
+        const auto out = testing_support::RunProgram(args, dir.File("out.txt"));
         EXPECT_EQ(out.code, c.code) << out.output;
         EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
     }
