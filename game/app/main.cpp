@@ -21,6 +21,7 @@
 #include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
@@ -43,6 +44,8 @@ const char* kUsage =
     "  --level N           start the game in level N of the level list (skipping the title)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
+    "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
 
 // Every refused command line is one line on the console and exit code 2; nothing has been started yet.
@@ -70,8 +73,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
-                                              "input",          "level",    "completed"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state"};
+                                              "input",          "level",    "completed",
+                                              "dialog"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -134,6 +138,11 @@ int main(int argc, char** argv) {
         engine::Log::Warning("The log file <" + logFile + "> cannot be written; messages go to the console only");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (dumpState) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
+    if (cmd.Has("list-dialogs")) {
+        for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (cmd.Has("dialog")) return game::DialogGallery::Run(cmd.Get("dialog"), preview.value_or(0), options);
     if (preview) {
         // Both whole pictures side by side unless a size is asked for.
         if (!cmd.Has("size")) {
