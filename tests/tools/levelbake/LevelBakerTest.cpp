@@ -220,3 +220,33 @@ TEST(LevelBaker, WarnsWhenTheGameWouldDrawInAnotherOrderThanTheArtwork) {
                                                "\"item_04\" in the game but before it in art.svg"));
     EXPECT_EQ(harness.log().Count(engine::LogLevel::Warning), 1);
 }
+
+TEST(LevelBaker, ASceneFileWithNumbersNoPixelCanHoldIsRefused) {
+    testing_support::TempDir out;
+    std::string error;
+    ASSERT_TRUE(LevelBaker::Bake(kFixtures + "/tiny/level.json", out.path(), error)) << error;
+    const nlohmann::json good = nlohmann::json::parse(Slurp(out.File("tiny.level.json")));
+    const auto withValue = [&](const nlohmann::json::json_pointer& at, double v) {
+        nlohmann::json j = good;
+        j[at] = v;
+        return j.dump();
+    };
+    using Ptr = nlohmann::json::json_pointer;
+    struct Case {
+        Ptr at;
+        double value;
+        const char* refusal;  // the field named and why
+    };
+    const Case cases[] = {
+        {Ptr("/Atlas/Sprites/0/Rect/2"), 1e40, "Atlas.Sprites[0].Rect[2]: expected an integer"},
+        {Ptr("/Atlas/Sprites/0/Rect/0"), -1e40, "Atlas.Sprites[0].Rect[0]: expected an integer"},
+        {Ptr("/Groups/1/Collision/Rect/2"), 1e40, "Groups[1].Collision.Rect[2]: number out of range"},
+        {Ptr("/Groups/1/Collision/Rect/3"), 3e9, "Groups[1].Collision.Rect[3]: number out of range"},
+        {Ptr("/Groups/1/Layers/0/Position/0"), 1e300, "Groups[1].Layers[0].Position[0]: number out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.to_string());
+        EXPECT_FALSE(LocationSceneFile::Parse(withValue(c.at, c.value), "tiny.level.json", "", error));
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+}
