@@ -11,6 +11,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   # storage and data
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
+  # Unicode text case for localized names
+  libicu-dev
   # logging and formatting
   libspdlog-dev libfmt-dev
   # tests and benchmarks

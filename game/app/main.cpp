@@ -17,6 +17,7 @@
 #include "game/app/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/localization/Localization.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
 
@@ -36,6 +37,8 @@ const char* kUsage =
     "  --input FILE        with --preview: play the pointer events listed in FILE\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --language CODE     show the game in this language for this run (En, Ru, Fr, Jp, PtBr, Ko, EsEu,\n"
+    "                      De, It, Tr, ZhHans, ZhHant); the saved choice is left as it is\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -48,7 +51,8 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
-                                              "input",          "level",    "completed"};
+                                              "input",          "level",    "completed",
+                                              "language"};
     const std::set<std::string> switches = {"headless", "help", "dump-state"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
@@ -89,6 +93,16 @@ int main(int argc, char** argv) {
         if (options.frames < 1) return Fail("option --screenshot needs --frames N (N at least 1)");
         options.screenshotPath = cmd.Get("screenshot");
         if (options.screenshotPath.empty()) return Fail("option --screenshot needs a file name");
+    }
+    if (cmd.Has("language")) {
+        const std::string code = cmd.Get("language");
+        const auto language = game::ParseLanguageType(code);
+        if (!language || *language == game::LanguageType::Count) {
+            std::fprintf(stderr, "diffgame: unknown language '%s'; use one of %s\n", code.c_str(),
+                         game::Localization::LanguageList().c_str());
+            return 2;
+        }
+        game::Localization::SetRunLanguage(*language);
     }
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");

@@ -7,6 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/GameOptions.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizeLabel.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
@@ -39,6 +41,7 @@ int GameFlow::NextLevelIndex(int completed, int levelCount) {
 void GameFlow::RegisterScenes() {
     engine::SceneManager::Register(LevelSceneName, [](engine::Scene& scene) {
         const std::string& id = GameOptions::LocationSceneName();
+        Localization::AddTo(scene);
         if (!LevelPreview::Build(scene, LevelPreview::LevelsFolder(), LevelPreview::CommonFolder(), id)) {
             engine::Log::Error("Level <" + id + "> cannot be played");
             return;
@@ -50,6 +53,9 @@ void GameFlow::RegisterScenes() {
 void GameFlow::Start() {
     if (!OnTitle) return;
     Profile::LoadProfile();
+    _ChosenIndex = NextLevelIndex(Profile::Data().Level, static_cast<int>(Config().Levels.size()));
+    if (auto* caption = NextLevelCaption.Get(); caption && _ChosenIndex >= 0)
+        caption->Set(StringName::Level, {std::to_string(_ChosenIndex + 1)});
     Invoke(&GameFlow::OpenLevel, TitleSeconds);
 }
 
@@ -64,7 +70,10 @@ void GameFlow::Update() {
 
 void GameFlow::OpenLevel() {
     const auto& levels = Config().Levels;
-    const int index = NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
+    const int index = _ChosenIndex >= 0 && _ChosenIndex < static_cast<int>(levels.size())
+                          ? _ChosenIndex
+                          : NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
+    _ChosenIndex = -1;
     if (index < 0) return;
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];
     GameOptions::Set(index, level.Config, level.LocationID);

@@ -10,6 +10,7 @@
 namespace game {
 
 class LevelPreview;
+class LocalizeLabel;
 
 class GameFlow : public engine::Component {
 public:
@@ -24,8 +25,9 @@ public:
     static int NextLevelIndex(int completed, int levelCount);
 
     bool OnTitle = true;  // on the title (opens the first level); false: watching a level in play
+    engine::WeakRef<LocalizeLabel> NextLevelCaption;  // on the title: shows the number of the level to open
 
-    /// On the title: loads the saved profile and opens the player's level after a moment.
+    /// On the title: loads the saved profile, shows which level opens and opens it after a moment.
     void Start() override;
     /// In a level: once every difference is found, moves on to the next level after a pause.
     void Update() override;
@@ -38,6 +40,7 @@ public:
 private:
     engine::WeakRef<LevelPreview> _Level;
     bool _Won = false;
+    int _ChosenIndex = -1;  // the level the title announced
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/level/LevelHooks.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizeLabel.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
@@ -20,9 +22,11 @@ void RegisterGameScenes() {
         // The configuration holder, with the shipped level list and tuning as its scene data.
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
-        BuildLoaderScreen(scene);
+        // The text table comes before every label.
+        Localization::AddTo(scene);
+        LocalizeLabel* caption = BuildLoaderScreen(scene);
         // After the title, the player's level.
-        root->AddComponent<GameFlow>();
+        root->AddComponent<GameFlow>()->NextLevelCaption = engine::WeakRef<LocalizeLabel>(caption);
     });
     GameFlow::RegisterScenes();
     // The clean-up scene that every level launch passes through is empty by design.
