@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/app/BuildSettings.h"
-#include "game/app/Globals.h"
+#include "game/common/BuildSettings.h"
+#include "game/common/Globals.h"
 #include "game/profile/Profile.h"
 
 namespace game {

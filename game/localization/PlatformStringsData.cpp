@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
-#include "game/app/BuildSettings.h"
+#include "game/common/BuildSettings.h"
 
 namespace game {
 
