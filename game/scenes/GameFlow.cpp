@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizeLabel.h"
@@ -64,6 +65,7 @@ void GameFlow::Start() {
 }
 
 void GameFlow::WinHandler() {
+    Invoke(&GameFlow::PlayWinSound, WinSoundSeconds);
     Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
 }
 
@@ -79,6 +81,8 @@ void GameFlow::OpenLevel() {
     engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
     engine::SceneManager::LoadScene(SceneName::Hog);
 }
+
+void GameFlow::PlayWinSound() { Sound::Play(SoundName::HogEnd); }
 
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);

@@ -14,6 +14,7 @@ class LocalizeLabel;
 class GameFlow : public engine::Component {
 public:
     static constexpr float TitleSeconds = 1.5f;    // how long the title shows before the first level
+    static constexpr float WinSoundSeconds = 1.5f; // from the last find to the win fanfare
     static constexpr float WinPauseSeconds = 3.f;  // from the last find to the next level
 
     /// Registers the game scene (SceneName::Hog), which plays the level GameOptions names.
@@ -32,6 +33,8 @@ public:
 
     /// Opens the level the player plays next.
     void OpenLevel();
+    /// The win fanfare, once the marks have turned green.
+    void PlayWinSound();
     /// Records the level as completed (when it was the player's next one), saves, and opens the next.
     void CompleteLevel();
 

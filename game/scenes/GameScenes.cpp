@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/common/SceneName.h"
 #include "game/level/LevelHooks.h"
 #include "game/localization/Localization.h"
@@ -26,6 +27,8 @@ void RegisterGameScenes() {
         // The text table comes before every label.
         Localization::AddTo(scene);
         LocalizeLabel* caption = BuildLoaderScreen(scene);
+        // Effects, music and vibration, made once and kept for the whole run.
+        AudioPlayers::Create();
         // After the title, the player's level.
         root->AddComponent<GameFlow>()->NextLevelCaption = engine::WeakRef<LocalizeLabel>(caption);
     });
