@@ -1,6 +1,7 @@
 #include "game/localization/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/common/BuildSettings.h"
@@ -27,6 +28,23 @@ void Localization::Awake() {
     _Instance = engine::WeakRef<Localization>(this);
     Validate();
     _Strings = LocalizedString::CreateDictionary(Strings);
+    ShowLanguage(CurrentLanguage());
+}
+
+void Localization::Update() {
+    if (_Instance.Get() == this && _ShownLanguage != CurrentLanguage()) ShowLanguage(CurrentLanguage());
+}
+
+void Localization::ShowLanguage(LanguageType language) {
+    switch (language) {
+        case LanguageType::Jp: engine::Font::SetHanGlyphs(engine::HanGlyphs::Japanese); break;
+        case LanguageType::Ko: engine::Font::SetHanGlyphs(engine::HanGlyphs::Korean); break;
+        case LanguageType::ZhHans: engine::Font::SetHanGlyphs(engine::HanGlyphs::SimplifiedChinese); break;
+        case LanguageType::ZhHant: engine::Font::SetHanGlyphs(engine::HanGlyphs::TraditionalChinese); break;
+        default: engine::Font::SetHanGlyphs(engine::HanGlyphs::Default); break;
+    }
+    _ShownLanguage = language;
+    LanguageChangedEvent.Raise(language);
 }
 
 std::string Localization::Pick(const std::string& id, const std::vector<std::string>& names) const {
@@ -138,13 +156,13 @@ void Localization::SetLanguage(LanguageType language) {
     }
     Profile::SetLanguageIndex(index);
     _RunLanguage.reset();
-    LanguageChangedEvent.Raise(language);
+    ShowLanguage(language);
 }
 
 void Localization::SetRunLanguage(std::optional<LanguageType> language) {
     if (language && static_cast<int>(*language) >= kLanguages) language.reset();
     _RunLanguage = language;
-    LanguageChangedEvent.Raise(CurrentLanguage());
+    ShowLanguage(CurrentLanguage());
 }
 
 std::string Localization::LanguageList() {

@@ -5,7 +5,8 @@
 //
 // The language is the profile's, unless the command line chose one for the run (--language). Changing
 // it at run time (SetLanguage) raises LanguageChangedEvent, on which every live LocalizeLabel relabels
-// itself.
+// itself, and Han characters are drawn in the forms of the language (Japanese, Korean, Simplified or
+// Traditional Chinese).
 
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ public:
 
     /// Becomes Instance (unless another table is live), checks the table and builds the id lookup.
     void Awake() override;
+    /// Relabels every live label when the language changed by other means (the saved profile loaded).
+    void Update() override;
 
     /// The text of an id in the current language. A missing text in that language falls back to English
     /// with one warning per id; with no live table the error is logged and "<Id>" returned.
@@ -80,11 +83,14 @@ public:
 private:
     // The text for `language` out of `names`, falling back to English with a warning once per id.
     std::string Pick(const std::string& id, const std::vector<std::string>& names) const;
+    // Draws Han characters in the language's forms and relabels every live label.
+    static void ShowLanguage(LanguageType language);
 
     std::unordered_map<std::string, std::vector<std::string>> _Strings;
     mutable std::unordered_set<std::string> _Warned;
     static inline engine::WeakRef<Localization> _Instance;
     static inline std::optional<LanguageType> _RunLanguage;
+    static inline std::optional<LanguageType> _ShownLanguage;  // what the live labels show
 };
 
 }  // namespace game

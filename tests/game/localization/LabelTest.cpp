@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Font.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -111,4 +113,26 @@ TEST_F(LabelTest, LiveLabelsShowTheNewLanguageAndFilledPlaceholders) {
     EXPECT_EQ(caption->text(), "第12關");
     EXPECT_EQ(game::Profile::Data().Language, LanguageType::Jp) << "a run's language is not stored";
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+// One Han character has regional forms: the game's language picks the matching face, so 直 and 骨 are
+// drawn the Japanese way in Japanese and the Chinese way in Chinese, and Traditional differs from
+// Simplified.
+TEST_F(LabelTest, HanCharactersAreDrawnInTheFormsOfTheLanguage) {
+    auto draw = [](LanguageType language, const std::u32string& text) {
+        Localization::SetRunLanguage(language);
+        auto font = engine::Font::Default();
+        engine::Texture target(200, 100);
+        font->Draw(text, 64, engine::Color::White(), target, 10, 80);
+        return target.pixels();
+    };
+    const auto jp = draw(LanguageType::Jp, U"直骨");
+    const auto hans = draw(LanguageType::ZhHans, U"直骨");
+    const auto hant = draw(LanguageType::ZhHant, U"直骨");
+    EXPECT_NE(jp, hans);
+    EXPECT_NE(hant, hans);
+    EXPECT_EQ(draw(LanguageType::ZhHans, U"直骨"), hans) << "the same language draws the same";
+    EXPECT_EQ(draw(LanguageType::Ko, U"한글"), draw(LanguageType::Ko, U"한글"));
+    Localization::SetRunLanguage(std::nullopt);
+    EXPECT_EQ(engine::Font::hanGlyphs(), engine::HanGlyphs::Default);
 }
