@@ -40,6 +40,8 @@ int GameFlow::NextLevelIndex(int completed, int levelCount) {
     return levelCount > 1 ? engine::Random::Range(0, levelCount - 1) : 0;
 }
 
+int GameFlow::LevelCount() { return static_cast<int>(Config().Levels.size()); }
+
 void GameFlow::RegisterScenes() {
     engine::SceneManager::Register(SceneName::Hog, [](engine::Scene& scene) {
         const std::string& id = GameOptions::LocationSceneName();
@@ -58,10 +60,13 @@ void GameFlow::RegisterScenes() {
 void GameFlow::Start() {
     if (!OnTitle) return;
     Profile::LoadProfile();
-    _ChosenIndex = NextLevelIndex(Profile::Data().Level, static_cast<int>(Config().Levels.size()));
+    const int count = static_cast<int>(Config().Levels.size());
+    const bool asked = StartLevel >= 0 && StartLevel < count;
+    _ChosenIndex = asked ? StartLevel : NextLevelIndex(Profile::Data().Level, count);
+    StartLevel = -1;
     if (auto* caption = NextLevelCaption.Get(); caption && _ChosenIndex >= 0)
         caption->Set(StringName::Level, {std::to_string(_ChosenIndex + 1)});
-    Invoke(&GameFlow::OpenLevel, TitleSeconds);
+    Invoke(&GameFlow::OpenLevel, asked ? 0.f : TitleSeconds);
 }
 
 void GameFlow::WinHandler() {

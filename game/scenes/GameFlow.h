@@ -23,6 +23,12 @@ public:
     /// all are done.
     static int NextLevelIndex(int completed, int levelCount);
 
+    /// A level chosen on the command line (--level N): opened at once instead of after the title, and
+    /// only the first time; -1 for none.
+    static inline int StartLevel = -1;
+    /// The number of levels in the shipped level list.
+    static int LevelCount();
+
     bool OnTitle = true;  // on the title (opens the first level); false: following a level in play
     engine::WeakRef<LocalizeLabel> NextLevelCaption;  // on the title: shows the number of the level to open
 
