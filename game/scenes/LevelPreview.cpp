@@ -232,6 +232,20 @@ void LevelPreview::LogDifferences() const {
     }
 }
 
+void LevelPreview::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::H)) AskHint();
+}
+
+void LevelPreview::AskHint() {
+    LevelPlay* play = Play.Get();
+    HogScene* scene = play ? play->LevelScene.Get() : nullptr;
+    if (!scene) return;
+    const HogScene::HintTarget target = scene->UseHint();
+    if (!target) return;
+    engine::Log::Info("Hint at world " + Point(target->XY()));
+    if (WorldController* controller = play->Controller.Get()) controller->ZoomOut(*target);
+}
+
 void LevelPreview::RemainingChangedHandler(int /*remaining*/) {
     UpdateStatus();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The level designers' preview: one level of the configured list on the play screen, both whole pictures
 // side by side, with a status line at the top (level, differences found, zoom) and, in the log, a screen
-// point of each picture that taps each difference. It runs headless too, with a scripted list of pointer
-// events, for tests and screenshots.
+// point of each picture that taps each difference. H asks for a hint. It runs headless too, with a
+// scripted list of pointer and key events, for tests and screenshots.
 
 #include <string>
 
@@ -40,6 +40,11 @@ public:
 
     /// Play has started: logs where each difference can be tapped and shows the status.
     void StartedHandler();
+    /// Every frame: H asks for a hint.
+    void Update() override;
+    /// A hint as the play screen will give one: the effect over the next difference in both pictures and
+    /// the first camera zoomed out toward it (nothing to hint: logged, the camera stays).
+    void AskHint();
     /// A difference was found: the status follows.
     void RemainingChangedHandler(int remaining);
     /// Either camera was placed: the zoom shown in the status line follows the first controller.
