@@ -45,29 +45,25 @@ std::string FindFontFile(const std::string& file, const std::vector<std::string>
 
 namespace {
 
+struct FontFile {
+    const char* name;
+    const char* debianDir;
+    const char* package;
+    int face = -1;  // the face of a collection; -1: a single-face file
+};
+
 HanGlyphs g_HanGlyphs = HanGlyphs::Default;
 
-std::shared_ptr<Font> MakeDefault(HanGlyphs glyphs) {
+// The files of a font in glyph order, from $DIFFGAME_FONTS, the assets or the Debian folders. A missing
+// file is logged once.
+std::shared_ptr<Font> FindFont(const std::vector<FontFile>& files) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
     if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
     dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
-    struct File {
-        const char* name;
-        const char* debianDir;
-        const char* package;
-        int face;  // -1: not a collection
-    };
-    // The faces of Noto Sans CJK's collection, by HanGlyphs (Default has none).
-    static constexpr int kNotoFace[] = {-1, 0, 1, 2, 3};
-    std::vector<File> files = {{"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core", -1}};
-    if (const int face = kNotoFace[static_cast<int>(glyphs)]; face >= 0)
-        files.push_back({"NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto", "fonts-noto-cjk", face});
-    files.push_back({"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback", -1});
-    files.push_back({"NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum", -1});
     static std::vector<std::string> reported;
     std::vector<std::string> paths;
-    for (const File& file : files) {
+    for (const FontFile& file : files) {
         auto d = dirs;
         d.emplace_back(file.debianDir);
         const auto found = FindFontFile(file.name, d);
@@ -84,12 +80,35 @@ std::shared_ptr<Font> MakeDefault(HanGlyphs glyphs) {
     return Font::FromFiles(paths);
 }
 
+// Latin, Cyrillic and Turkish first; then, for a regional choice of Han forms, Noto Sans CJK's face
+// for it; then Chinese and Japanese; then Korean.
+std::shared_ptr<Font> MakeFont(bool bold, HanGlyphs glyphs) {
+    // The faces of Noto Sans CJK's collections, by HanGlyphs (Default has none).
+    static constexpr int kNotoFace[] = {-1, 0, 1, 2, 3};
+    std::vector<FontFile> files = {
+        {bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"}};
+    if (const int face = kNotoFace[static_cast<int>(glyphs)]; face >= 0)
+        files.push_back({bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto",
+                         "fonts-noto-cjk", face});
+    // Droid Sans Fallback has no bold face; its regular one serves Chinese and Japanese.
+    files.push_back({"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"});
+    files.push_back({bold ? "NanumGothicBold.ttf" : "NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"});
+    return FindFont(files);
+}
+
 }  // namespace
 
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> fonts[5];
     auto& font = fonts[static_cast<int>(g_HanGlyphs)];
-    if (!font) font = MakeDefault(g_HanGlyphs);
+    if (!font) font = MakeFont(false, g_HanGlyphs);
+    return font;
+}
+
+std::shared_ptr<Font> Font::Bold() {
+    static std::shared_ptr<Font> fonts[5];
+    auto& font = fonts[static_cast<int>(g_HanGlyphs)];
+    if (!font) font = MakeFont(true, g_HanGlyphs);
     return font;
 }
 

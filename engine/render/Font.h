@@ -26,7 +26,11 @@ public:
     /// CJK (not for Default), Droid Sans Fallback and Nanum Gothic, found under $DIFFGAME_FONTS,
     /// assets/fonts/ or the Debian font folders. A missing file is logged once with its package.
     static std::shared_ptr<Font> Default();
-    /// Chooses the Han forms of the default font from now on (labels lay themselves out again).
+    /// The same families in bold (captions, titles): DejaVu Sans Bold, Noto Sans CJK Bold's regional
+    /// face, Droid Sans Fallback, Nanum Gothic Bold. A label holding it keeps the Han forms it was given.
+    static std::shared_ptr<Font> Bold();
+    /// Chooses the Han forms of the default and bold fonts from now on (labels on the default font lay
+    /// themselves out again).
     static void SetHanGlyphs(HanGlyphs glyphs);
     static HanGlyphs hanGlyphs();
     /// A font from files tried in order for each glyph; "file.ttc#2" names a face of a collection.

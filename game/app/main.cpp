@@ -13,6 +13,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AnalyticsJournal.h"
+#include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -20,6 +22,7 @@
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/localization/Localization.h"
+#include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/PointerScript.h"
@@ -44,6 +47,9 @@ const char* kUsage =
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
     "  --language CODE     show the game in this language for this run (En, Ru, Fr, Jp, PtBr, Ko, EsEu,\n"
     "                      De, It, Tr, ZhHans, ZhHant); the saved choice is left as it is\n"
+    "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
+    "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
+    "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -57,8 +63,8 @@ int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
-                                              "language"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state"};
+                                              "language",       "dialog"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -115,6 +121,19 @@ int main(int argc, char** argv) {
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
+    if (cmd.Has("list-dialogs")) {
+        for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (cmd.Has("dialog")) {
+        long long level = 0;
+        if (cmd.Has("preview")) {
+            auto n = cmd.GetInt("preview", &error);
+            if (!n) return Fail(error.empty() ? "option --preview needs a level number" : error);
+            level = *n;
+        }
+        return game::DialogGallery::Run(cmd.Get("dialog"), level, options);
+    }
     if (cmd.Has("input") && !cmd.Has("preview") && !cmd.Has("level"))
         return Fail("option --input needs --preview N or --level N");
     if (cmd.Has("preview")) {
@@ -158,6 +177,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The desktop receivers send nothing anywhere: they write what they would send to analytics.jsonl.
+    if (!cmd.Has("no-analytics"))
+        engine::AnalyticsReceivers::InstallDesktop(engine::DataFolder::Path() + "/" +
+                                                   engine::AnalyticsJournal::FileName);
+
     game::RegisterGameScenes();
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
@@ -165,6 +189,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
     const int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
+    engine::AnalyticsReceivers::Uninstall();
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }
