@@ -80,9 +80,10 @@ std::vector<LocalizedString> LocalizedString::ParseTable(const std::string& text
 }
 
 std::vector<LocalizedString> LocalizedString::ReadTable(const std::string& path, std::vector<std::string>& errors) {
-    const auto text = engine::TextFile::Read(path);
+    std::string error;
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::TextTable, error);
     if (!text) {
-        errors.push_back(path + ": cannot be read");
+        errors.push_back(path + ": " + error);
         return {};
     }
     return ParseTable(*text, path, errors);

@@ -18,9 +18,10 @@ const PlatformStringsData* PlatformStringsData::Instance() {
 }
 
 std::optional<PlatformStringsData> PlatformStringsData::Load(const std::string& path) {
-    const auto text = engine::TextFile::Read(path);
+    std::string error;
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::ConfigFile, error);
     if (!text) {
-        engine::Log::Error("Platform strings cannot be read <" + path + ">");
+        engine::Log::Error("Platform strings cannot be read <" + path + ">: " + error);
         return std::nullopt;
     }
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
