@@ -10,9 +10,11 @@ PACKAGES=(
   python3
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
-  fonts-dejavu-core fonts-droid-fallback fonts-nanum
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   # storage and data
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
+  # Unicode text case for localized names
+  libicu-dev
   # logging and formatting
   libspdlog-dev libfmt-dev
   # tests and benchmarks

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 echo "== include graph of game/"
 python3 tools/check_includes.py
 
-jobs=$(nproc)
+jobs=${DIFFGAME_JOBS:-$(nproc)}
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build/release -j "$jobs"

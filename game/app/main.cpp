@@ -21,6 +21,7 @@
 #include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/localization/Localization.h"
 #include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
@@ -44,6 +45,8 @@ const char* kUsage =
     "  --level N           start the game in level N of the level list (skipping the title)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --language CODE     show the game in this language for this run (En, Ru, Fr, Jp, PtBr, Ko, EsEu,\n"
+    "                      De, It, Tr, ZhHans, ZhHant); the saved choice is left as it is\n"
     "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
     "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
-                                              "dialog"};
+                                              "language",       "dialog"};
     const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
@@ -101,6 +104,16 @@ int main(int argc, char** argv) {
         if (options.frames < 1) return Fail("option --screenshot needs --frames N (N at least 1)");
         options.screenshotPath = cmd.Get("screenshot");
         if (options.screenshotPath.empty()) return Fail("option --screenshot needs a file name");
+    }
+    if (cmd.Has("language")) {
+        const std::string code = cmd.Get("language");
+        const auto language = game::ParseLanguageType(code);
+        if (!language || *language == game::LanguageType::Count) {
+            std::fprintf(stderr, "diffgame: unknown language '%s'; use one of %s\n", code.c_str(),
+                         game::Localization::LanguageList().c_str());
+            return 2;
+        }
+        game::Localization::SetRunLanguage(*language);
     }
     // Before any scene is made: the audio device chosen at the title depends on it.
     engine::Application::SetHeadless(options.headless);

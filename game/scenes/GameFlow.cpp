@@ -8,6 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizeLabel.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
@@ -49,6 +51,7 @@ int GameFlow::LevelCount() { return static_cast<int>(Config().Levels.size()); }
 void GameFlow::RegisterScenes() {
     engine::SceneManager::Register(SceneName::Hog, [](engine::Scene& scene) {
         const std::string& id = GameOptions::LocationSceneName();
+        Localization::AddTo(scene);
         LevelPlay* play = PlayScreen::Build(scene, PlayScreen::LevelsFolder(), PlayScreen::CommonFolder(), id);
         if (!play) {
             engine::Log::Error("Level <" + id + "> cannot be played");
@@ -75,7 +78,13 @@ void GameFlow::Start() {
         analytics->LogGameStartEvent();
         analytics->LogTestSegmentEvent();
     }
-    Invoke(&GameFlow::OpenLevel, StartLevel >= 0 ? 0.f : TitleSeconds);
+    const int count = static_cast<int>(Config().Levels.size());
+    const bool asked = StartLevel >= 0 && StartLevel < count;
+    _ChosenIndex = asked ? StartLevel : NextLevelIndex(Profile::Data().Level, count);
+    StartLevel = -1;
+    if (auto* caption = NextLevelCaption.Get(); caption && _ChosenIndex >= 0)
+        caption->Set(StringName::Level, {std::to_string(_ChosenIndex + 1)});
+    Invoke(&GameFlow::OpenLevel, asked ? 0.f : TitleSeconds);
 }
 
 void GameFlow::WinHandler() {
@@ -86,9 +95,10 @@ void GameFlow::WinHandler() {
 
 void GameFlow::OpenLevel() {
     const auto& levels = Config().Levels;
-    int index = NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
-    if (StartLevel >= 0 && StartLevel < static_cast<int>(levels.size())) index = StartLevel;
-    StartLevel = -1;
+    const int index = _ChosenIndex >= 0 && _ChosenIndex < static_cast<int>(levels.size())
+                          ? _ChosenIndex
+                          : NextLevelIndex(Profile::Data().Level, static_cast<int>(levels.size()));
+    _ChosenIndex = -1;
     if (index < 0) return;
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];
     GameOptions::Set(index, level.Config, level.LocationID);

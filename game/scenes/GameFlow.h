@@ -9,6 +9,7 @@
 namespace game {
 
 class LevelPlay;
+class LocalizeLabel;
 
 class GameFlow : public engine::Component {
 public:
@@ -29,9 +30,10 @@ public:
     static int LevelCount();
 
     bool OnTitle = true;  // on the title (opens the first level); false: following a level in play
+    engine::WeakRef<LocalizeLabel> NextLevelCaption;  // on the title: shows the number of the level to open
 
-    /// On the title: loads the saved profile, starts the analytics and opens the player's level after a
-    /// moment; in a level: starts the level's play clock.
+    /// On the title: loads the saved profile, starts the analytics, shows which level opens and opens it
+    /// after a moment; in a level: starts the level's play clock.
     void Start() override;
     /// The level's play reported the win: stops the play clock and moves on to the next level after a
     /// pause.
@@ -46,6 +48,7 @@ public:
     void CompleteLevel();
 
 private:
+    int _ChosenIndex = -1;   // the level the title announced
     float _StartTime = 0.f;  // game time when the level's play began
     float _PlayTime = 0.f;   // game time from then to the last find
 };

@@ -6,6 +6,8 @@
 #include "game/audio/AudioPlayers.h"
 #include "game/common/SceneName.h"
 #include "game/level/LevelHooks.h"
+#include "game/localization/Localization.h"
+#include "game/localization/LocalizeLabel.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
@@ -44,11 +46,13 @@ void RegisterGameScenes() {
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
         BuildServiceManagers(scene);
-        BuildLoaderScreen(scene);
+        // The text table comes before every label.
+        Localization::AddTo(scene);
+        LocalizeLabel* caption = BuildLoaderScreen(scene);
         // Effects, music and vibration, made once and kept for the whole run.
         AudioPlayers::Create();
         // After the title, the player's level.
-        root->AddComponent<GameFlow>();
+        root->AddComponent<GameFlow>()->NextLevelCaption = engine::WeakRef<LocalizeLabel>(caption);
     });
     GameFlow::RegisterScenes();
     // The clean-up scene that every level launch passes through is empty by design.

@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LabelAutoscale.h"
+#include "game/localization/LocalizeLabel.h"
 
 namespace game {
 
@@ -39,7 +41,7 @@ std::shared_ptr<engine::Texture> MakeLandscape(int w, int h) {
 
 }  // namespace
 
-void BuildLoaderScreen(engine::Scene& scene) {
+LocalizeLabel* BuildLoaderScreen(engine::Scene& scene) {
     using namespace engine;
     auto picture = Sprite::Create(MakeLandscape(512, 256), {0.5f, 0.5f}, 1.f, "landscape");
     GameObject* world = scene.CreateRoot("LoaderPicture");
@@ -75,11 +77,34 @@ void BuildLoaderScreen(engine::Scene& scene) {
     GameObject* title = GameObject::Create("Title", band);
     auto* titleRect = RectTransform::GetOrAdd(title);
     auto* text = title->AddComponent<Text>();
-    text->SetText("Spot the <color=#F8E71C>Difference</color>");
     text->fontSize = 84.f;
+    text->color = {0.973f, 0.906f, 0.11f, 1.f};
     titleRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    titleRect->SetSizeDelta({0.f, 0.f});
+    titleRect->SetSizeDelta({-80.f, -24.f});
     titleRect->SetAnchoredPosition({0.f, 0.f});
+    title->AddComponent<LabelAutoscale>();
+    title->AddComponent<LocalizeLabel>()->stringID = StringName::GameTitle;
+
+    // The level about to open, at the foot of the screen; the game flow fills in its number.
+    GameObject* foot = GameObject::Create("CaptionBand", canvasObj);
+    auto* footRect = RectTransform::GetOrAdd(foot);
+    foot->AddComponent<Image>()->color = {0.f, 0.f, 0.f, 0.55f};
+    footRect->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    footRect->SetPivot({0.5f, 0.f});
+    footRect->SetSizeDelta({0.f, 110.f});
+    footRect->SetAnchoredPosition({0.f, 0.f});
+    GameObject* caption = GameObject::Create("NextLevel", foot);
+    auto* captionRect = RectTransform::GetOrAdd(caption);
+    auto* captionText = caption->AddComponent<Text>();
+    captionText->fontSize = 56.f;
+    captionText->wordWrap = false;
+    captionRect->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    captionRect->SetSizeDelta({-80.f, -20.f});
+    captionRect->SetAnchoredPosition({0.f, 0.f});
+    caption->AddComponent<LabelAutoscale>();
+    auto* label = caption->AddComponent<LocalizeLabel>();
+    label->Set(StringName::Level, {"1"});
+    return label;
 }
 
 }  // namespace game

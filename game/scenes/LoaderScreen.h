@@ -1,5 +1,6 @@
 #pragma once
-// The picture shown while the game starts: two views of a generated landscape and the title.
+// The picture shown while the game starts: two views of a generated landscape, the title and the level
+// about to open.
 
 namespace engine {
 class Scene;
@@ -7,7 +8,10 @@ class Scene;
 
 namespace game {
 
-/// Adds the start-up screen's cameras, picture and title to a scene.
-void BuildLoaderScreen(engine::Scene& scene);
+class LocalizeLabel;
+
+/// Adds the start-up screen's cameras, picture, title and next-level caption to a scene (whose text
+/// table must exist); returns the caption.
+LocalizeLabel* BuildLoaderScreen(engine::Scene& scene);
 
 }  // namespace game
