@@ -17,7 +17,7 @@
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
-#include "game/ui/UiSeams.h"
+#include "game/localization/Localization.h"
 
 namespace game {
 
@@ -71,8 +71,8 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         std::map<std::string, DialogGallery::Opener> e;
         e["MessageBox"] = [](const GameDialogs::Built& d) {
             if (MessageBoxDialog* box = d.MessageBox.Get())
-                box->Show(UiSeams::Text("ErrorTitle"), UiSeams::Text("Ok"), UiSeams::Text("VideoNoRewardMessage"), {},
-                          false);
+                box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
+                          Localization::Get(StringName::VideoNoRewardMessage), {}, false);
         };
         e["NoVideo"] = [](const GameDialogs::Built&) { MessageBoxDialog::ShowNoVideo({}); };
         e["SkipVideo"] = [](const GameDialogs::Built&) { MessageBoxDialog::ShowSkipVideo({}); };
