@@ -3,7 +3,8 @@
 // the scene that survives scene switches, and the asset clean-up request.
 //
 // Loads and unloads are structural changes and happen at the end of the frame in which they were
-// asked for (background loads: at the end of the next frame). The new scene's components get Awake
+// asked for (background loads: at the end of the next frame); loads complete in the order they were
+// asked for, so a load asked for after a background load waits for it. The new scene's components get Awake
 // and OnEnable then, and Start before their first Update in the following frame.
 
 #include <functional>

@@ -85,6 +85,7 @@ void Profile::KeepUnreadable(const std::string& text) {
 void Profile::LoadProfile() {
     Initialize();
     _Instance->_Data = LoadData();
+    _Instance->_LastTimeExact = -1.0;
 }
 
 void Profile::Save(bool withTime) {
@@ -94,10 +95,22 @@ void Profile::Save(bool withTime) {
         return;
     }
     ProfileData& data = _Instance->_Data;
-    if (withTime) data.LastTime = Globals::GetGlobalTime();
+    if (withTime) SetLastTime(Globals::GetGlobalTimeExact());
     auto& store = engine::KeyValueStore::Default();
     store.SetString(Key, ProfileXml::Write(data));
     if (!store.Flush()) engine::Log::Error("The profile could not be written to " + store.Path());
+}
+
+double Profile::LastTimeExact() {
+    const ProfileData& data = Data();
+    const double exact = _Instance->_LastTimeExact;
+    return exact >= 0.0 && static_cast<float>(exact) == data.LastTime ? exact : data.LastTime;
+}
+
+void Profile::SetLastTime(double globalTime) {
+    ProfileData& data = Data();
+    data.LastTime = static_cast<float>(globalTime);
+    _Instance->_LastTimeExact = globalTime;
 }
 
 void Profile::Reset() {

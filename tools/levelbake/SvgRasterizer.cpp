@@ -19,8 +19,8 @@ struct SvgRasterizer::Document {
     }
 };
 
-SvgRasterizer::SvgRasterizer(std::string levelDir, int width, int height)
-    : _LevelDir(std::move(levelDir)), _Width(width), _Height(height) {}
+SvgRasterizer::SvgRasterizer(std::string levelDir, int width, int height, double scale)
+    : _LevelDir(std::move(levelDir)), _Width(width), _Height(height), _Scale(scale > 0.0 ? scale : 1.0) {}
 
 SvgRasterizer::~SvgRasterizer() = default;
 
@@ -91,10 +91,12 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
         error = path + ": no element \"" + element + "\"";
         return std::nullopt;
     }
-    const RsvgRectangle viewport{0, 0, static_cast<double>(_Width), static_cast<double>(_Height)};
+    const int outWidth = static_cast<int>(std::lround(_Width * _Scale));
+    const int outHeight = static_cast<int>(std::lround(_Height * _Scale));
+    const RsvgRectangle viewport{0, 0, static_cast<double>(outWidth), static_cast<double>(outHeight)};
 
     // Render only the element's ink area (with a margin for antialiasing), clipped to the picture.
-    int x0 = 0, y0 = 0, x1 = _Width, y1 = _Height;
+    int x0 = 0, y0 = 0, x1 = outWidth, y1 = outHeight;
     if (crop) {
         RsvgRectangle ink{}, logical{};
         GError* err = nullptr;
@@ -107,8 +109,8 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
         }
         x0 = std::max(0, static_cast<int>(std::floor(ink.x)) - 2);
         y0 = std::max(0, static_cast<int>(std::floor(ink.y)) - 2);
-        x1 = std::min(_Width, static_cast<int>(std::ceil(ink.x + ink.width)) + 2);
-        y1 = std::min(_Height, static_cast<int>(std::ceil(ink.y + ink.height)) + 2);
+        x1 = std::min(outWidth, static_cast<int>(std::ceil(ink.x + ink.width)) + 2);
+        y1 = std::min(outHeight, static_cast<int>(std::ceil(ink.y + ink.height)) + 2);
         if (x1 <= x0 || y1 <= y0) return RgbaImage{};
     }
     const int w = x1 - x0, h = y1 - y0;
