@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git
+  # the test script's source checks
+  python3
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum

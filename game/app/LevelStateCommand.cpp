@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"

@@ -14,7 +14,7 @@
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/BuildSettings.h"
+#include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"

@@ -17,9 +17,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/camera/MirrorFlipCamera.h"
-#include "game/level/HogRules.h"
+#include "game/common/HogRules.h"
 #include "game/level/HogWorld.h"
 
 namespace game {

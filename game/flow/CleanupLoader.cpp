@@ -1,8 +1,8 @@
 #include "game/flow/CleanupLoader.h"
 
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameOptions.h"
-#include "game/app/SceneName.h"
+#include "game/common/GameOptions.h"
+#include "game/common/SceneName.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 

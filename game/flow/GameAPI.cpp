@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "game/app/GameOptions.h"
-#include "game/app/SceneName.h"
+#include "game/common/GameOptions.h"
+#include "game/common/SceneName.h"
 #include "game/flow/CleanupLoader.h"
-#include "game/level/HogRules.h"
+#include "game/common/HogRules.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 

@@ -2,7 +2,7 @@
 // and the profile, which sit above the statics.
 
 #include "engine/core/Log.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/flow/FlowAnalytics.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 #include "game/flow/FlowAnalytics.h"
 #include "game/profile/Profile.h"
 

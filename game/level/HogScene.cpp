@@ -5,12 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/level/HogConfig.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogWorld.h"
 #include "game/level/SubtractiveRandom.h"
-#include "game/profile/LocationGameType.h"
+#include "game/common/LocationGameType.h"
 #include "game/profile/Profile.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the pieces of other subsystems that the level world calls: the player profile, the
-// play screen and the item sounds. Each is an empty function until its subsystem installs itself;
-// while empty, the level world behaves as noted beside it.
+// The level world's calls into the subsystems above it: the game's scenes install the profile test, the
+// play screen (LevelPlay) its count and itself, the sound its item sounds. Each is an empty function
+// until its subsystem installs itself; while empty, the level world behaves as noted beside it.
 
 #include <functional>
 
@@ -21,9 +21,6 @@ public:
     static inline std::function<int()> RemainingCount;
     /// Plays item sound number n, rising with n (empty: no sound).
     static inline std::function<void(int)> PlayItemSound;
-
-    /// The start-up scene a level scene falls back to without a profile.
-    static constexpr const char* LoaderSceneName = "Loader";
 
     /// Clears every hook (tests).
     static void Reset() {

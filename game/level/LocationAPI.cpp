@@ -7,7 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/level/HogRules.h"
+#include "game/common/HogRules.h"
+#include "game/common/SceneName.h"
 #include "game/level/LevelHooks.h"
 
 namespace game {
@@ -21,7 +22,7 @@ void LocationAPI::Awake() {
 void LocationAPI::Start() {
     const bool profileLoaded = !LevelHooks::IsProfileLoaded || LevelHooks::IsProfileLoaded();
     if (!profileLoaded) {
-        engine::SceneManager::LoadScene(LevelHooks::LoaderSceneName);
+        engine::SceneManager::LoadScene(SceneName::Loader);
         return;
     }
     _GameDialog = LevelHooks::CurrentGameDialog ? LevelHooks::CurrentGameDialog() : nullptr;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
-#include "game/app/BuildSettings.h"
+#include "game/common/BuildSettings.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/profile/LevelBaseConfig.h"
+#include "game/common/LevelBaseConfig.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/Globals.h"
-#include "game/app/MyUtils.h"
+#include "game/common/Globals.h"
+#include "game/common/MyUtils.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/ProfileXml.h"
 

@@ -1,7 +1,7 @@
 #include "game/profile/ProfileData.h"
 
 #include "engine/device/SystemLanguage.h"
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 
 namespace game {
 

@@ -3,14 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/LevelPreview.h"
+#include "game/common/SceneName.h"
+#include "game/play/LevelPlay.h"
+#include "game/play/PlayScreen.h"
 
 namespace game {
 
@@ -37,13 +38,16 @@ int GameFlow::NextLevelIndex(int completed, int levelCount) {
 }
 
 void GameFlow::RegisterScenes() {
-    engine::SceneManager::Register(LevelSceneName, [](engine::Scene& scene) {
+    engine::SceneManager::Register(SceneName::Hog, [](engine::Scene& scene) {
         const std::string& id = GameOptions::LocationSceneName();
-        if (!LevelPreview::Build(scene, LevelPreview::LevelsFolder(), LevelPreview::CommonFolder(), id)) {
+        LevelPlay* play = PlayScreen::Build(scene, PlayScreen::LevelsFolder(), PlayScreen::CommonFolder(), id);
+        if (!play) {
             engine::Log::Error("Level <" + id + "> cannot be played");
             return;
         }
-        scene.CreateRoot("GameFlow")->AddComponent<GameFlow>()->OnTitle = false;
+        auto* flow = scene.CreateRoot("GameFlow")->AddComponent<GameFlow>();
+        flow->OnTitle = false;
+        play->WinEvent.Add(flow, &GameFlow::WinHandler);
     });
 }
 
@@ -53,13 +57,8 @@ void GameFlow::Start() {
     Invoke(&GameFlow::OpenLevel, TitleSeconds);
 }
 
-void GameFlow::Update() {
-    if (OnTitle || _Won) return;
-    if (!_Level) _Level = engine::FindObjectOfType<LevelPreview>();
-    if (_Level && _Level->RemainingCount() == 0) {
-        _Won = true;
-        Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
-    }
+void GameFlow::WinHandler() {
+    Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
 }
 
 void GameFlow::OpenLevel() {
@@ -69,7 +68,7 @@ void GameFlow::OpenLevel() {
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];
     GameOptions::Set(index, level.Config, level.LocationID);
     engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
-    engine::SceneManager::LoadScene(LevelSceneName);
+    engine::SceneManager::LoadScene(SceneName::Hog);
 }
 
 void GameFlow::CompleteLevel() {

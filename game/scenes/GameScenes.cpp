@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/common/SceneName.h"
 #include "game/level/LevelHooks.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
@@ -15,7 +16,7 @@ void RegisterGameScenes() {
     // A level scene opened without a loaded profile goes back to start-up.
     LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
     // The start-up scene.
-    engine::SceneManager::Register("Loader", [](engine::Scene& scene) {
+    engine::SceneManager::Register(SceneName::Loader, [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateRoot("Loader");
         // The configuration holder, with the shipped level list and tuning as its scene data.
         auto* dataBase = root->AddComponent<DataBase>();
@@ -26,7 +27,7 @@ void RegisterGameScenes() {
     });
     GameFlow::RegisterScenes();
     // The clean-up scene that every level launch passes through is empty by design.
-    engine::SceneManager::Register("CleanupLoader", [](engine::Scene&) {});
+    engine::SceneManager::Register(SceneName::CleanupLoader, [](engine::Scene&) {});
 }
 
 }  // namespace game

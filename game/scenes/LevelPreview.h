@@ -1,9 +1,8 @@
 #pragma once
-// The level designers' preview: one level of the configured list in the window, the two pictures side
-// by side on their two cameras, both camera controllers initialised and coupled, the level generated and
-// tapping working end to end (found marks in both pictures, misses logged, the found marks turning green
-// after the last find). Drag pans, the wheel zooms, two fingers pinch; Esc closes. It runs headless too,
-// with a scripted list of pointer events, for tests and screenshots.
+// The level designers' preview: one level of the configured list on the play screen, both whole pictures
+// side by side, with a status line at the top (level, differences found, zoom) and, in the log, a screen
+// point of each picture that taps each difference. It runs headless too, with a scripted list of pointer
+// events, for tests and screenshots.
 
 #include <string>
 
@@ -19,21 +18,12 @@ struct RunOptions;
 
 namespace game {
 
-class HogGroup;
-class HogScene;
-class HogWorld;
-class LocationAPI;
-class WorldController;
+class LevelPlay;
 
 class LevelPreview : public engine::Component {
 public:
-    static constexpr const char* SceneName = "LevelPreview";
-
-    engine::WeakRef<WorldController> Controller;   // the first picture's controller (left half)
-    engine::WeakRef<WorldController> Controller2;  // the second picture's controller (right half)
-    engine::WeakRef<HogScene> LevelScene;          // the level scene
-    engine::WeakRef<LocationAPI> Registry;         // the level registry with the two cameras
-    engine::WeakRef<engine::Text> StatusText;      // level, differences found and zoom, at the top
+    engine::WeakRef<LevelPlay> Play;            // the level's play on the play screen
+    engine::WeakRef<engine::Text> StatusText;  // level, differences found and zoom, at the top
 
     /// Opens level `levelIndex` of the configured list and runs the frame loop, generated as for a player
     /// who has completed `completed` levels (the saved profile is not changed); `inputPath`, when not
@@ -43,42 +33,21 @@ public:
                    int completed = ShowEveryItem);
     /// Completed levels the preview plays as by default: enough for every item of the picture to show.
     static constexpr int ShowEveryItem = 9;
-    /// Builds the preview of a level into a scene: the location, the level scene, the event system, the
-    /// two picture areas with their controllers and scroll indicators, and this component. `levelsFolder`
-    /// holds <id>/<id>.level.json, `commonFolder` the shared effects. False, with the error logged, when
-    /// the level cannot load.
+    /// Builds the play screen of a level into a scene (PlayScreen::Build) and adds the status line and
+    /// this component. False, with the error logged, when the level cannot load.
     static bool Build(engine::Scene& scene, const std::string& levelsFolder, const std::string& commonFolder,
                       const std::string& locationId);
-    /// Where this build finds the baked levels.
-    static std::string LevelsFolder();
-    /// Where this build finds the effects every level shares.
-    static std::string CommonFolder();
 
-    /// First frame: lays out the cameras, initialises and couples the controllers, generates the level,
-    /// subscribes to picks and misses and starts play.
-    void Start() override;
-    /// Every frame: Esc closes the preview.
-    void Update() override;
-
-    /// A difference was found in either picture: collects it and counts down; the last one starts the win.
-    void ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos);
-    /// A tap hit nothing: logged.
-    void MissedHandler(engine::Vector2 pos);
+    /// Play has started: logs where each difference can be tapped and shows the status.
+    void StartedHandler();
+    /// A difference was found: the status follows.
+    void RemainingChangedHandler(int remaining);
     /// Either camera was placed: the zoom shown in the status line follows the first controller.
     void UpdateCameraHandler(engine::Vector3 pos, float orthographicSize);
 
-    /// Differences still to find.
-    int RemainingCount() const { return _Remaining; }
-
 private:
-    void SetupCameras();
-    void SetupControllers(HogWorld* world, HogWorld* world2);
-    void SetupHogScene(HogWorld* world, HogWorld* world2);
-    void Subscribe(HogWorld* world, HogWorld* world2);
-    void LogDifferences(HogWorld* world, HogWorld* world2) const;
+    void LogDifferences() const;
     void UpdateStatus();
-
-    int _Remaining = 0;
 };
 
 }  // namespace game

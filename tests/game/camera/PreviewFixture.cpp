@@ -9,10 +9,11 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Objects.h"
-#include "game/app/GameOptions.h"
-#include "game/level/HogRules.h"
+#include "game/common/GameOptions.h"
+#include "game/common/HogRules.h"
 #include "game/level/HogScene.h"
 #include "game/level/LevelHooks.h"
+#include "game/play/PlayScreen.h"
 #include "game/profile/Profile.h"
 
 namespace camera_test {
@@ -93,23 +94,20 @@ void PreviewFixture::Open(bool mirror) {
     for (const Item& it : kItems) config.RequiredItems.push_back(it.name);
     game::GameOptions::Set(0, config, "tiny");
     game::Profile::Data().Level = 0;
-    bool built = false;
-    harness.BuildScene("Preview", [&](engine::Scene& scene) {
-        built = game::LevelPreview::Build(scene, levels,
-                                          std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", "tiny");
+    harness.BuildScene("Hog", [&](engine::Scene& scene) {
+        play = game::PlayScreen::Build(scene, levels, std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common",
+                                       "tiny");
     });
-    ASSERT_TRUE(built);
+    ASSERT_NE(play, nullptr);
     Idle();
-    preview = engine::FindObjectOfType<game::LevelPreview>();
-    ASSERT_NE(preview, nullptr);
-    c1 = preview->Controller.Get();
-    c2 = preview->Controller2.Get();
+    c1 = play->Controller.Get();
+    c2 = play->Controller2.Get();
     ASSERT_TRUE(c1 && c2);
     cam1 = c1->CameraWorld.Get();
     cam2 = c2->CameraWorld.Get();
-    world1 = preview->LevelScene->World.Get();
-    world2 = preview->LevelScene->World2.Get();
-    ASSERT_EQ(preview->RemainingCount(), 5);
+    world1 = play->LevelScene->World.Get();
+    world2 = play->LevelScene->World2.Get();
+    ASSERT_EQ(play->RemainingCount(), 5);
     harness.StepSeconds(1.0);  // the opening zoom-out settles
 }
 

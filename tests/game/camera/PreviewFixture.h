@@ -1,6 +1,6 @@
 #pragma once
 // A small level written on the fly in the scene-file format (an 800 x 400 picture, five 40 x 40 box items
-// as the differences) and opened in the level preview, with helpers that press, move and lift pointers
+// as the differences) and opened on the play screen, with helpers that press, move and lift pointers
 // through the engine's input as a player would. Screen 1280 x 720: picture 1 on the left half, picture 2
 // on the right; fully zoomed out the camera size is 200 and one world unit is 1.8 pixels.
 
@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogWorld.h"
-#include "game/scenes/LevelPreview.h"
+#include "game/play/LevelPlay.h"
 #include "tests/support/Harness.h"
 
 namespace engine {
@@ -27,7 +27,7 @@ protected:
     PreviewFixture();
     ~PreviewFixture() override;
 
-    /// Writes the level and opens it in the preview (one frame runs, so play has started).
+    /// Writes the level and opens it on the play screen (one frame runs, so play has started).
     void Open(bool mirror = false);
 
     /// Screen point of a world point in picture 1 (2) with the camera at the centre, fully zoomed out.
@@ -53,7 +53,7 @@ protected:
 
     testing_support::Harness harness;
     testing_support::TempDir dir;
-    game::LevelPreview* preview = nullptr;
+    game::LevelPlay* play = nullptr;
     game::WorldController* c1 = nullptr;
     game::WorldController* c2 = nullptr;
     engine::Camera* cam1 = nullptr;

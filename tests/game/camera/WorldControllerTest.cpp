@@ -11,7 +11,8 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/MirrorFlipCamera.h"
-#include "game/level/HogRules.h"
+#include "game/common/HogRules.h"
+#include "game/play/PlayScreen.h"
 #include "tests/game/camera/PreviewFixture.h"
 
 using engine::Vector2;
@@ -64,7 +65,7 @@ TEST_F(WorldControllerTest, ALongPressWithoutMovingIsATapAndFindsInBothPictures)
     EXPECT_EQ(Misses(), 0);
     EXPECT_EQ(world1->indexFound, 1);
     EXPECT_EQ(world2->indexFound, 1);
-    EXPECT_EQ(preview->RemainingCount(), 4);
+    EXPECT_EQ(play->RemainingCount(), 4);
     EXPECT_EQ(TrackedPointers(c1), 0);
 
     Down(-1, Screen2(kEmpty.x, kEmpty.y));
@@ -395,17 +396,17 @@ TEST_F(OneSlotTest, WithZoomOffOnePointerPansAndTapsAndAnyOtherIsIgnored) {
 
 namespace camera_test {
 
-TEST(LevelPreviewBuildTest, AMissingLevelIsAnErrorNamingItsFileAndBuildsNothing) {
+TEST(PlayScreenBuildTest, AMissingLevelIsAnErrorNamingItsFileAndBuildsNothing) {
     testing_support::Harness harness;
     testing_support::TempDir dir;
     bool built = true;
-    harness.BuildScene("Preview", [&](engine::Scene& scene) {
-        built = game::LevelPreview::Build(
+    harness.BuildScene("Hog", [&](engine::Scene& scene) {
+        built = nullptr != game::PlayScreen::Build(
             scene, dir.path(), std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", "nowhere");
     });
     EXPECT_FALSE(built);
     EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Error, "nowhere/nowhere.level.json"));
-    EXPECT_EQ(engine::FindObjectOfType<game::LevelPreview>(), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<game::LevelPlay>(), nullptr);
     EXPECT_EQ(engine::FindObjectOfType<game::WorldController>(), nullptr);
 }
 

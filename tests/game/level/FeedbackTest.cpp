@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/FoundManager.h"
-#include "game/level/HogRules.h"
+#include "game/common/HogRules.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/RemainingStars.h"
 #include "game/level/SetSubTime.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"

@@ -6,7 +6,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/device/SystemLanguage.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileXml.h"
 #include "tests/support/Harness.h"

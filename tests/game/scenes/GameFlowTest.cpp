@@ -2,7 +2,8 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
+#include "game/common/SceneName.h"
 #include "game/level/HogScene.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
@@ -30,7 +31,7 @@ TEST(GameFlow, APlayerGoesFromTheTitleThroughTheFirstLevelToTheSecond) {
     game::RegisterGameScenes();
     engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
     h.StepSeconds(GameFlow::TitleSeconds + 0.2);
-    ASSERT_NE(engine::SceneManager::GetSceneByName(GameFlow::LevelSceneName), nullptr);
+    ASSERT_NE(engine::SceneManager::GetSceneByName(game::SceneName::Hog), nullptr);
     EXPECT_EQ(game::GameOptions::LocationSceneName(), "park");
     ASSERT_NE(game::HogScene::Instance(), nullptr);
     EXPECT_EQ(game::HogScene::Instance()->TotalItems(), 5);

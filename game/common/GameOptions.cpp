@@ -1,4 +1,4 @@
-#include "game/app/GameOptions.h"
+#include "game/common/GameOptions.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/SerializedDictionary.h"
+#include "game/common/SerializedDictionary.h"
 #include "tests/support/Harness.h"
 
 TEST(SerializedDictionary, StoresAsListsAndLoadsBack) {

@@ -1,4 +1,4 @@
-#include "game/app/MyUtils.h"
+#include "game/common/MyUtils.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/MyUtils.h"
+#include "game/common/MyUtils.h"
 
 using game::MyUtils;
 

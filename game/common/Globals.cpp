@@ -1,4 +1,4 @@
-#include "game/app/Globals.h"
+#include "game/common/Globals.h"
 
 #include "engine/core/DateTime.h"
 

@@ -10,6 +10,8 @@ struct SceneName {
     static constexpr const char* CleanupLoader = "CleanupLoader";
     /// The game scene: play screen and dialogs.
     static constexpr const char* Hog = "Hog";
+    /// The designers' preview of one level (diffgame --preview).
+    static constexpr const char* Preview = "LevelPreview";
 };
 
 }  // namespace game

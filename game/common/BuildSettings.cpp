@@ -1,4 +1,4 @@
-#include "game/app/BuildSettings.h"
+#include "game/common/BuildSettings.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/profile/LocationGameType.h"
+#include "game/common/LocationGameType.h"
 
 namespace game {
 

@@ -1,0 +1,124 @@
+#include "game/play/LevelPlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/camera/WorldController.h"
+#include "game/level/HogGroup.h"
+#include "game/level/HogScene.h"
+#include "game/level/HogWorld.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/LocationAPI.h"
+
+namespace game {
+
+void LevelPlay::Awake() {
+    _Instance = this;
+    LevelHooks::RemainingCount = [] {
+        const LevelPlay* play = LevelPlay::Instance();
+        return play ? play->RemainingCount() : 5;
+    };
+    LevelHooks::CurrentGameDialog = []() -> engine::Component* { return LevelPlay::Instance(); };
+}
+
+void LevelPlay::OnDestroy() {
+    if (_Instance.Get() != this) return;
+    _Instance.Reset();
+    LevelHooks::RemainingCount = nullptr;
+    LevelHooks::CurrentGameDialog = nullptr;
+}
+
+int LevelPlay::TotalItemCount() const {
+    const HogScene* scene = LevelScene.Get();
+    return scene ? scene->TotalItems() : 0;
+}
+
+void LevelPlay::Start() {
+    HogScene* hogScene = LevelScene.Get();
+    LocationAPI* registry = Registry.Get();
+    if (!hogScene || !registry || !Controller || !Controller2) {
+        engine::Log::Error("The play screen is missing its level <" + name() + ">");
+        return;
+    }
+    HogWorld* world = hogScene->World.Get();
+    HogWorld* world2 = hogScene->World2.Get();
+    if (!world || !world2) {
+        engine::Log::Error("The play screen needs both pictures <" + name() + ">");
+        return;
+    }
+    engine::Canvas::UpdateAllLayouts();
+    SetupCameras();
+    SetupControllers(world, world2);
+    world->CameraWorld = registry->CameraWorld;
+    world2->CameraWorld = registry->CameraWorld2;
+    hogScene->Generate();
+    _Remaining = hogScene->TotalItems();
+    Subscribe(world, world2);
+    Controller->ZoomOut({});
+    Controller->Enabled(true);
+    Controller2->Enabled(true);
+    StartedEvent.Raise();
+    RemainingChangedEvent.Raise(_Remaining);
+}
+
+void LevelPlay::SetupCameras() {
+    engine::Camera* cam1 = Registry->CameraWorld.Get();
+    engine::Camera* cam2 = Registry->CameraWorld2.Get();
+    if (!cam1 || !cam2) return;
+    const engine::Rect r = cam1->rect;
+    cam1->rect = {r.x, r.y, 0.5f, r.height};
+    cam2->gameObject()->SetActive(true);
+    cam2->SetEnabled(true);
+    cam2->rect = {0.5f, r.y, 0.5f, r.height};
+}
+
+void LevelPlay::SetupControllers(HogWorld* world, HogWorld* world2) {
+    Controller->Initialize(world, world2);
+    Controller->Sync(Controller2.Get());
+    Controller2->Initialize(world2, world);
+    Controller2->Sync(Controller.Get());
+}
+
+void LevelPlay::Subscribe(HogWorld* world, HogWorld* world2) {
+    world->ItemPickedByNameEvent.Add(world2, &HogWorld::PickDoubleItemByIDHandler);
+    world2->ItemPickedByNameEvent.Add(world, &HogWorld::PickDoubleItemByIDHandler);
+    world->ItemPickedEvent.Add(this, &LevelPlay::ItemPickedHandler);
+    world2->ItemPickedEvent.Add(this, &LevelPlay::ItemPickedHandler);
+    world->MissedEvent.Add(this, &LevelPlay::MissedHandler);
+    world2->MissedEvent.Add(this, &LevelPlay::MissedHandler);
+    Registry->BeforeWinEvent.Add(world, &HogWorld::BeforeWinHandler);
+    Registry->BeforeWinEvent.Add(world2, &HogWorld::BeforeWinHandler);
+}
+
+void LevelPlay::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+}
+
+void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
+    if (!hogGroup || _Won) return;
+    const std::string key = hogGroup->name();
+    if (HogScene* hogScene = LevelScene.Get()) hogScene->CollectUIItem(key);
+    _Remaining -= 1;
+    const int total = TotalItemCount();
+    engine::Log::Info("Found <" + key + ">: " + std::to_string(total - _Remaining) + " of " +
+                      std::to_string(total));
+    RemainingChangedEvent.Raise(_Remaining);
+    if (_Remaining > 0) return;
+    _Won = true;
+    engine::Log::Info("All differences found");
+    if (LocationAPI* registry = Registry.Get()) registry->BeforeWin();
+    WinEvent.Raise();
+}
+
+void LevelPlay::MissedHandler(engine::Vector2 pos) {
+    engine::Log::Info("Miss at canvas (" + std::to_string(std::lround(pos.x)) + ", " +
+                      std::to_string(std::lround(pos.y)) + ")");
+}
+
+}  // namespace game

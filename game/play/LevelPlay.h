@@ -1,0 +1,75 @@
+#pragma once
+// The owner of one level's play: when the level scene is ready it lays out the two picture cameras side
+// by side, initialises and couples both camera controllers, generates the level and starts play; while
+// the level runs it turns picks from either picture into the one count of differences still to find,
+// and when the last is found it starts the marks' win and raises WinEvent. Misses are logged. Exactly
+// one lives in a play scene; Instance() names it.
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/WeakRef.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace game {
+
+class HogGroup;
+class HogScene;
+class HogWorld;
+class LocationAPI;
+class WorldController;
+
+class LevelPlay : public engine::Component {
+public:
+    engine::WeakRef<WorldController> Controller;   // the first picture's controller (left half)
+    engine::WeakRef<WorldController> Controller2;  // the second picture's controller (right half)
+    engine::WeakRef<HogScene> LevelScene;          // the level scene
+    engine::WeakRef<LocationAPI> Registry;         // the level registry with the two cameras
+    engine::WeakRef<engine::Canvas> ScreenCanvas;  // the canvas holding the picture areas
+
+    /// Raised once play has started (level generated, cameras placed, controllers enabled).
+    engine::Event<> StartedEvent;
+    /// Raised after every change of the count, with the differences still to find.
+    engine::Event<int> RemainingChangedEvent;
+    /// Raised once, when the last difference has been found (after the marks' win has started).
+    engine::Event<> WinEvent;
+
+    /// The play of the loaded level, or null.
+    static LevelPlay* Instance() { return _Instance.Get(); }
+
+    /// Becomes Instance and installs itself as the level world's play screen and remaining count.
+    void Awake() override;
+    /// First frame: lays out the cameras, initialises and couples the controllers, generates the level,
+    /// subscribes to picks and misses and starts play.
+    void Start() override;
+    /// Every frame: Esc closes the game.
+    void Update() override;
+    /// Clears Instance when it is this one.
+    void OnDestroy() override;
+
+    /// A difference was found in either picture: collects it and counts down; the last one starts the win.
+    void ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos);
+    /// A tap hit nothing: logged.
+    void MissedHandler(engine::Vector2 pos);
+
+    /// Differences still to find.
+    int RemainingCount() const { return _Remaining; }
+    /// Differences of the level (the level scene's total).
+    int TotalItemCount() const;
+    /// Whether every difference has been found.
+    bool Won() const { return _Won; }
+
+private:
+    void SetupCameras();
+    void SetupControllers(HogWorld* world, HogWorld* world2);
+    void Subscribe(HogWorld* world, HogWorld* world2);
+
+    int _Remaining = 0;
+    bool _Won = false;
+    static inline engine::WeakRef<LevelPlay> _Instance;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// Builds the play screen of one level into a scene: the location with its two pictures and cameras, the
+// level scene, the event system, a canvas with the two picture areas (each with its camera controller
+// and scroll indicators) and the level's play (LevelPlay).
+
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+class LevelPlay;
+
+class PlayScreen {
+public:
+    /// Builds the screen for `locationId`: `levelsFolder` holds <id>/<id>.level.json, `commonFolder` the
+    /// shared effects. Returns the level's play, or null, with the error logged, when the level cannot load
+    /// (then nothing of the level is built).
+    static LevelPlay* Build(engine::Scene& scene, const std::string& levelsFolder,
+                            const std::string& commonFolder, const std::string& locationId);
+    /// Where the game finds the baked levels.
+    static std::string LevelsFolder();
+    /// Where the game finds the effects every level shares.
+    static std::string CommonFolder();
+
+    static constexpr float TopBarHeight = 64.f;  // pixels kept free of scroll indicators at the top
+};
+
+}  // namespace game
