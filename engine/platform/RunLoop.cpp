@@ -15,6 +15,7 @@ int RunLoop(const RunOptions& options) {
         platform->Shutdown();
         return 1;
     }
+    if (options.onStart) options.onStart();
     // The screenshot is read at the end of the last frame, after drawing and before presenting.
     std::shared_ptr<Texture> lastFrame;
     long long frameIndex = 0;

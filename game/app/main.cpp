@@ -1,6 +1,7 @@
 // The game's entry point: reads the command line, sets up the data folder and the log, registers the
 // scenes and runs the frame loop.
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <set>
@@ -15,6 +16,8 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/common/BuildSettings.h"
+#include "game/flow/ConsentManager.h"
+#include "game/flow/Loader.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/scenes/GameScenes.h"
@@ -36,6 +39,9 @@ const char* kUsage =
     "  --input FILE        with --preview: play the pointer events listed in FILE\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --seed N            seed the shared random source with N (default: a fresh seed every run)\n"
+    "  --consent ANSWER    answer the first start's consent question: given or declined\n"
+    "  --windowed          stay in a window (default: full screen)\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -48,8 +54,9 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
-                                              "input",          "level",    "completed"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state"};
+                                              "input",          "level",    "completed",
+                                              "seed",           "consent"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "windowed"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -90,6 +97,18 @@ int main(int argc, char** argv) {
         options.screenshotPath = cmd.Get("screenshot");
         if (options.screenshotPath.empty()) return Fail("option --screenshot needs a file name");
     }
+    if (auto seed = cmd.GetInt("seed", &error)) {
+        if (*seed < INT32_MIN || *seed > INT32_MAX) return Fail("option --seed must fit in 32 bits");
+        game::Loader::SeedOverride = static_cast<int>(*seed);
+    } else if (!error.empty()) {
+        return Fail(error);
+    }
+    if (cmd.Has("consent")) {
+        const std::string answer = cmd.Get("consent");
+        if (answer != "given" && answer != "declined") return Fail("option --consent expects given or declined");
+        game::ConsentManager::PresetAnswer = answer == "given";
+    }
+    if (cmd.Has("windowed")) game::Loader::StartFullScreen = false;
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
@@ -117,7 +136,8 @@ int main(int argc, char** argv) {
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
     game::RegisterGameScenes();
-    engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
+    // Start-up reads the screen, so the first scene is made once the window (or surface) exists.
+    options.onStart = [] { engine::SceneManager::LoadSceneImmediate(game::kFirstScene); };
     const int rc = engine::RunLoop(options);
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;

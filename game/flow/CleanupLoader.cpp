@@ -32,9 +32,11 @@ engine::Coroutine CleanupLoader::Cleanup() {
     while (!unload->isDone()) co_await engine::WaitFrame();
     co_await engine::WaitSeconds(CleanupDelay);
     // Scene loads complete in the order they were asked for: the target scene replaces this one, then
-    // the location scene joins it.
+    // the location scene joins it. A game scene that builds its level itself has no location scene.
     engine::SceneManager::LoadSceneAsync(_SceneName);
-    engine::SceneManager::LoadScene(GameOptions::LocationSceneName(), engine::LoadSceneMode::Additive);
+    const std::string& location = GameOptions::LocationSceneName();
+    if (engine::SceneManager::IsRegistered(location))
+        engine::SceneManager::LoadScene(location, engine::LoadSceneMode::Additive);
 }
 
 }  // namespace game

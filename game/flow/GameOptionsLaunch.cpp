@@ -26,6 +26,7 @@ void GameOptions::SetupLevel(int levelIndex) {
     }
     const LevelConfig& level = levels[static_cast<std::size_t>(levelIndex)];
     Set(levelIndex, level.Config, level.LocationID);
+    engine::Log::Info("Level " + std::to_string(levelIndex + 1) + " <" + level.LocationID + ">");
     const std::vector<std::string> parameters = {"lvl", std::to_string(levelIndex + 1), "location_game_type",
                                                  GameTypeName(level.Config.GameType)};
     FlowAnalytics::Log("level_started", parameters);

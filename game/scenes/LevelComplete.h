@@ -1,0 +1,20 @@
+#pragma once
+// Until the result dialog exists, this carries the player on from a won level: a moment after the play
+// reports the win (the marks turn green meanwhile), the level is recorded as completed when it was the
+// player's next one, the profile is saved with the time, and the next level is launched.
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class LevelComplete : public engine::Component {
+public:
+    static constexpr float WinPauseSeconds = 3.f;  // from the last find to the next level
+
+    /// The play's win: moves on after the pause.
+    void WinHandler();
+    /// Records the level, saves and launches the next one.
+    void Next();
+};
+
+}  // namespace game
