@@ -28,7 +28,7 @@ constexpr const char* kDeclineText = "No, thanks";
 
 engine::Button* AddButton(engine::GameObject* parent, const char* name, const char* text, engine::Color fill,
                           float x) {
-    engine::RectTransform* rect = UiBuild::Rect(name, parent, {0.5f, 0.f}, {0.5f, 0.f}, {400.f, 104.f}, {x, 92.f});
+    engine::RectTransform* rect = UiBuild::Rect(name, parent, {0.5f, 0.f}, {0.5f, 0.f}, {400.f, 100.f}, {x, 84.f});
     rect->gameObject()->AddComponent<engine::Image>();
     auto* shape = rect->gameObject()->AddComponent<RoundedBox>();
     shape->fill = fill;
@@ -87,6 +87,7 @@ void ConsentManager::ShowQuestion() {
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
     canvas->referenceResolution = {1920.f, 1080.f};
+    canvas->matchWidthOrHeight = 1.f;
     canvas->sortingOrder = 100;
     root->AddComponent<engine::GraphicRaycaster>();
 
@@ -94,7 +95,7 @@ void ConsentManager::ShowQuestion() {
     auto* dim = UiBuild::Fill("Dim", root)->gameObject()->AddComponent<engine::Image>();
     dim->color = {0.08f, 0.07f, 0.1f, 0.55f};
 
-    engine::RectTransform* card = UiBuild::Rect("Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.f, 600.f});
+    engine::RectTransform* card = UiBuild::Rect("Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.f, 540.f}, {0.f, -50.f});
     card->gameObject()->AddComponent<engine::Image>();
     auto* cardShape = card->gameObject()->AddComponent<RoundedBox>();
     cardShape->fill = kCard;
@@ -102,10 +103,11 @@ void ConsentManager::ShowQuestion() {
     cardShape->outlineWidth = 6.f;
 
     UiBuild::Label(UiBuild::Rect("Heading", card->gameObject(), {0.f, 1.f}, {1.f, 1.f}, {-80.f, 90.f},
-                                 Vector2{0.f, -80.f}),
-                   kHeading, 58.f, kInk);
-    UiBuild::Label(UiBuild::Rect("Body", card->gameObject(), {0.f, 0.5f}, {1.f, 0.5f}, {-120.f, 230.f},
-                                 Vector2{0.f, 40.f}),
+                                 Vector2{0.f, -70.f}),
+                   kHeading, 58.f, kInk)
+        ->font = UiBuild::BoldFont();
+    UiBuild::Label(UiBuild::Rect("Body", card->gameObject(), {0.f, 0.5f}, {1.f, 0.5f}, {-120.f, 200.f},
+                                 Vector2{0.f, 25.f}),
                    kBody, 34.f, {0.25f, 0.24f, 0.28f, 1.f});
     AddButton(card->gameObject(), "Accept", kAcceptText, kAccept, -220.f)
         ->onClick.Add(this, &ConsentManager::AcceptHandler);

@@ -1,9 +1,6 @@
 #include "game/scenes/LoaderScreen.h"
 
-#include <filesystem>
-
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -30,18 +27,10 @@ constexpr engine::Vector2 kPillCentre{1200.f, 902.f};
 constexpr float kSpinnerSize = 76.f;
 constexpr float kSpinnerCanvasSize = 100.f;
 
-// The bold face of the default font when the system has it.
-std::shared_ptr<engine::Font> NameFont() {
-    const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    static std::shared_ptr<engine::Font> font =
-        std::filesystem::exists(bold) ? engine::Font::FromFiles({bold}) : engine::Font::Default();
-    return font;
-}
-
 engine::RectTransform* NameLabel(engine::GameObject* parent, const char* name, engine::Color color) {
     engine::RectTransform* rect = UiBuild::Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, kBannerSize);
     engine::Text* text = UiBuild::Label(rect, kName, kNameSize, color);
-    text->font = NameFont();
+    text->font = UiBuild::BoldFont();
     text->wordWrap = false;
     text->richText = false;
     return rect;
