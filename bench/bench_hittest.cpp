@@ -160,7 +160,7 @@ int main() {
     std::printf("  picture, world point (HogWorld::GetHogGroupAtWorld): %.2f ns per tap\n", picture);
     std::printf("  picture, screen point through the camera (GetHogGroup): %.2f ns per tap\n", screen);
     std::printf("  bare loop, same rectangle tests and bit read:          %.2f ns per tap\n", bare);
-    std::printf("  ratio picture / bare: %.2f (goal <= 1.2; goal under 60 ns per tap)\n", picture / bare);
+    std::printf("  ratio picture / bare: %.2f (goal <= 1.2)\n", picture / bare);
     std::printf("  allocations while resolving: %lld\n", allocations);
     if (hitsPicture != hitsBare || hitsScreen != hitsPicture)
         std::printf("  MISMATCH: picture %lld, screen %lld, bare %lld hits\n", hitsPicture, hitsScreen,

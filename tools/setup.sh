@@ -17,8 +17,10 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev
-  # making OGG test sounds (also pulled in by the SDL2_mixer headers)
+  # OGG decoding and encoding (the sound tool, music decoding; also pulled in by the SDL2_mixer headers)
   libvorbis-dev
+  # the sound tool's music renderer and its General MIDI instrument bank
+  libfluidsynth-dev timgm6mb-soundfont
   # level building tool
   librsvg2-dev libcairo2-dev librsvg2-bin libzstd-dev
   # running the window without a display (tests, screenshots)

@@ -16,6 +16,9 @@ public:
     /// True: the log always takes the pattern.
     bool HasVibrator() const override { return true; }
     bool HasAmplitudeControl() const override { return true; }
+    /// The desktop answers as a current phone, so it gets every vibration a new phone gets.
+    int PlatformVersion() const override { return CurrentPhoneVersion; }
+    static constexpr int CurrentPhoneVersion = 34;
 
 private:
     /// Rumbles the controller for `milliseconds` at strength 0..1; false when there is none.

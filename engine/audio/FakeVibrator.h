@@ -23,9 +23,11 @@ public:
     void Cancel() override;
     bool HasVibrator() const override { return hasVibrator; }
     bool HasAmplitudeControl() const override { return hasAmplitudeControl; }
+    int PlatformVersion() const override { return platformVersion; }
 
     bool hasVibrator = true;
     bool hasAmplitudeControl = true;
+    int platformVersion = 34;
     std::vector<Call> calls;
 };
 

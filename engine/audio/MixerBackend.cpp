@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/OggDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
@@ -104,7 +105,10 @@ bool MixerBackend::Open() {
     if (d.open) return true;
     if (d.failed) return false;
     bool ok = false;
-    if (!Application::isHeadless()) ok = TryOpen(false);
+    // Headless runs stay silent unless a driver is named (SDL_AUDIODRIVER=disk records the sound).
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    const bool wantsDevice = !Application::isHeadless() || (named && *named && std::string(named) != "dummy");
+    if (wantsDevice) ok = TryOpen(false);
     if (!ok) ok = TryOpen(true);
     if (!ok) {
         d.failed = true;
@@ -151,6 +155,10 @@ bool MixerBackend::Decode(const std::string& path, std::vector<std::uint8_t>& pc
         error = "no audio device to decode for";
         return false;
     }
+    if (std::filesystem::path(path).extension() == ".ogg") {
+        format = D().format;
+        return DecodeOgg(path, format, pcm, error);
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         error = std::string("not a playable sound (") + Mix_GetError() + ")";
@@ -158,6 +166,12 @@ bool MixerBackend::Decode(const std::string& path, std::vector<std::uint8_t>& pc
     }
     pcm.assign(chunk->abuf, chunk->abuf + chunk->alen);
     Mix_FreeChunk(chunk);
+    format = D().format;
+    return true;
+}
+
+bool MixerBackend::DeviceFormat(AudioClip::Format& format) {
+    if (!Open()) return false;
     format = D().format;
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The audio device, through SDL2_mixer. Only this module's .cpp files include SDL.
 //
-// The device opens on first use. Headless runs open SDL's "dummy" driver, and so does any run whose
-// real device cannot be opened: sound is then silent but everything else behaves the same. Playback
+// The device opens on first use. Headless runs open SDL's "dummy" driver unless SDL_AUDIODRIVER names
+// another (the "disk" driver records what is played), and so does any run whose real device cannot be
+// opened: sound is then silent but everything else behaves the same. Playback
 // positions are kept by AudioSource on the frame clock, so they advance identically either way; the
 // device only mirrors what the sources decide (start at an offset, pause, resume, stop, volume).
 
@@ -27,6 +28,8 @@ public:
     /// Stops every voice and closes the device (also done at exit).
     static void Close();
 
+    /// The layout of the device's samples (opening it if needed); false without a device.
+    static bool DeviceFormat(AudioClip::Format& format);
     /// Decodes a WAV or OGG file into the device's format.
     static bool Decode(const std::string& path, std::vector<std::uint8_t>& pcm, AudioClip::Format& format,
                        std::string& error);

@@ -11,10 +11,12 @@ std::shared_ptr<Vibrator>& Installed() {
 }
 }  // namespace
 
-Vibrator& Vibrator::Current() {
+Vibrator& Vibrator::Current() { return *Shared(); }
+
+std::shared_ptr<Vibrator> Vibrator::Shared() {
     auto& v = Installed();
     if (!v) v = std::make_shared<DesktopVibrator>();
-    return *v;
+    return v;
 }
 
 void Vibrator::SetCurrent(std::shared_ptr<Vibrator> vibrator) {

@@ -25,9 +25,13 @@ public:
     virtual void Cancel() = 0;
     virtual bool HasVibrator() const = 0;
     virtual bool HasAmplitudeControl() const = 0;
+    /// The phone platform's version number (API level), which decides what the vibrator offers.
+    virtual int PlatformVersion() const = 0;
 
     /// The vibrator the game uses (the desktop stand-in unless one was installed).
     static Vibrator& Current();
+    /// The same, shared, for holders that keep it.
+    static std::shared_ptr<Vibrator> Shared();
     /// Installs a vibrator (null: back to the desktop stand-in).
     static void SetCurrent(std::shared_ptr<Vibrator> vibrator);
 };

@@ -3,49 +3,52 @@
 namespace engine {
 
 std::u32string Utf8::Decode(const std::string& s) {
+    // Each maximal part of an ill-formed sequence gives one U+FFFD, and the byte that breaks a sequence
+    // starts the next one, so a bad sequence never swallows the character after it. Overlong forms,
+    // surrogates and values above U+10FFFF are cut off at their second byte by its allowed range.
     std::u32string out;
+    out.reserve(s.size());
+    const std::size_t size = s.size();
     std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int n = 0;
-        char32_t cp = 0;
+    while (i < size) {
+        const auto c = static_cast<unsigned char>(s[i++]);
         if (c < 0x80) {
-            cp = c;
-            n = 0;
-        } else if ((c >> 5) == 0x6) {
-            cp = c & 0x1F;
-            n = 1;
-        } else if ((c >> 4) == 0xE) {
-            cp = c & 0x0F;
-            n = 2;
-        } else if ((c >> 3) == 0x1E) {
-            cp = c & 0x07;
-            n = 3;
-        } else {
-            out += U'\uFFFD';
-            ++i;
+            out += static_cast<char32_t>(c);
             continue;
         }
-        if (n > 0 && i + n >= s.size()) {
-            out += U'\uFFFD';
-            break;
+        int need = 0;
+        unsigned char lower = 0x80, upper = 0xBF;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            need = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            need = 2;
+            cp = c & 0x0F;
+            if (c == 0xE0) lower = 0xA0;  // below: overlong
+            if (c == 0xED) upper = 0x9F;  // above: surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            need = 3;
+            cp = c & 0x07;
+            if (c == 0xF0) lower = 0x90;  // below: overlong
+            if (c == 0xF4) upper = 0x8F;  // above: past U+10FFFF
+        } else {
+            out += U'\uFFFD';  // a continuation byte on its own, or a lead that is never valid
+            continue;
         }
-        bool ok = true;
-        for (int k = 1; k <= n; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) {
-                ok = false;
+        bool complete = true;
+        for (int k = 0; k < need; ++k) {
+            const auto cc = i < size ? static_cast<unsigned char>(s[i]) : 0;
+            if (i >= size || cc < lower || cc > upper) {
+                complete = false;
                 break;
             }
             cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out += U'\uFFFD';
+            lower = 0x80;
+            upper = 0xBF;
             ++i;
-            continue;
         }
-        out += cp;
-        i += static_cast<std::size_t>(n) + 1;
+        out += complete ? cp : U'\uFFFD';
     }
     return out;
 }

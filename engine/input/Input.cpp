@@ -130,6 +130,11 @@ std::vector<PointerSample> Input::TakePointerSamples() {
     return std::exchange(_Samples, {});
 }
 
+void Input::TakePointerSamples(std::vector<PointerSample>& into) {
+    into.clear();
+    std::swap(into, _Samples);
+}
+
 void Input::Reset() {
     _MousePosition = {};
     _Scroll = {};

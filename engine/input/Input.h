@@ -70,6 +70,9 @@ public:
 
     /// Hands the pointer samples queued since the last call to the UI event system.
     static std::vector<PointerSample> TakePointerSamples();
+    /// The same into `into` (emptied first); its old storage takes the next samples, so a steady
+    /// stream of samples allocates nothing.
+    static void TakePointerSamples(std::vector<PointerSample>& into);
     /// Back to the state of a fresh start (tests).
     static void Reset();
 

@@ -6,7 +6,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Objects.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +20,15 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     static const int token = RenderSystem::AddOverlay(100, &Canvas::DrawAll);
     (void)token;
+    if (std::find(_Enabled.begin(), _Enabled.end(), this) == _Enabled.end()) _Enabled.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    _Enabled.erase(std::remove(_Enabled.begin(), _Enabled.end(), this), _Enabled.end());
+}
+
+Canvas::~Canvas() {
+    _Enabled.erase(std::remove(_Enabled.begin(), _Enabled.end(), this), _Enabled.end());
 }
 
 float Canvas::ScaleFactor() const {
@@ -83,28 +91,32 @@ void Canvas::Draw(RenderDevice& device) {
     DrawTree(*gameObject(), device, 1.f);
 }
 
-std::vector<Canvas*> Canvas::AllCanvases() {
-    std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
+const std::vector<Canvas*>& Canvas::AllCanvases() {
+    // Rebuilt in place, so after the first calls it allocates nothing; sortingOrder may change any time.
+    _TopLevel.clear();
+    for (Canvas* c : _Enabled) {
         if (!c->isActiveAndEnabled()) continue;
         bool nested = false;
         for (GameObject* p = c->gameObject()->parent(); p && !nested; p = p->parent())
             if (p->GetComponent<Canvas>()) nested = true;
-        if (!nested) out.push_back(c);
+        if (!nested) _TopLevel.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
+    // Insertion sort: stable, in place, and the list is short and usually sorted already.
+    for (std::size_t i = 1; i < _TopLevel.size(); ++i)
+        for (std::size_t k = i; k > 0 && _TopLevel[k - 1]->sortingOrder > _TopLevel[k]->sortingOrder; --k)
+            std::swap(_TopLevel[k - 1], _TopLevel[k]);
+    return _TopLevel;
 }
 
 void Canvas::UpdateAllLayouts() {
-    for (Canvas* c : AllCanvases()) c->UpdateLayout();
+    const std::vector<Canvas*>& canvases = AllCanvases();
+    for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->UpdateLayout();
 }
 
 void Canvas::DrawAll(RenderDevice& device) {
-    const auto canvases = AllCanvases();
-    for (Canvas* c : canvases) c->UpdateLayout();
-    for (Canvas* c : canvases) c->Draw(device);
+    const std::vector<Canvas*>& canvases = AllCanvases();
+    for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->UpdateLayout();
+    for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->Draw(device);
 }
 
 }  // namespace engine

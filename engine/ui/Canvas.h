@@ -33,8 +33,11 @@ public:
 
     /// Adds the canvas's RectTransform when missing and sizes it for the screen.
     void Awake() override;
-    /// Registers the UI drawing with the render system (once).
+    /// Joins the enabled canvases (and registers the UI drawing with the render system, once).
     void OnEnable() override;
+    /// Leaves the enabled canvases.
+    void OnDisable() override;
+    ~Canvas() override;
 
     /// Screen pixels per canvas unit for the current screen.
     float ScaleFactor() const;
@@ -50,12 +53,18 @@ public:
     /// Draws this canvas's graphics.
     void Draw(RenderDevice& device);
 
-    /// Every enabled canvas of the active hierarchy, in drawing order.
-    static std::vector<Canvas*> AllCanvases();
+    /// Every enabled canvas of the active hierarchy that is not inside another canvas, in drawing order
+    /// (sortingOrder, then the order they were enabled in). Canvases register themselves when enabled,
+    /// so this walks no scene; the list is valid until a canvas is enabled or disabled.
+    static const std::vector<Canvas*>& AllCanvases();
     /// Lays out every canvas (the event system and the renderer call this first).
     static void UpdateAllLayouts();
     /// Draws every canvas (the render system's overlay).
     static void DrawAll(RenderDevice& device);
+
+private:
+    static inline std::vector<Canvas*> _Enabled;   // enabled canvases, in the order they were enabled
+    static inline std::vector<Canvas*> _TopLevel;  // AllCanvases(), rebuilt in place on each call
 };
 
 }  // namespace engine

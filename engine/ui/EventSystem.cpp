@@ -1,12 +1,15 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerHandlers.h"
@@ -19,7 +22,7 @@ template <class T>
 bool HasHandler(const GameObject& g) {
     for (std::size_t i = 0; i < g.componentCount(); ++i) {
         Component* c = g.GetComponentAt(i);
-        if (c && c->isActiveAndEnabled() && dynamic_cast<T*>(c)) return true;
+        if (c && c->isActiveAndEnabled() && ComponentCast<T>(c)) return true;
     }
     return false;
 }
@@ -32,32 +35,56 @@ GameObject* FindHandler(GameObject* g) {
     return nullptr;
 }
 
-/// Calls `fn` on every enabled handler of type T on `g`.
+/// Calls `fn` on every enabled handler of type T on `g`. The components are noted first, so handlers
+/// that add or remove components do not disturb the walk; up to 16 are noted without allocating.
 template <class T, class F>
 void Execute(GameObject* g, F&& fn) {
     if (!g) return;
-    std::vector<WeakRef<Component>> list;
-    for (std::size_t i = 0; i < g->componentCount(); ++i) list.emplace_back(g->GetComponentAt(i));
-    for (auto& ref : list) {
-        Component* c = ref.Get();
+    constexpr std::size_t kLocal = 16;
+    const std::size_t n = g->componentCount();
+    std::array<WeakRef<Component>, kLocal> local;
+    std::vector<WeakRef<Component>> many;
+    if (n > kLocal) many.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n > kLocal)
+            many.emplace_back(g->GetComponentAt(i));
+        else
+            local[i] = g->GetComponentAt(i);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = (n > kLocal ? many[i] : local[i]).Get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<T*>(c)) fn(*h);
+        if (auto* h = ComponentCast<T>(c)) fn(*h);
     }
 }
 
-std::vector<GameObject*> Chain(GameObject* g) {
-    std::vector<GameObject*> out;
-    for (; g; g = g->parent()) out.push_back(g);
-    return out;
+/// Whether `a` is `g` or one of its ancestors.
+bool IsSelfOrAncestor(const GameObject* a, const GameObject* g) {
+    for (; g; g = g->parent())
+        if (g == a) return true;
+    return false;
 }
+
+/// Enter on every object from the root down to `g` that `old` is not inside of: parents first.
+void EnterDown(GameObject* g, GameObject* old, PointerEventData& d) {
+    if (!g || IsSelfOrAncestor(g, old)) return;
+    EnterDown(g->parent(), old, d);
+    d.target = g;
+    Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+}
+
+constexpr std::size_t kReservedPointers = 8;  // the mouse and fingers tracked without allocating
 
 }  // namespace
 
 EventSystem::EventSystem() {
     pixelDragThreshold = std::max(1, static_cast<int>(std::lround(10.f * Screen::dpiScale())));
+    _Pointers.reserve(kReservedPointers);
 }
 
-EventSystem::EventSystem(const EventSystem& o) : Component(o), pixelDragThreshold(o.pixelDragThreshold) {}
+EventSystem::EventSystem(const EventSystem& o) : Component(o), pixelDragThreshold(o.pixelDragThreshold) {
+    _Pointers.reserve(kReservedPointers);
+}
 
 EventSystem* EventSystem::current() {
     EventSystem* e = _Current.Get();
@@ -65,6 +92,9 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::OnEnable() {
+    // Samples queued while no event system listened are stale (taps made while input was blocked).
+    Input::TakePointerSamples(_Samples);
+    _Samples.clear();
     _Current = this;
     WeakRef<EventSystem> self(this);
     _SystemToken = GameLoop::AddSystem(FramePhase::EarlyUpdate, [self] {
@@ -73,32 +103,54 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-    CancelAll();
+    CancelAll();  // after the dispatch under way, if any
     GameLoop::RemoveSystem(_SystemToken);
     _SystemToken = 0;
     if (_Current.Get() == this) _Current.Reset();
 }
 
 void EventSystem::Process() {
+    if (_Dispatching > 0) {
+        Log::Error("EventSystem::Process called from a pointer handler; ignored");
+        return;
+    }
     Canvas::UpdateAllLayouts();
-    for (const PointerSample& s : Input::TakePointerSamples()) HandleSample(s);
+    Input::TakePointerSamples(_Samples);
+    for (std::size_t i = 0; i < _Samples.size(); ++i) {
+        if (!isActiveAndEnabled()) break;  // a handler switched the system off: the rest is dropped
+        HandleSample(_Samples[i]);
+    }
 }
 
 Graphic* EventSystem::RaycastTop(Vector2 screen) {
-    auto canvases = Canvas::AllCanvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        auto* raycaster = (*it)->GetComponent<GraphicRaycaster>();
+    const std::vector<Canvas*>& canvases = Canvas::AllCanvases();
+    for (std::size_t i = canvases.size(); i-- > 0;) {
+        auto* raycaster = canvases[i]->GetComponent<GraphicRaycaster>();
         if (!raycaster) continue;
-        auto hits = raycaster->Raycast(screen);
-        if (!hits.empty()) return hits.front();
+        if (Graphic* hit = raycaster->RaycastFirst(screen)) return hit;
     }
     return nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    auto it = _Pointers.find(pointerId);
-    Vector2 pos = it != _Pointers.end() ? it->second.position : Input::mousePosition();
+    Vector2 pos = Input::mousePosition();
+    for (const Tracked& t : _Pointers)
+        if (t.id == pointerId) pos = t.pointer.position;
     return RaycastTop(pos) != nullptr;
+}
+
+EventSystem::Pointer* EventSystem::Find(int id) {
+    for (Tracked& t : _Pointers)
+        if (t.id == id) return &t.pointer;
+    return nullptr;
+}
+
+void EventSystem::Forget(int id) {
+    for (auto it = _Pointers.begin(); it != _Pointers.end(); ++it)
+        if (it->id == id) {
+            _Pointers.erase(it);
+            return;
+        }
 }
 
 PointerEventData EventSystem::MakeData(int id, const Pointer& p, Vector2 delta, GameObject* hovered) const {
@@ -116,30 +168,38 @@ PointerEventData EventSystem::MakeData(int id, const Pointer& p, Vector2 delta, 
 void EventSystem::UpdateHover(int id, Pointer& p, GameObject* now, Vector2 delta) {
     GameObject* old = p.hover.Get();
     if (old == now) return;
-    const auto oldChain = Chain(old), newChain = Chain(now);
-    auto inChain = [](const std::vector<GameObject*>& c, GameObject* g) {
-        return std::find(c.begin(), c.end(), g) != c.end();
-    };
     PointerEventData d = MakeData(id, p, delta, now);
-    for (GameObject* g : oldChain) {
-        if (inChain(newChain, g)) break;
+    // Exit from the old object up to (not including) the first ancestor shared with the new one.
+    for (GameObject* g = old; g && !IsSelfOrAncestor(g, now); g = g->parent()) {
         d.target = g;
         Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
     }
     p.hover = now;
-    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
-        if (inChain(oldChain, *it)) continue;
-        d.target = *it;
-        Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
-    }
+    EnterDown(now, old, d);
 }
 
 void EventSystem::HandleSample(const PointerSample& s) {
+    if (_Dispatching > 0) {
+        Log::Error("EventSystem::HandleSample called from a pointer handler; ignored");
+        return;
+    }
+    ++_Dispatching;
+    Dispatch(s);
+    --_Dispatching;
+    if (_CancelPending) CancelNow();
+}
+
+void EventSystem::Dispatch(const PointerSample& s) {
     const int id = s.pointerId;
     const bool isMouse = id == Input::kMousePointerId;
-    const bool known = _Pointers.count(id) > 0;
-    Pointer& p = _Pointers[id];
-    if (!known) p.position = s.position;
+    Pointer* found = Find(id);
+    if (!found) {
+        _Pointers.push_back({id, {}});
+        found = &_Pointers.back().pointer;
+        found->position = s.position;
+    }
+    // Nothing adds or removes pointers while handlers run (a cancel waits), so `p` stays valid.
+    Pointer& p = *found;
     const Vector2 delta = s.position - p.position;
     p.position = s.position;
 
@@ -195,7 +255,7 @@ void EventSystem::HandleSample(const PointerSample& s) {
         case PointerSample::Kind::Up:
         case PointerSample::Kind::Cancel: {
             if (!p.pressed) {
-                if (!isMouse) _Pointers.erase(id);
+                if (!isMouse) Forget(id);
                 return;
             }
             if (isMouse && s.kind == PointerSample::Kind::Up && s.button != p.button) return;
@@ -230,7 +290,7 @@ void EventSystem::HandleSample(const PointerSample& s) {
                 UpdateHover(id, p, go, delta);
             } else {
                 UpdateHover(id, p, nullptr, delta);
-                _Pointers.erase(id);
+                Forget(id);
             }
             break;
         }
@@ -238,18 +298,25 @@ void EventSystem::HandleSample(const PointerSample& s) {
 }
 
 void EventSystem::CancelAll() {
-    std::vector<std::pair<int, Vector2>> ids;
-    for (auto& [id, p] : _Pointers) ids.emplace_back(id, p.position);
-    for (auto& [id, pos] : ids) {
-        auto it = _Pointers.find(id);
-        if (it == _Pointers.end()) continue;
-        if (it->second.pressed) HandleSample({PointerSample::Kind::Cancel, id, it->second.button, pos});
-        it = _Pointers.find(id);
-        if (it != _Pointers.end()) {
-            UpdateHover(id, it->second, nullptr, {});
-            _Pointers.erase(id);
+    _CancelPending = true;
+    if (_Dispatching == 0) CancelNow();
+}
+
+void EventSystem::CancelNow() {
+    // Each pass cancels the first pointer left; handlers of the cancel may ask for another cancel,
+    // which this loop already covers.
+    ++_Dispatching;
+    while (!_Pointers.empty()) {
+        const int id = _Pointers.front().id;
+        Pointer& p = _Pointers.front().pointer;
+        if (p.pressed) Dispatch({PointerSample::Kind::Cancel, id, p.button, p.position});
+        if (Pointer* left = Find(id)) {
+            UpdateHover(id, *left, nullptr, {});
+            Forget(id);
         }
     }
+    --_Dispatching;
+    _CancelPending = false;
 }
 
 }  // namespace engine

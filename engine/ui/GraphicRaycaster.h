@@ -16,6 +16,9 @@ public:
 
     /// The hit-testable graphics of this canvas under a screen point, topmost first (none while disabled).
     std::vector<Graphic*> Raycast(Vector2 screen) const;
+    /// The topmost hit-testable graphic of this canvas under a screen point, or null (also while
+    /// disabled). Searches from the top of the drawing order and stops at the first hit; allocates nothing.
+    Graphic* RaycastFirst(Vector2 screen) const;
 };
 
 }  // namespace engine

@@ -308,8 +308,9 @@ void WorldController::OnPointerUp(engine::PointerEventData& eventData) {
     const int index = GetPointerIndex(eventData.pointerId);
     if (index < 0) return;
     if (_Pointers[static_cast<std::size_t>(index)].Drag) return;  // the end-drag that follows frees it
-    // With two slots the release's own small movement pans first; a single slot only taps.
-    if (_Pointers.size() >= 2) DragCamera(eventData.delta);
+    // With two slots the release's own small movement pans first; a single slot, or a release that
+    // did not move, only taps (the camera stays where it is and no placement is announced).
+    if (_Pointers.size() >= 2 && !(eventData.delta == engine::Vector2{})) DragCamera(eventData.delta);
     Tap(eventData.position);
     const int again = GetPointerIndex(eventData.pointerId);
     if (again >= 0) _Pointers[static_cast<std::size_t>(again)].Clear();

@@ -27,6 +27,13 @@ public:
         return (static_cast<std::uint32_t>(_Data[word]) >> (static_cast<std::uint32_t>(index) & 31u)) & 1u;
     }
     bool operator[](std::int32_t index) const { return Get(index); }
+    /// The bit at `index` without the range test: only for 0 <= index < Length() when Covered().
+    bool GetUnchecked(std::int32_t index) const {
+        return (static_cast<std::uint32_t>(_Data[static_cast<std::uint32_t>(index) >> 5]) >>
+                (static_cast<std::uint32_t>(index) & 31u)) & 1u;
+    }
+    /// Whether the stored words hold every one of the Length() bits.
+    bool Covered() const { return static_cast<std::size_t>(WordCount(_Length)) <= _Data.size(); }
     /// Sets or clears the bit at `index`; an index past the last word changes nothing.
     void Set(std::int32_t index, bool value);
 

@@ -54,13 +54,18 @@ public:
     /// The hit test of a world point: taps on, inside the rectangle (left/bottom edges in, right/top out),
     /// then the whole box or the mask bit under the point. Whether the object is active does not matter.
     bool Check(engine::Vector2 position) const {
-        if (!_HasCollision || !_EnableCollision) return false;
-        // One branch for the four edge tests: random taps make each single test a coin toss.
-        const bool inside = (position.x >= _WorldRect.x) & (position.x < _WorldRect.x + _WorldRect.width) &
-                            (position.y >= _WorldRect.y) & (position.y < _WorldRect.y + _WorldRect.height);
-        if (!inside) return false;
+        // One branch for the switches and the four edge tests (their sum), as random taps make each single
+        // test a coin toss.
+        const int passed = int(_HasCollision & _EnableCollision) + int(position.x >= _WorldRect.x) +
+                           int(position.x < _RectXMax) + int(position.y >= _WorldRect.y) +
+                           int(position.y < _RectYMax);
+        if (passed != 5) return false;
         if (_CollisionType == CollisionType::Box) return true;
-        return CheckMask(position);
+        const float column = position.x - _WorldRect.x, row = position.y - _WorldRect.y;
+        if (column < _MaskColumns && row < _MaskRows)
+            return _HitData.GetUnchecked(static_cast<std::int32_t>(column) +
+                                         _HitDataWidth * static_cast<std::int32_t>(row));
+        return CheckMask(position);  // past the mask's last row or column, or no mask: the slow path says so
     }
     /// Squared distance from the point to the rectangle's centre; false (and the largest float) when the
     /// group's object is inactive or it takes no taps.
@@ -87,8 +92,6 @@ public:
     const engine::Rect& WorldRect() const { return _WorldRect; }
     const BitArrayN& HitData() const { return _HitData; }
     std::int32_t HitDataWidth() const { return _HitDataWidth; }
-    /// Changes each time any group's hit data is set, so pictures know when to re-read the rectangles.
-    static std::uint64_t HitDataGeneration() { return _HitDataGeneration; }
 
     /// Lays a copy of the image with the registry's highlight material and an outline over the item.
     void HighlightItem();
@@ -118,6 +121,8 @@ private:
     engine::Rect _WorldRect;
     BitArrayN _HitData;
     std::int32_t _HitDataWidth = 0;
+    float _RectXMax = 0.f, _RectYMax = 0.f;     // right and top edges of _WorldRect (outside)
+    float _MaskColumns = 0.f, _MaskRows = 0.f;  // the mask's cells for the tap's fast path (0: slow path)
     std::array<engine::WeakRef<engine::GameObject>, kLayerSlots> _Layers;
     PhotoshopHog::GroupType _GroupType = PhotoshopHog::GroupType::Element;
     std::int32_t _Difficulty = 0;
@@ -125,7 +130,6 @@ private:
     engine::Vector3 _Position;
     std::shared_ptr<engine::Sprite> _Icon;
     std::string _ID;
-    static inline std::uint64_t _HitDataGeneration = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/level/HogWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -30,7 +29,6 @@ void HogWorld::Awake() {
         HogGroup* group = ref.Get();
         if (group && group->GroupType() == PhotoshopHog::GroupType::Item) _Dictionary[group->name()] = group;
     }
-    RefreshHitTable();
     if (!Pairs) return;
     for (const auto& ref : Groups) {
         HogGroup* group = ref.Get();
@@ -111,45 +109,11 @@ engine::Vector3 HogWorld::GetItemPosition(const HogGroup* group) const {
     return {canvas.x, canvas.y, 0.f};
 }
 
-void HogWorld::RefreshHitTable() const {
-    HitTable& t = _HitTable;
-    const std::size_t n = Groups.size();
-    const std::size_t chunks = (n + 3) / 4;
-    const float inf = std::numeric_limits<float>::infinity();
-    t.X0.assign(chunks, Lanes{inf, inf, inf, inf});
-    t.X1.assign(chunks, Lanes{});
-    t.Y0.assign(chunks, Lanes{});
-    t.Y1.assign(chunks, Lanes{});
-    for (std::size_t i = 0; i < n; ++i) {
-        const HogGroup* group = Groups[i].Get();
-        if (!group || !group->HasCollision()) continue;  // left edge at infinity: never inside
-        const engine::Rect& r = group->WorldRect();
-        t.X0[i / 4][i % 4] = r.x;
-        t.X1[i / 4][i % 4] = r.x + r.width;
-        t.Y0[i / 4][i % 4] = r.y;
-        t.Y1[i / 4][i % 4] = r.y + r.height;
-    }
-    t.Groups = Groups.data();
-    t.Size = n;
-    t.Generation = HogGroup::HitDataGeneration();
-}
-
 HogGroup* HogWorld::GetHogGroupAtWorld(engine::Vector2 p) const {
-    const HitTable& t = _HitTable;
-    if (t.Groups != Groups.data() || t.Size != Groups.size() || t.Generation != HogGroup::HitDataGeneration())
-        RefreshHitTable();
-    // Four rectangles per test from the top of the drawing order; only a group whose rectangle holds the
-    // point is asked for its own hit test, so the answer is the same as asking every group in turn.
-    const Lanes px = {p.x, p.x, p.x, p.x};
-    const Lanes py = {p.y, p.y, p.y, p.y};
-    for (std::size_t c = t.X0.size(); c-- > 0;) {
-        const auto in = (px >= t.X0[c]) & (px < t.X1[c]) & (py >= t.Y0[c]) & (py < t.Y1[c]);
-        if (!(in[0] | in[1] | in[2] | in[3])) continue;
-        for (int lane = 3; lane >= 0; --lane) {
-            if (!in[lane]) continue;
-            HogGroup* group = Groups[c * 4 + static_cast<std::size_t>(lane)].Get();
-            if (group && group->Check(p)) return group;
-        }
+    // From the top of the drawing order down; the first group that takes the point wins.
+    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
+        HogGroup* group = it->Get();
+        if (group && group->Check(p)) return group;
     }
     return nullptr;
 }

@@ -104,18 +104,6 @@ private:
     static engine::Vector2 ToCanvas(engine::Vector2 screenPos);
     HogGroup* LookUp(const std::string& id) const;
 
-    // The groups' hit rectangles packed side by side, so a tap tests them all at once before it asks
-    // the few groups it lies in; rebuilt when the group list or any group's hit data changes.
-    using Lanes = float __attribute__((vector_size(16)));  // four rectangles side by side
-    struct HitTable {
-        std::vector<Lanes> X0, X1, Y0, Y1;  // left, right, bottom, top; padding never contains a point
-        const void* Groups = nullptr;
-        std::size_t Size = 0;
-        std::uint64_t Generation = ~std::uint64_t{0};
-    };
-    void RefreshHitTable() const;
-
-    mutable HitTable _HitTable;
     std::unordered_map<std::string, engine::WeakRef<HogGroup>> _Dictionary;
     std::unordered_map<std::string, HogGroupPair> _PairDictionary;
 };

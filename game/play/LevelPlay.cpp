@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/Sound.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
@@ -104,8 +105,10 @@ void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
     if (!hogGroup || _Won) return;
     const std::string key = hogGroup->name();
     if (HogScene* hogScene = LevelScene.Get()) hogScene->CollectUIItem(key);
-    _Remaining -= 1;
     const int total = TotalItemCount();
+    // The found sound climbs with the number of differences found before this one.
+    Sound::PlayItem(total - _Remaining);
+    _Remaining -= 1;
     engine::Log::Info("Found <" + key + ">: " + std::to_string(total - _Remaining) + " of " +
                       std::to_string(total));
     RemainingChangedEvent.Raise(_Remaining);
@@ -117,6 +120,7 @@ void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
 }
 
 void LevelPlay::MissedHandler(engine::Vector2 pos) {
+    Sound::Play(SoundName::Missclick);
     engine::Log::Info("Miss at canvas (" + std::to_string(std::lround(pos.x)) + ", " +
                       std::to_string(std::lround(pos.y)) + ")");
 }

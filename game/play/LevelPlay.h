@@ -50,9 +50,10 @@ public:
     /// Clears Instance when it is this one.
     void OnDestroy() override;
 
-    /// A difference was found in either picture: collects it and counts down; the last one starts the win.
+    /// A difference was found in either picture: collects it, plays its found sound and counts down; the
+    /// last one starts the win.
     void ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos);
-    /// A tap hit nothing: logged.
+    /// A tap hit nothing: the miss sound, and a line in the log.
     void MissedHandler(engine::Vector2 pos);
 
     /// Differences still to find.

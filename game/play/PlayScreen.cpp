@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogScene.h"
@@ -145,6 +146,8 @@ LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFold
     play->Controller2 = MakePictureArea("Picture2", canvasGO, 0.5f, cam2, flip);
     play->LevelScene = hogScene;
     play->Registry = registry;
+    // Effects, music and vibration (already there when the game came through the title).
+    AudioPlayers::Create();
     return play;
 }
 

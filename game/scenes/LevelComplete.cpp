@@ -1,6 +1,7 @@
 #include "game/scenes/LevelComplete.h"
 
 #include "engine/core/Log.h"
+#include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/flow/GameAPI.h"
 #include "game/profile/Profile.h"
@@ -8,7 +9,12 @@
 namespace game {
 
 void LevelComplete::WinHandler() {
+    Invoke(&LevelComplete::PlayWinSound, WinSoundSeconds);
     Invoke(&LevelComplete::Next, WinPauseSeconds);
+}
+
+void LevelComplete::PlayWinSound() {
+    Sound::Play(SoundName::HogEnd);
 }
 
 void LevelComplete::Next() {

@@ -9,10 +9,13 @@ namespace game {
 
 class LevelComplete : public engine::Component {
 public:
-    static constexpr float WinPauseSeconds = 3.f;  // from the last find to the next level
+    static constexpr float WinSoundSeconds = 1.5f;  // from the last find to the win fanfare
+    static constexpr float WinPauseSeconds = 3.f;   // from the last find to the next level
 
-    /// The play's win: moves on after the pause.
+    /// The play's win: the fanfare once the marks have turned green, then the next level.
     void WinHandler();
+    /// The win fanfare.
+    void PlayWinSound();
     /// Records the level, saves and launches the next one.
     void Next();
 };

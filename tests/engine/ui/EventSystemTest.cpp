@@ -1,10 +1,12 @@
 // Pointer events as a player produces them: taps, long presses, drags, two fingers, hovering, blocking.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/scene/Objects.h"
 #include "engine/ui/PointerHandlers.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -25,6 +27,7 @@ class Recorder : public Component,
 public:
     std::vector<std::string> log;
     Vector2 lastDelta;
+    std::function<void(const std::string& kind)> then;  // runs after each event is logged
 
     void OnPointerDown(PointerEventData& e) override { Add("down", e); }
     void OnPointerUp(PointerEventData& e) override { Add("up", e); }
@@ -39,6 +42,7 @@ private:
     void Add(const char* kind, const PointerEventData& e) {
         log.push_back(std::string(kind) + " " + std::to_string(e.pointerId));
         lastDelta = e.delta;
+        if (then) then(kind);
     }
 };
 
@@ -198,4 +202,103 @@ TEST_F(Events, ButtonClicksUnlessNotInteractable) {
     canvasObject->AddComponent<CanvasGroup>()->interactable = false;
     tap();
     EXPECT_EQ(clicks, 1);
+}
+
+// A handler that switches the event system off while its event is dispatched (directly, or by
+// deactivating the canvas object that carries it): the event under way completes, the pointer is then
+// cancelled (handlers on a deactivated object hear nothing more), and input while off goes nowhere,
+// not even once the system is on again.
+TEST_F(Events, AHandlerThatSwitchesTheSystemOffEndsItsPointerCleanly) {
+    struct Case {
+        const char* name;
+        const char* when;
+        bool drag;
+        bool deactivateCanvas;
+        Seen expected;
+    };
+    const Case cases[] = {
+        {"system off on up", "up", false, false, {"enter 0", "down 0", "up 0", "click 0", "exit 0"}},
+        {"system off while dragging", "drag", true, false,
+         {"enter 0", "down 0", "begin 0", "drag 0", "up 0", "end 0", "exit 0"}},
+        {"system off on down", "down", false, false, {"enter 0", "down 0", "up 0", "exit 0"}},
+        {"canvas object off on down", "down", false, true, {"enter 0", "down 0"}},
+    };
+    for (const Case& c : cases) {
+        left->log.clear();
+        left->then = [&](const std::string& kind) {
+            if (kind != c.when) return;
+            if (c.deactivateCanvas)
+                canvasObject->SetActive(false);
+            else
+                events->SetEnabled(false);
+        };
+        const Vector2 end = c.drag ? Vector2{230, 300} : Vector2{200, 300};
+        Touch(1, TouchPhase::Began, {200, 300});
+        Touch(1, TouchPhase::Moved, end);
+        Touch(1, TouchPhase::Ended, end);
+        EXPECT_EQ(left->log, c.expected) << c.name;
+        EXPECT_EQ(events->TrackedPointerCount(), 0u) << c.name;
+
+        left->then = nullptr;
+        left->log.clear();
+        Touch(1, TouchPhase::Began, {200, 300});
+        Touch(1, TouchPhase::Ended, {200, 300});
+        canvasObject->SetActive(true);
+        events->SetEnabled(true);
+        h.Step();
+        EXPECT_TRUE(left->log.empty()) << c.name << ": input while off goes nowhere";
+        Touch(1, TouchPhase::Began, {200, 300});
+        Touch(1, TouchPhase::Ended, {200, 300});
+        EXPECT_EQ(left->log, (Seen{"enter 0", "down 0", "up 0", "click 0", "exit 0"})) << c.name;
+    }
+}
+
+// A handler that destroys its own object: the object goes at the end of the frame, its pointer is
+// released without further events to it, and the next press reaches what lies below.
+TEST_F(Events, AHandlerThatDestroysItsOwnObjectLeavesThePointerSafe) {
+    Recorder* below = AddImage("below", {-200, 0}, {200, 200})->gameObject()->AddComponent<Recorder>();
+    // "below" is drawn after "left", so it is on top; make it the one that goes.
+    below->then = [&](const std::string& kind) {
+        if (kind == "down") Destroy(below->gameObject());
+    };
+    MouseDown({200, 300});
+    MouseMove({240, 300});
+    MouseUp({240, 300});
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+    EXPECT_EQ(events->TrackedPointerCount(), 1u) << "only the mouse is kept";
+}
+
+// A handler that opens a dialog over the screen (a canvas on top with a full-screen panel) and blocks
+// the screen's own raycaster: the next tap goes to the dialog; closed, the screen takes taps again.
+TEST_F(Events, AHandlerThatOpensADialogSendsTheNextTapToIt) {
+    Recorder* panel = nullptr;
+    GameObject* dialog = nullptr;
+    right->then = [&](const std::string& kind) {
+        if (kind != "click") return;
+        dialog = GameObject::Create("Dialog");
+        RectTransform::GetOrAdd(dialog);
+        dialog->AddComponent<Canvas>()->sortingOrder = 5;
+        dialog->AddComponent<GraphicRaycaster>();
+        GameObject* back = GameObject::Create("Panel", dialog);
+        RectTransform::GetOrAdd(back)->SetSizeDelta({800, 600});
+        back->AddComponent<Image>();
+        panel = back->AddComponent<Recorder>();
+        raycaster->SetEnabled(false);
+    };
+    MouseDown({600, 300});
+    MouseUp({600, 300});
+    ASSERT_NE(panel, nullptr);
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_EQ(panel->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
+    EXPECT_TRUE(left->log.empty());
+
+    Destroy(dialog);
+    raycaster->SetEnabled(true);
+    h.Step();
+    MouseDown({200, 300});
+    MouseUp({200, 300});
+    EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
 }

@@ -57,6 +57,9 @@ protected:
 
 TEST_F(WorldControllerTest, ALongPressWithoutMovingIsATapAndFindsInBothPictures) {
     const Vector2 at = Screen1(kApple.x, kApple.y);
+    int placed = 0;
+    c1->UpdateCameraEvent.Add([&](Vector3, float) { ++placed; });
+    const Vector3 before = Pos1();
     Down(0, at);
     harness.StepSeconds(3.0);
     Move(0, Offset(at, 4.f, 3.f));  // within the drag threshold
@@ -67,6 +70,8 @@ TEST_F(WorldControllerTest, ALongPressWithoutMovingIsATapAndFindsInBothPictures)
     EXPECT_EQ(world2->indexFound, 1);
     EXPECT_EQ(play->RemainingCount(), 4);
     EXPECT_EQ(TrackedPointers(c1), 0);
+    EXPECT_EQ(Pos1(), before) << "a tap does not move the camera";
+    EXPECT_EQ(placed, 0) << "nor announce a placement";
 
     Down(-1, Screen2(kEmpty.x, kEmpty.y));
     Up(-1, Screen2(kEmpty.x, kEmpty.y));

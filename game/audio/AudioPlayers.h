@@ -1,0 +1,25 @@
+#pragma once
+// The game's audio object: the effect player (Sound), the background music (Music) and the vibrator
+// (Vibration), with their audio sources, made once per run and kept across scene switches so the
+// music plays on from level to level.
+
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class AudioPlayers {
+public:
+    static constexpr float MusicPauseTime = 4.f;  // seconds of silence between two tracks
+
+    /// Where the rendered sounds are: <folder>/sounds/<effect>.ogg and <folder>/music/*.ogg.
+    static std::string Folder();
+    /// Makes the audio object, unless a live effect player exists (then returns null): the nine
+    /// effects decoded now, the music tracks (in name order) decoded when they come up.
+    static engine::GameObject* Create(const std::string& folder = Folder());
+};
+
+}  // namespace game
