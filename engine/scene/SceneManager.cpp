@@ -117,7 +117,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadUnusedAssets() {
     auto op = std::make_shared<AsyncOperation>();
-    S().pending.push_back({Pending::Kind::Assets, "", LoadSceneMode::Additive, op, Time::FrameCount() + 1});
+    S().pending.push_back({Pending::Kind::Assets, "", LoadSceneMode::Additive, op, Time::FrameCount()});
     return op;
 }
 

@@ -51,7 +51,8 @@ public:
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     /// Unloads a loaded scene at the end of this frame.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
-    /// Frees assets nothing refers to; reports done at the end of the next frame.
+    /// Frees assets nothing refers to, at the end of this frame (after the scene changes asked for
+    /// before it), and then reports done.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     /// Registers a clean-up step that UnloadUnusedAssets runs (asset caches).
     static void AddUnusedAssetsHandler(std::function<void()> handler);
