@@ -9,7 +9,7 @@ PACKAGES=(
   # the test script's source checks
   python3
   # platform: window, input, rendering, audio, images, text
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   # storage and data
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev

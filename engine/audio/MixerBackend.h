@@ -1,11 +1,16 @@
 #pragma once
-// The audio device, through SDL2_mixer. Only this module's .cpp files include SDL.
+// The audio device: an SDL audio device at 44.1 kHz 16-bit stereo playing our own mix (SoftMixer).
+// Only this module's .cpp files include SDL.
 //
 // The device opens on first use. Headless runs open SDL's "dummy" driver unless SDL_AUDIODRIVER names
 // another (the "disk" driver records what is played), and so does any run whose real device cannot be
 // opened: sound is then silent but everything else behaves the same. Playback
 // positions are kept by AudioSource on the frame clock, so they advance identically either way; the
 // device only mirrors what the sources decide (start at an offset, pause, resume, stop, volume).
+//
+// Live, the device's thread mixes each buffer. Headless with a named driver, the mix is made at the end
+// of every frame, exactly the frame's length of it, and the device plays it in that order, so a
+// recording (the disk driver) follows the frames sample for sample.
 
 #include <cstdint>
 #include <memory>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
@@ -20,7 +22,11 @@
 #include "game/flow/Loader.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/flow/GameAPI.h"
+#include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/PointerScript.h"
 #include "game/scenes/LevelPreview.h"
 
 namespace {
@@ -36,7 +42,8 @@ const char* kUsage =
     "  --size WxH          window or drawing size in pixels (default 1280x720)\n"
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
     "  --preview N         open level N of the level list for a look and a play-through\n"
-    "  --input FILE        with --preview: play the pointer events listed in FILE\n"
+    "  --input FILE        with --preview or --level: play the pointer events listed in FILE\n"
+    "  --level N           start the game in level N of the level list (no title, no consent question)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
     "  --seed N            seed the shared random source with N (default: a fresh seed every run)\n"
@@ -109,11 +116,14 @@ int main(int argc, char** argv) {
         game::ConsentManager::PresetAnswer = answer == "given";
     }
     if (cmd.Has("windowed")) game::Loader::StartFullScreen = false;
+    // Before any scene is made: the audio device chosen at the title depends on it.
+    engine::Application::SetHeadless(options.headless);
     if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
-    if (cmd.Has("input") && !cmd.Has("preview")) return Fail("option --input needs --preview N");
+    if (cmd.Has("input") && !cmd.Has("preview") && !cmd.Has("level"))
+        return Fail("option --input needs --preview N or --level N");
     if (cmd.Has("preview")) {
         auto level = cmd.GetInt("preview", &error);
         if (!level) return Fail(error.empty() ? "option --preview needs a level number" : error);
@@ -135,10 +145,39 @@ int main(int argc, char** argv) {
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
+    if (cmd.Has("level")) {
+        auto level = cmd.GetInt("level", &error);
+        if (!level) return Fail(error.empty() ? "option --level needs a level number" : error);
+        game::MetagameConfig levels;
+        levels.LoadSceneData(game::DataBase::SceneDataPath());
+        const int count = static_cast<int>(levels.Levels.size());
+        if (*level < 0 || *level >= count) {
+            std::fprintf(stderr, "diffgame: Level index %lld is outside the level list (0 to %d)\n", *level,
+                         count - 1);
+            return 2;
+        }
+        game::GameAPI::StartLevel = static_cast<int>(*level);
+        // Straight into a level: no title and no consent question (this run goes on without consent,
+        // and the next ordinary start asks).
+        if (!game::ConsentManager::PresetAnswer) game::ConsentManager::PresetAnswer = false;
+    }
+    std::optional<game::PointerScript> script;
+    if (cmd.Has("input")) {
+        script = game::PointerScript::Load(cmd.Get("input"), error);
+        if (!script) {
+            std::fprintf(stderr, "diffgame: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     game::RegisterGameScenes();
+    // The script's system goes in before any scene's event system, so each frame's events are handled
+    // in that frame.
+    const int scriptToken = script ? script->Install() : 0;
     // Start-up reads the screen, so the first scene is made once the window (or surface) exists.
     options.onStart = [] { engine::SceneManager::LoadSceneImmediate(game::kFirstScene); };
     const int rc = engine::RunLoop(options);
+    if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }

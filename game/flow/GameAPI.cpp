@@ -38,7 +38,10 @@ void GameAPI::OnPlay() {
     }
     const bool allCompleted = Profile::IsAllLevelCompleted();
     if (allCompleted) previousRandom = GameOptions::LevelIndex();
-    GameOptions::SetupLevel(PickLevel(Profile::Data().Level, count, allCompleted, previousRandom));
+    int level = PickLevel(Profile::Data().Level, count, allCompleted, previousRandom);
+    if (StartLevel >= 0 && StartLevel < count) level = StartLevel;
+    StartLevel = -1;
+    GameOptions::SetupLevel(level);
     LoadHog();
 }
 

@@ -13,6 +13,10 @@ public:
     /// The live instance, or null.
     static GameAPI* Instance() { return _Instance.Get(); }
 
+    /// A level chosen on the command line (--level N): the first launch opens it, without the title's
+    /// wait; -1 for none.
+    static inline int StartLevel = -1;
+
     int previousRandom = -1;        // level index to avoid in the next random pick
     bool NeedShowUpdateDLG = true;  // the update messages may still be shown by this instance
 

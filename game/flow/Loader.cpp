@@ -91,7 +91,9 @@ engine::Coroutine Loader::Loading() {
     if (HelperManager* helper = HelperManager::Instance()) helper->UpdateLongTimers();
     if (!Profile::Data().IsFirstStart) HandleFirstStart();
 
-    while (engine::Time::RealtimeExact() - _StartRealtime < TitleSeconds) co_await engine::WaitFrame();
+    // A level asked for on the command line opens without the title's wait.
+    while (GameAPI::StartLevel < 0 && engine::Time::RealtimeExact() - _StartRealtime < TitleSeconds)
+        co_await engine::WaitFrame();
     if (GameAPI* api = GameAPI::Instance())
         api->OnPlay();
     else

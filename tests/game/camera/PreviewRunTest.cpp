@@ -1,11 +1,7 @@
 // The level preview as a designer or a script runs it: the game program, headless, with scripted
 // pointer events and a screenshot; and what it says to a bad command line.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <regex>
@@ -15,40 +11,17 @@
 
 #include "tests/game/camera/MarkCounter.h"
 #include "tests/support/Harness.h"
-
-extern char** environ;
+#include "tests/support/RunProgram.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
+using Outcome = testing_support::ProgramOutcome;
 
 // Runs the game with these arguments (no shell), its output going to a file.
 Outcome RunGame(const std::vector<std::string>& args, const std::string& outputPath) {
     std::vector<std::string> all{DIFFGAME_GAME};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    Outcome out;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(outputPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    out.output = text.str();
-    return out;
+    return testing_support::RunProgram(all, outputPath);
 }
 
 int Count(const std::string& text, const std::string& fragment) {
