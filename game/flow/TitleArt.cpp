@@ -132,12 +132,23 @@ void TitleArt::Show(int width, int height) {
         engine::Log::Error("The title artwork cannot be read: " + error);
         return;
     }
-    auto texture = std::make_shared<engine::Texture>(width, height);
-    texture->mutablePixels() = Reduce(pixels, bw, bh, artW, artH, width, height);
-    texture->Apply();
-    texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height));
+    // A bake of the size the screen needs is shown as it is, through a sprite of the middle part;
+    // any other is reduced to the screen's size.
+    std::shared_ptr<engine::Sprite> sprite;
+    if (bw == artW && bh == artH) {
+        auto texture = std::make_shared<engine::Texture>(std::move(pixels), bw, bh);
+        texture->SetName("title " + bake->File);
+        sprite = engine::Sprite::Create(
+            texture, engine::Rect{static_cast<float>((bw - width) / 2), static_cast<float>((bh - height) / 2),
+                                  static_cast<float>(width), static_cast<float>(height)});
+    } else {
+        auto texture =
+            std::make_shared<engine::Texture>(Reduce(pixels, bw, bh, artW, artH, width, height), width, height);
+        texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height));
+        sprite = engine::Sprite::Create(texture);
+    }
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {
-        image->sprite = engine::Sprite::Create(texture);
+        image->sprite = sprite;
         image->color = engine::Color::White();
     }
     Place();
