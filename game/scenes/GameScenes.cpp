@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
 #include "game/common/SceneName.h"
@@ -22,7 +23,6 @@
 #include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/AudioStarter.h"
 #include "game/scenes/LevelComplete.h"
 #include "game/scenes/LoaderScreen.h"
 
@@ -37,8 +37,8 @@ void BuildLoader(engine::Scene& scene) {
     root->AddComponent<ConsentManager>();
     root->AddComponent<Loader>();
     BuildLoaderScreen(scene);
-    // Effects, music and vibration, made once and kept for the whole run, once the title is showing.
-    root->AddComponent<AudioStarter>();
+    // Effects, music and vibration, made once and kept for the whole run.
+    AudioPlayers::Create();
 }
 
 // An empty stage in the game's background colour with the spinner, while the last level is freed and

@@ -54,9 +54,11 @@ TEST(TitleArt, TheBuiltArtworkFillsScreensOfEveryShapeAtTheirSize) {
         h.Step(1);
         const auto& sprite = art->GetComponent<engine::Image>()->sprite;
         ASSERT_TRUE(sprite) << w << "x" << h2;
-        EXPECT_EQ(sprite->texture()->width(), w);
-        EXPECT_EQ(sprite->texture()->height(), h2);
+        EXPECT_EQ(sprite->rect().width, static_cast<float>(w));
+        EXPECT_EQ(sprite->rect().height, static_cast<float>(h2));
         EXPECT_TRUE(sprite->texture()->isOpaque());
+        // Shown pixel for pixel: the texture is the screen's size, or a bake whose height is the screen's.
+        EXPECT_EQ(sprite->texture()->height(), h2) << w << "x" << h2;
         engine::SceneManager::Shutdown();
     }
     engine::Screen::Reset();
