@@ -37,6 +37,8 @@ KeyCode ToKey(SDL_Keycode k) {
             return KeyCode::Up;
         case SDLK_DOWN:
             return KeyCode::Down;
+        case SDLK_h:
+            return KeyCode::H;
         default:
             return KeyCode::Other;
     }

@@ -25,6 +25,7 @@
 #include "game/flow/GameAPI.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
+#include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/PointerScript.h"
 #include "game/scenes/LevelPreview.h"
@@ -49,6 +50,8 @@ const char* kUsage =
     "  --seed N            seed the shared random source with N (default: a fresh seed every run)\n"
     "  --consent ANSWER    answer the first start's consent question: given or declined\n"
     "  --windowed          stay in a window (default: full screen)\n"
+    "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
+    "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -62,8 +65,8 @@ int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
-                                              "seed",           "consent"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state", "windowed"};
+                                              "seed",           "consent",  "dialog"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "windowed", "list-dialogs"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -122,6 +125,19 @@ int main(int argc, char** argv) {
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
+    if (cmd.Has("list-dialogs")) {
+        for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (cmd.Has("dialog")) {
+        long long level = 0;
+        if (cmd.Has("preview")) {
+            auto n = cmd.GetInt("preview", &error);
+            if (!n) return Fail(error.empty() ? "option --preview needs a level number" : error);
+            level = *n;
+        }
+        return game::DialogGallery::Run(cmd.Get("dialog"), level, options);
+    }
     if (cmd.Has("input") && !cmd.Has("preview") && !cmd.Has("level"))
         return Fail("option --input needs --preview N or --level N");
     if (cmd.Has("preview")) {

@@ -1,6 +1,7 @@
 #include "game/flow/ConsentManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Font.h"
 #include "engine/scene/Objects.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -105,7 +106,7 @@ void ConsentManager::ShowQuestion() {
     UiBuild::Label(UiBuild::Rect("Heading", card->gameObject(), {0.f, 1.f}, {1.f, 1.f}, {-80.f, 90.f},
                                  Vector2{0.f, -70.f}),
                    kHeading, 58.f, kInk)
-        ->font = UiBuild::BoldFont();
+        ->font = engine::Font::Bold();
     UiBuild::Label(UiBuild::Rect("Body", card->gameObject(), {0.f, 0.5f}, {1.f, 0.5f}, {-120.f, 200.f},
                                  Vector2{0.f, 25.f}),
                    kBody, 34.f, {0.25f, 0.24f, 0.28f, 1.f});

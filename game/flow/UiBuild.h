@@ -1,12 +1,9 @@
 #pragma once
 // Small builders for the start-up and loading screens' UI elements.
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Font.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,15 +26,6 @@ inline engine::RectTransform* Rect(const char* name, engine::GameObject* parent,
 /// A UI element filling its parent, inset by `inset` canvas units on every side.
 inline engine::RectTransform* Fill(const char* name, engine::GameObject* parent, float inset = 0.f) {
     return Rect(name, parent, {0.f, 0.f}, {1.f, 1.f}, {-2.f * inset, -2.f * inset});
-}
-
-/// The bold face of the default font when the system has it, else the default font.
-inline std::shared_ptr<engine::Font> BoldFont() {
-    static const std::shared_ptr<engine::Font> font = [] {
-        const char* bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-        return std::filesystem::exists(bold) ? engine::Font::FromFiles({bold}) : engine::Font::Default();
-    }();
-    return font;
 }
 
 /// A label filling `rect`; it takes no pointers.

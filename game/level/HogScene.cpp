@@ -312,6 +312,75 @@ void HogScene::GenerateRemainingItemsTest() {
     _TotalItems = static_cast<std::int32_t>(_UIItems.size());
 }
 
+bool HogScene::AnyInPlay() const {
+    return std::any_of(_UIItems.begin(), _UIItems.end(), [](const Entry& e) { return e != nullptr; });
+}
+
+HogScene::HintTarget HogScene::UseHint() {
+    if (!AnyInPlay()) {
+        engine::Log::Error("No items to hint");
+        return std::nullopt;
+    }
+    const std::size_t size = _UIItems.size();
+    std::size_t chosen = size;
+    for (std::size_t i = static_cast<std::size_t>(std::max(_HintItemIndex, 0)); i < size && chosen == size; ++i)
+        if (_UIItems[i]) chosen = i;
+    for (std::size_t i = 0; i < size && chosen == size; ++i)
+        if (_UIItems[i]) chosen = i;
+    _HintItemIndex = chosen + 1 >= size ? 0 : static_cast<std::int32_t>(chosen + 1);
+
+    const Entry entry = _UIItems[chosen];  // the effects' callbacks may change the list
+    HintTarget target;
+    if (HogWorld* w = entry->World.Get()) {
+        target = w->SpawnHintEffect(entry->ID);
+        if (!entry->SecondID.empty()) {
+            const HintTarget second = w->SpawnHintEffect(entry->SecondID);
+            if (target && second)
+                target = (*target + *second) * 0.5f;
+            else if (second)
+                target = second;
+        }
+    } else {
+        engine::Log::Error("No picture to hint <" + entry->ID + "> in");
+    }
+    if (HogWorld* w2 = entry->World2.Get()) w2->SpawnHintEffect(entry->ID);
+    return target;
+}
+
+void HogScene::HintItem(const std::string& itemID) {
+    auto it = std::find_if(_UIItems.begin(), _UIItems.end(), [&](const Entry& e) { return e && e->ID == itemID; });
+    if (it == _UIItems.end()) {
+        engine::Log::Error("Can not hint item <" + itemID + ">");
+        return;
+    }
+    _HintItemIndex = static_cast<std::int32_t>(it - _UIItems.begin());
+    UseHint();
+}
+
+HogScene::HintTarget HogScene::UseTutorialTap(const char* itemID, int index) {
+    if (!AnyInPlay()) {
+        engine::Log::Error("No items to hint");
+        return std::nullopt;
+    }
+    HintTarget target;
+    if (HogWorld* w = World.Get()) target = w->SpawnTutorialHintEffect(itemID, index);
+    if (HogWorld* w2 = World2.Get()) w2->SpawnTutorialHintEffect(itemID, index);
+    return target;
+}
+
+HogScene::HintTarget HogScene::UseTutorialHint() { return UseTutorialTap(TutorialTapItem, 1); }
+
+HogScene::HintTarget HogScene::UseTutorialHint2() { return UseTutorialTap(TutorialTapItem2, 2); }
+
+HogScene::HintTarget HogScene::UseTutorialZoom2() { return UseTutorialTap(HogWorld::TutorialZoomItem, 3); }
+
+HogScene::HintTarget HogScene::UseTutorialZoom() {
+    HintTarget target;
+    if (HogWorld* w = World.Get()) target = w->SpawnTutorialZoomEffect();
+    if (HogWorld* w2 = World2.Get()) w2->SpawnTutorialZoomEffect();
+    return target;
+}
+
 std::shared_ptr<engine::Sprite> HogScene::GetIcon(const std::string& id) const {
     HogWorld* w = World.Get();
     HogGroup* g = nullptr;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/WeakRef.h"
 #include "engine/scene/Component.h"
 #include "game/level/ItemWorldPair.h"
@@ -26,6 +28,13 @@ struct HogLocalizationConfig {};
 class HogScene : public engine::Component {
 public:
     using Entry = std::shared_ptr<ItemWorldPair>;  // null: an entry whose item was collected
+    /// Where a hint or a tutorial pointer points, in the first picture's world; none: nothing to point at.
+    using HintTarget = std::optional<engine::Vector3>;
+
+    /// The items the first level's tap tutorial points at, in order (the zoom tutorial's item is
+    /// HogWorld::TutorialZoomItem).
+    static constexpr const char* TutorialTapItem = "bee";
+    static constexpr const char* TutorialTapItem2 = "pizza";
 
     static constexpr std::int32_t LayerWorld2 = 8;  // render layer of the second picture
     static constexpr int DifferencesCount = 5;      // differences drawn in a level with random items
@@ -72,6 +81,22 @@ public:
     void GenerateTutorial();
     /// Puts every item of the first picture in play, visibility unchanged (a content check).
     void GenerateRemainingItemsTest();
+    /// The player's hint: the next difference still in play from _HintItemIndex on (wrapping, skipping
+    /// found ones) gets a hint effect in both pictures; returns where to aim the first picture's camera,
+    /// none (an error) when nothing is left to hint.
+    HintTarget UseHint();
+    /// Hints the first difference in play with this key (an error when there is none).
+    void HintItem(const std::string& itemID);
+    /// The first level's tap tutorial: a pointer over the first tutorial item in both pictures; none when
+    /// nothing is in play or the picture lacks the item.
+    HintTarget UseTutorialHint();
+    /// The second tap step: a pointer over the second tutorial item.
+    HintTarget UseTutorialHint2();
+    /// The zoom tutorial's tap step: a pointer over its item (none as above).
+    HintTarget UseTutorialZoom2();
+    /// The zoom tutorial: the pinch pointer beside its item in both pictures; none without the item.
+    HintTarget UseTutorialZoom();
+
     /// The icon of the first picture's item with this key; logged and null when there is none.
     std::shared_ptr<engine::Sprite> GetIcon(const std::string& id) const;
 
@@ -85,6 +110,8 @@ private:
     std::string LevelName() const;
     static void SetCollision(HogWorld* world, const std::string& id, bool on);
     static void HideGroup(HogGroup* group);
+    bool AnyInPlay() const;
+    HintTarget UseTutorialTap(const char* itemID, int index);
 
     std::int32_t _TotalItems = 0;
     std::int32_t _LastSeed = 0;

@@ -10,6 +10,7 @@
 #include "engine/scene/Objects.h"
 #include "game/level/FoundManager.h"
 #include "game/level/LocationAPI.h"
+#include "game/profile/Profile.h"
 
 namespace game {
 
@@ -225,6 +226,55 @@ void HogWorld::SpawnTakeEffect(engine::Vector3 worldPos) {
         engine::Log::Error("FoundManager not found <" + mark->name() + ">");
     FoundMarks[static_cast<std::size_t>(indexFound)] = mark;
     ++indexFound;
+}
+
+engine::Vector3 HogWorld::SpawnEffect(engine::GameObject* templ, engine::Vector2 at, const char* what) {
+    if (!templ) {
+        engine::Log::Error(std::string(what) + " template not found <" + name() + ">");
+        return {at.x, at.y, 0.f};
+    }
+    const engine::Vector3 position{at.x, at.y, templ->transform().localPosition().z};
+    engine::GameObject* effect = engine::Instantiate(templ, gameObject(), position);
+    effect->transform().SetRotationZ(0.f);
+    effect->SetLayerRecursively(gameObject()->layer());
+    effect->SetActive(true);
+    return position;
+}
+
+std::optional<engine::Vector3> HogWorld::SpawnHintEffect(const std::string& itemID) {
+    HogGroup* group = GetItem(itemID);
+    if (!group) return std::nullopt;
+    LocationAPI* registry = LocationAPI::Instance();
+    return SpawnEffect(registry ? registry->HintEffectTemplate.Get() : nullptr, group->Position().XY(), "Hint");
+}
+
+std::optional<engine::Vector3> HogWorld::SpawnTutorialHintEffect(const std::string& itemID, int index) {
+    HogGroup* group = LookUp(itemID);
+    if (!group) {
+        engine::Log::Warning("Tutorial item not found <" + itemID + "> in <" + name() + ">");
+        return std::nullopt;
+    }
+    LocationAPI* registry = LocationAPI::Instance();
+    engine::GameObject* templ = nullptr;
+    if (registry)
+        templ = index == 1   ? registry->TutorialHintEffectTemplate.Get()
+                : index == 2 ? registry->TutorialHint2EffectTemplate.Get()
+                             : registry->TutorialHint3EffectTemplate.Get();
+    engine::Vector2 at = group->Position().XY();
+    if (Profile::Data().Level == 0) at += TutorialFirstLevelOffset;
+    return SpawnEffect(templ, at, "Tutorial hint");
+}
+
+std::optional<engine::Vector3> HogWorld::SpawnTutorialZoomEffect() {
+    HogGroup* group = LookUp(TutorialZoomItem);
+    if (!group) {
+        engine::Log::Warning("Tutorial item not found <" + std::string(TutorialZoomItem) + "> in <" + name() +
+                             ">");
+        return std::nullopt;
+    }
+    LocationAPI* registry = LocationAPI::Instance();
+    return SpawnEffect(registry ? registry->TutorialZoomEffectTemplate.Get() : nullptr,
+                       group->Position().XY() + TutorialZoomOffset, "Tutorial zoom");
 }
 
 void HogWorld::EnableCollision(const std::string& itemID) {

@@ -29,6 +29,11 @@ namespace game {
 class HogWorld : public engine::Component {
 public:
     static constexpr int kMaxFoundMarks = 5;
+    /// The item the zoom tutorial points at.
+    static constexpr const char* TutorialZoomItem = "tumbler";
+    /// Where the first level's tap pointers sit from their item, and the pinch pointer from its item.
+    static constexpr engine::Vector2 TutorialFirstLevelOffset{10.f, -80.f};
+    static constexpr engine::Vector2 TutorialZoomOffset{70.f, -70.f};
 
     /// Orders scene objects by the x of their world position; a missing object counts as equal.
     class FoundComparer {
@@ -89,6 +94,15 @@ public:
     void PickDoubleItemByIDHandler(const std::string& itemID);
     /// Spawns a found mark at a world point (at most five per picture).
     void SpawnTakeEffect(engine::Vector3 worldPos);
+    /// Spawns the hint effect over the item with this key; where it was placed, none when the picture has
+    /// no such item (logged as an error).
+    std::optional<engine::Vector3> SpawnHintEffect(const std::string& itemID);
+    /// Spawns tutorial tap pointer `index` (1 the first, 2 the second, any other the third) at the item,
+    /// 10 right and 80 below it on the first level; where it was placed, none (a warning) without the item.
+    std::optional<engine::Vector3> SpawnTutorialHintEffect(const std::string& itemID, int index);
+    /// Spawns the pinch pointer 70 right and 70 below the zoom tutorial's item; where it was placed, none
+    /// (a warning) when the picture does not hold that item.
+    std::optional<engine::Vector3> SpawnTutorialZoomEffect();
     /// Switches taps on / off for the item with this key.
     void EnableCollision(const std::string& itemID);
     void DisableCollision(const std::string& itemID);
@@ -103,6 +117,7 @@ private:
     engine::Vector2 WorldToScreen(engine::Vector3 worldPos) const;
     static engine::Vector2 ToCanvas(engine::Vector2 screenPos);
     HogGroup* LookUp(const std::string& id) const;
+    engine::Vector3 SpawnEffect(engine::GameObject* templ, engine::Vector2 at, const char* what);
 
     std::unordered_map<std::string, engine::WeakRef<HogGroup>> _Dictionary;
     std::unordered_map<std::string, HogGroupPair> _PairDictionary;

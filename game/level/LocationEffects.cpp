@@ -15,11 +15,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/FoundManager.h"
+#include "game/level/HintManager.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/SetSubTime.h"
+#include "game/level/TutorialHintManager.h"
+#include "game/level/TutorialZoomManager.h"
 
 namespace game {
 
@@ -27,6 +31,61 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kFoundMarkSortingOrder = 100000;  // above every layer of a picture
+constexpr int kHintSortingOrder = 100010;       // above the found marks
+constexpr int kPointerSortingOrder = 100020;    // above the hint effects
+// Where the tap glove's sprite sits so that its fingertip (40, 8 of its 120 x 160 pixels) touches its
+// pivot, and how far the glove turns so that it points down-left, coming in from the upper right.
+constexpr engine::Vector2 kTapHandOffset{20.f, -68.f};
+constexpr float kTapHandTurn = 152.f;
+// Where the fingertip touches, from the pointer's origin: on the item, a little right of and below its
+// centre. The first level's pointers are placed 10 right and 80 below their item, the zoom tutorial's on
+// it. Touching the item from above keeps the glove on screen for items near the picture's bottom edge,
+// where the tutorials' items lie.
+constexpr engine::Vector2 kTapTouchFirstLevel{2.f, 66.f};
+constexpr engine::Vector2 kTapTouchOnItem{12.f, -14.f};
+// The pinch glove is drawn small; the whole pointer is shown at this scale (its clips scale around it).
+constexpr float kPinchScale = 1.5f;
+
+// One drawn part of an effect: a sprite on an object at a path under the effect (a path "A/B" makes
+// A a plain pivot object the part's clip can move, rotate or scale).
+struct Part {
+    const char* path;
+    const char* sprite;  // none: a pivot object only
+    engine::Vector2 position;
+    float rotation = 0.f;
+    engine::Vector2 scale = {1.f, 1.f};
+    float alpha = 1.f;  // before the first clip step
+};
+
+void AddParts(engine::GameObject* effect, const LocationEffects& fx, int sortingOrder,
+              std::initializer_list<Part> parts) {
+    for (const Part& part : parts) {
+        engine::GameObject* parent = effect;
+        std::string path = part.path;
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/')) {
+            const std::string pivot = path.substr(0, slash);
+            engine::GameObject* found = parent->FindChild(pivot);
+            parent = found ? found : engine::GameObject::Create(pivot, parent);
+            path = path.substr(slash + 1);
+        }
+        engine::GameObject* go = engine::GameObject::Create(path, parent);
+        go->transform().SetLocalPosition({part.position.x, part.position.y, 0.f});
+        go->transform().SetRotationZ(part.rotation);
+        go->transform().SetLocalScale({part.scale.x, part.scale.y, 1.f});
+        if (!part.sprite) continue;
+        auto* renderer = go->AddComponent<engine::SpriteRenderer>(fx.Sprite(part.sprite));
+        renderer->color.a = part.alpha;
+        renderer->sortingOrder = sortingOrder++;
+    }
+}
+
+engine::GameObject* MakeSkeletalEffect(const char* name, engine::GameObject* templates, float z,
+                                       std::shared_ptr<engine::SkeletonData> data) {
+    engine::GameObject* effect = engine::GameObject::Create(name, templates);
+    effect->transform().SetLocalPosition({0.f, 0.f, z});
+    effect->AddComponent<engine::SkeletonAnimation>()->Data = std::move(data);
+    return effect;
+}
 
 bool IsBareFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -100,25 +159,42 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
         }
         fx.Sprites[it.key()] = engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.f, it.key());
     }
-    for (const char* needed : {"found_yellow", "found_green", "miss"}) {
+    for (const char* needed : {"found_yellow", "found_green", "miss", "hint_glow", "hint_ring", "hint_sparkle",
+                               "tap_hand", "tap_ripple", "pinch_palm", "pinch_finger", "pinch_arrow"}) {
         if (!fx.Sprite(needed)) {
             error = source + ": Sprites." + needed + ": missing";
             return std::nullopt;
         }
     }
 
+    struct SkeletonField {
+        const char* key;
+        std::shared_ptr<engine::SkeletonData>* out;
+        std::vector<const char*> clips;  // the clips its component plays
+    };
     std::string file;
-    if (!FileField(root, "FoundMark", source, file, error)) return std::nullopt;
-    fx.FoundSkeleton = engine::SkeletonData::LoadFile(commonDir + "/" + file);
-    if (!fx.FoundSkeleton) {
-        error = source + ": FoundMark: cannot read " + file;
-        return std::nullopt;
-    }
-    for (const char* clip : {FoundManager::FoundStartAnimationName, FoundManager::FoundIdleAnimationName,
-                             FoundManager::FoundEndAnimationName, FoundManager::FoundEndIdleAnimationName}) {
-        if (!fx.FoundSkeleton->FindAnimation(clip)) {
-            error = source + ": FoundMark: " + file + " has no clip \"" + clip + "\"";
+    for (const SkeletonField& k : {
+             SkeletonField{"FoundMark", &fx.FoundSkeleton,
+                           {FoundManager::FoundStartAnimationName, FoundManager::FoundIdleAnimationName,
+                            FoundManager::FoundEndAnimationName, FoundManager::FoundEndIdleAnimationName}},
+             SkeletonField{"HintEffect", &fx.HintSkeleton, {HintManager::IdleAnimationName}},
+             SkeletonField{"TutorialHint", &fx.TapPointerSkeleton,
+                           {TutorialHintManager::AppearAnimationName, TutorialHintManager::IdleAnimationName,
+                            TutorialHintManager::DissapearAnimationName, TutorialHintManager::HintAnimationName}},
+             SkeletonField{"TutorialZoom", &fx.PinchPointerSkeleton,
+                           {TutorialZoomManager::AppearAnimationName, TutorialZoomManager::IdleAnimationName,
+                            TutorialZoomManager::DissapearAnimationName}}}) {
+        if (!FileField(root, k.key, source, file, error)) return std::nullopt;
+        *k.out = engine::SkeletonData::LoadFile(commonDir + "/" + file);
+        if (!*k.out) {
+            error = source + ": " + k.key + ": cannot read " + file;
             return std::nullopt;
+        }
+        for (const char* clip : k.clips) {
+            if (!(*k.out)->FindAnimation(clip)) {
+                error = source + ": " + k.key + ": " + file + " has no clip \"" + clip + "\"";
+                return std::nullopt;
+            }
         }
     }
     struct ClipField {
@@ -209,6 +285,55 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
     label->AddComponent<engine::RectTransform>();
     label->AddComponent<SetSubTime>();
     registry.MissClickedTemplate = miss;
+
+    // Hint: a warm halo over the spot, dashed rings closing in on it and three twinkles; it lights an
+    // area around the item and never traces the item itself.
+    engine::GameObject* hint = MakeSkeletalEffect("HintEffect", templates, HintZ, HintSkeleton);
+    hint->AddComponent<HintManager>();
+    AddParts(hint, *this, kHintSortingOrder,
+             {{"Glow", "hint_glow", {0.f, 0.f}, 0.f, {1.f, 1.f}, 0.f},
+              {"Ring", "hint_ring", {0.f, 0.f}, 0.f, {1.7f, 1.7f}, 0.f},
+              {"Ring2", "hint_ring", {0.f, 0.f}, 22.5f, {1.7f, 1.7f}, 0.f},
+              {"Sparkle1", "hint_sparkle", {-96.f, 66.f}, 0.f, {0.f, 0.f}},
+              {"Sparkle2", "hint_sparkle", {102.f, 34.f}, 0.f, {0.f, 0.f}},
+              {"Sparkle3", "hint_sparkle", {-24.f, -104.f}, 0.f, {0.f, 0.f}}});
+    registry.HintEffectTemplate = hint;
+
+    // Tutorial tap pointers: a glove whose fingertip touches the item, and the ripple of its tap. The
+    // three differ in which step of the chain they show and where the touch lies from their origin.
+    const auto tapPointer = [&](const char* name, bool second, bool zoom, engine::Vector2 touch) {
+        engine::GameObject* pointer = MakeSkeletalEffect(name, templates, PointerZ, TapPointerSkeleton);
+        auto* manager = pointer->AddComponent<TutorialHintManager>();
+        manager->IsSecondHint = second;
+        manager->IsZoomHint = zoom;
+        AddParts(pointer, *this, kPointerSortingOrder,
+                 {{"Ripple", "tap_ripple", touch, 0.f, {0.2f, 0.2f}, 0.f},
+                  {"Hand/Sprite", "tap_hand", kTapHandOffset, 0.f, {1.f, 1.f}, 0.f}});
+        engine::Transform& hand = pointer->FindChild("Hand")->transform();
+        hand.SetLocalPosition({touch.x, touch.y, 0.f});
+        hand.SetRotationZ(kTapHandTurn);
+        return pointer;
+    };
+    registry.TutorialHintEffectTemplate = tapPointer("TutorialHint", false, false, kTapTouchFirstLevel);
+    registry.TutorialHint2EffectTemplate = tapPointer("TutorialHint2", true, false, kTapTouchFirstLevel);
+    registry.TutorialHint3EffectTemplate = tapPointer("TutorialHint3", false, true, kTapTouchOnItem);
+
+    // Zoom tutorial pointer: a glove from the right whose index finger and thumb spread apart around the
+    // effect's origin, with a chevron above and below showing the way they go.
+    engine::GameObject* pinch = MakeSkeletalEffect("TutorialZoom", templates, PointerZ, PinchPointerSkeleton);
+    pinch->AddComponent<TutorialZoomManager>();
+    AddParts(pinch, *this, kPointerSortingOrder,
+             {{"ArrowUp", "pinch_arrow", {-2.f, 50.f}, 0.f, {1.f, 1.f}, 0.f},
+              {"ArrowDown", "pinch_arrow", {-2.f, -50.f}, 180.f, {1.f, 1.f}, 0.f},
+              {"Index/Sprite", "pinch_finger", {-26.f, 0.f}, 0.f, {1.f, 1.f}, 0.f},
+              {"Thumb/Sprite", "pinch_finger", {-26.f, 0.f}, 0.f, {1.f, 1.15f}, 0.f},
+              {"Palm", "pinch_palm", {95.f, 0.f}, 0.f, {1.f, 1.f}, 0.f}});
+    pinch->transform().SetLocalScale({kPinchScale, kPinchScale, 1.f});
+    pinch->FindChild("Index")->transform().SetLocalPosition({60.f, 20.f, 0.f});
+    pinch->FindChild("Index")->transform().SetRotationZ(5.7f);
+    pinch->FindChild("Thumb")->transform().SetLocalPosition({60.f, -20.f, 0.f});
+    pinch->FindChild("Thumb")->transform().SetRotationZ(-5.7f);
+    registry.TutorialZoomEffectTemplate = pinch;
 
     registry.ObjectPick = ObjectPick;
     registry.ObjectShadowDisappear = ObjectShadowDisappear;

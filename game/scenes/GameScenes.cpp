@@ -24,6 +24,7 @@
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/LevelComplete.h"
+#include "game/ui/MessageBoxDialog.h"
 #include "game/scenes/LoaderScreen.h"
 
 namespace game {
@@ -83,6 +84,13 @@ void BuildServices(engine::Scene& scene) {
 void RegisterGameScenes() {
     // A level scene opened without a loaded profile goes back to start-up.
     LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
+    // The update messages clear the level launch's flag.
+    MessageBoxDialog::SetNeedShowUpdateDLG = [](bool value) {
+        if (GameAPI* api = GameAPI::Instance())
+            api->NeedShowUpdateDLG = value;
+        else
+            engine::Log::Warning("No level launch holder: the update prompt flag is left as it is");
+    };
     engine::SceneManager::Register(SceneName::Loader, BuildLoader);
     engine::SceneManager::Register(SceneName::CleanupLoader, BuildCleanupLoader);
     engine::SceneManager::Register(SceneName::Hog, BuildHog);

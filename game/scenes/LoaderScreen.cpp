@@ -1,6 +1,7 @@
 #include "game/scenes/LoaderScreen.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -30,7 +31,7 @@ constexpr float kSpinnerCanvasSize = 100.f;
 engine::RectTransform* NameLabel(engine::GameObject* parent, const char* name, engine::Color color) {
     engine::RectTransform* rect = UiBuild::Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, kBannerSize);
     engine::Text* text = UiBuild::Label(rect, kName, kNameSize, color);
-    text->font = UiBuild::BoldFont();
+    text->font = engine::Font::Bold();
     text->wordWrap = false;
     text->richText = false;
     return rect;

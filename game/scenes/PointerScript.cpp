@@ -36,6 +36,12 @@ std::optional<PointerScript::Kind> ParseKind(const std::string& field) {
     return std::nullopt;
 }
 
+std::optional<engine::KeyCode> ParseKey(const std::string& field) {
+    if (field == "h") return engine::KeyCode::H;
+    if (field == "escape") return engine::KeyCode::Escape;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PointerScript> PointerScript::Parse(const std::string& text, const std::string& source,
@@ -56,7 +62,9 @@ std::optional<PointerScript> PointerScript::Parse(const std::string& text, const
         std::vector<std::string> f;
         for (std::string w; fields >> w;) f.push_back(w);
         if (f.empty() || f[0][0] == '#') continue;
-        if (f.size() < 5 || f.size() > 6)
+        const bool keyLine = f.size() >= 2 && f[1] == "key";
+        if (keyLine && f.size() != 3) return fail("expected <frame> key <name>");
+        if (!keyLine && (f.size() < 5 || f.size() > 6))
             return fail("expected <frame> <kind> <pointer> <x> <y> [<notches>], found " +
                         std::to_string(f.size()) + " fields");
         Entry e;
@@ -65,8 +73,17 @@ std::optional<PointerScript> PointerScript::Parse(const std::string& text, const
         if (e.Frame < lastFrame)
             return fail("frame " + f[0] + " comes after frame " + std::to_string(lastFrame) +
                         "; lines go in frame order");
+        if (keyLine) {
+            auto key = ParseKey(f[2]);
+            if (!key) return fail("key '" + f[2] + "' is not one of h, escape");
+            e.Type = Kind::Key;
+            e.Key = *key;
+            lastFrame = e.Frame;
+            script._Entries.push_back(e);
+            continue;
+        }
         auto kind = ParseKind(f[1]);
-        if (!kind) return fail("kind '" + f[1] + "' is not one of down, move, up, wheel");
+        if (!kind) return fail("kind '" + f[1] + "' is not one of down, move, up, wheel, key");
         e.Type = *kind;
         long long id = 0;
         if (!ParseInt(f[2], id) || id < -1 || id > kMaxPointerId)
@@ -113,6 +130,11 @@ std::optional<PointerScript> PointerScript::Load(const std::string& path, std::s
 void PointerScript::Deliver(const Entry& e) {
     using engine::Input;
     using engine::TouchPhase;
+    if (e.Type == Kind::Key) {
+        Input::OnKey(e.Key, true);
+        Input::OnKey(e.Key, false);
+        return;
+    }
     if (e.PointerId == Input::kMousePointerId) {
         switch (e.Type) {
             case Kind::Down:
@@ -127,6 +149,8 @@ void PointerScript::Deliver(const Entry& e) {
             case Kind::Wheel:
                 Input::OnMouseMove(e.Position);
                 Input::OnMouseWheel(e.Notches);
+                break;
+            case Kind::Key:
                 break;
         }
         return;

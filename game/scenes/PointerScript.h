@@ -4,10 +4,12 @@
 // line:
 //
 //   <frame> <kind> <pointer> <x> <y> [<notches>]
+//   <frame> key <name>
 //
 // frame: the 0-based frame the event is delivered in (lines in frame order); kind: down, move, up or
 // wheel; pointer: -1 for the mouse (left button), 0..31 for fingers; x, y: screen pixels from the
 // bottom-left corner; notches (wheel only, the mouse only): wheel movement, positive away from the player.
+// A key line presses and releases a key in that frame; name: h (the preview's hint) or escape.
 // Blank lines and lines starting with '#' are skipped.
 
 #include <optional>
@@ -15,12 +17,13 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 namespace game {
 
 class PointerScript {
 public:
-    enum class Kind { Down, Move, Up, Wheel };
+    enum class Kind { Down, Move, Up, Wheel, Key };
 
     /// One line of the script.
     struct Entry {
@@ -29,6 +32,7 @@ public:
         int PointerId = -1;        // -1 the mouse, 0.. fingers
         engine::Vector2 Position;  // screen pixels from the bottom-left
         float Notches = 0.f;       // wheel movement, positive away from the player (wheel only)
+        engine::KeyCode Key = engine::KeyCode::None;  // the key pressed and released (key only)
     };
 
     static constexpr int kMaxPointerId = 31;                       // highest finger accepted

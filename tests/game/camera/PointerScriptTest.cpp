@@ -12,11 +12,11 @@ TEST(PointerScriptTest, ReadsEventsSkippingBlankAndCommentLines) {
     std::string error;
     auto script = PointerScript::Parse(
         "# tap, then pinch\n\n3 down -1 10 20\r\n3 up -1 10.5 20\n"
-        "  7 down 0 1 2\n8 move 1 3e2 -4\n9 wheel -1 5 6 -2.5\n",
+        "  7 down 0 1 2\n8 move 1 3e2 -4\n9 wheel -1 5 6 -2.5\n9 key h\n",
         "taps.txt", error);
     ASSERT_TRUE(script) << error;
     const auto& e = script->Entries();
-    ASSERT_EQ(e.size(), 5u);
+    ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].Frame, 3);
     EXPECT_EQ(e[0].Type, PointerScript::Kind::Down);
     EXPECT_EQ(e[0].PointerId, -1);
@@ -25,6 +25,8 @@ TEST(PointerScriptTest, ReadsEventsSkippingBlankAndCommentLines) {
     EXPECT_EQ(e[3].Position, engine::Vector2(300.f, -4.f));
     EXPECT_EQ(e[4].Type, PointerScript::Kind::Wheel);
     EXPECT_EQ(e[4].Notches, -2.5f);
+    EXPECT_EQ(e[5].Type, PointerScript::Kind::Key);
+    EXPECT_EQ(e[5].Key, engine::KeyCode::H);
 }
 
 TEST(PointerScriptTest, RejectsABadLineNamingIt) {
@@ -48,6 +50,9 @@ TEST(PointerScriptTest, RejectsABadLineNamingIt) {
         {"1 wheel -1 10 10", "needs the number of notches"},
         {"1 wheel -1 10 10 1000", "notches '1000'"},
         {"1 down -1 10 10; rm -rf /", "found 8 fields"},
+        {"1 key", "expected <frame> key <name>"},
+        {"1 key h 10", "expected <frame> key <name>"},
+        {"1 key q", "key 'q'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
