@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (rc != 0 || !bench.error.empty() || bench.done < bench.switches) {
-        std::fprintf(stderr, "bench_levelswitch: %s\n", bench.error.empty() ? "the run ended early" : bench.error.c_str());
+        std::fprintf(stderr, "bench_levelswitch: %s\n",
+                     bench.error.empty() ? "the run ended early" : bench.error.c_str());
         return 1;
     }
     const double seen = bench::Median(bench.switchMs), work = bench::Median(bench.workMs);
@@ -160,8 +161,11 @@ int main(int argc, char** argv) {
     std::printf("  switch work, next to the first playable frame: median %.1f ms\n", work);
     std::printf("  switch as seen at 60 fps: median %.1f ms\n", seen);
     std::printf("  baseline, libpng decode of the next level's atlas PNG: median %.1f ms\n", png);
-    std::printf("  ratio work / libpng: %.2f, seen at 60 fps / libpng: %.2f (goal <= 2.0)\n", work / png, seen / png);
-    std::printf("  resident memory after 2 switches %.1f MB, after %d: %.1f MB, difference %+.1f MB (goal within 10)\n",
-                bench.rssAfter2, bench.switches, bench.rssAfterAll, bench.rssAfterAll - bench.rssAfter2);
+    std::printf("  ratio work / libpng: %.2f, seen at 60 fps / libpng: %.2f (goal <= 2.0)\n", work / png,
+                seen / png);
+    std::printf(
+        "  resident memory after 2 switches %.1f MB, after %d: %.1f MB, difference %+.1f MB (goal within "
+        "10)\n",
+        bench.rssAfter2, bench.switches, bench.rssAfterAll, bench.rssAfterAll - bench.rssAfter2);
     return 0;
 }

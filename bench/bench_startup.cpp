@@ -38,7 +38,8 @@ double Run(std::vector<std::string> args) {
     close(fds[1]);
     char byte = 0;
     const bool signalled = spawned && read(fds[0], &byte, 1) == 1;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     close(fds[0]);
     int status = 0;
     if (spawned) waitpid(pid, &status, 0);
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
         std::perror("bench_startup: mkdtemp");
         return 1;
     }
-    const std::vector<std::string> game = {DIFFGAME_GAME, "--headless", "--frames", "1", "--size", "1280x720",
-                                           "--data-dir", folder, "--consent", "given"};
+    const std::vector<std::string> game = {DIFFGAME_GAME, "--headless", "--frames", "1",         "--size",
+                                           "1280x720",    "--data-dir", folder,     "--consent", "given"};
     const std::vector<std::string> baseline = {DIFFGAME_STARTUP_BASELINE};
     bool ok = Run(game) >= 0 && Run(baseline) >= 0;  // the first start, and a warm file cache
     std::vector<double> gameMs, baseMs;

@@ -14,8 +14,8 @@ DesktopAdMediation::~DesktopAdMediation() {
 
 bool DesktopAdMediation::IsWellFormedKey(const std::string& key) {
     return key.size() == 86 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '_';
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_';
            });
 }
 

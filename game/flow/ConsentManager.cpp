@@ -29,7 +29,8 @@ constexpr const char* kDeclineText = "No, thanks";
 
 engine::Button* AddButton(engine::GameObject* parent, const char* name, const char* text, engine::Color fill,
                           float x) {
-    engine::RectTransform* rect = UiBuild::Rect(name, parent, {0.5f, 0.f}, {0.5f, 0.f}, {400.f, 100.f}, {x, 84.f});
+    engine::RectTransform* rect =
+        UiBuild::Rect(name, parent, {0.5f, 0.f}, {0.5f, 0.f}, {400.f, 100.f}, {x, 84.f});
     rect->gameObject()->AddComponent<engine::Image>();
     auto* shape = rect->gameObject()->AddComponent<RoundedBox>();
     shape->fill = fill;
@@ -96,7 +97,8 @@ void ConsentManager::ShowQuestion() {
     auto* dim = UiBuild::Fill("Dim", root)->gameObject()->AddComponent<engine::Image>();
     dim->color = {0.08f, 0.07f, 0.1f, 0.55f};
 
-    engine::RectTransform* card = UiBuild::Rect("Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.f, 540.f}, {0.f, -50.f});
+    engine::RectTransform* card =
+        UiBuild::Rect("Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.f, 540.f}, {0.f, -50.f});
     card->gameObject()->AddComponent<engine::Image>();
     auto* cardShape = card->gameObject()->AddComponent<RoundedBox>();
     cardShape->fill = kCard;

@@ -20,7 +20,8 @@ inline void Log(const std::string& name, const std::vector<std::string>& paramet
         return;
     }
     std::string line = "Event <" + name + ">";
-    for (std::size_t i = 0; i + 1 < parameters.size(); i += 2) line += " " + parameters[i] + "=" + parameters[i + 1];
+    for (std::size_t i = 0; i + 1 < parameters.size(); i += 2)
+        line += " " + parameters[i] + "=" + parameters[i + 1];
     engine::Log::Info(line);
 }
 

@@ -4,9 +4,9 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "game/common/GameOptions.h"
+#include "game/common/HogRules.h"
 #include "game/common/SceneName.h"
 #include "game/flow/CleanupLoader.h"
-#include "game/common/HogRules.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 

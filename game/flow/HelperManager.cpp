@@ -1,7 +1,8 @@
 #include "game/flow/HelperManager.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/core/Time.h"
 #include "game/common/Globals.h"

@@ -53,8 +53,8 @@ private:
     void EndSession();
     void SaveWithTime();
 
-    float _Time = 0.f;                // frame time gathered below one second
-    double _StartSessionTime = 0.0;   // global time at the start of the open session
+    float _Time = 0.f;               // frame time gathered below one second
+    double _StartSessionTime = 0.0;  // global time at the start of the open session
     bool _SessionStarted = false;
     bool _EnabledOnce = false;
     static inline engine::WeakRef<HelperManager> _Instance;

@@ -26,7 +26,8 @@ int Loader::SeedRandom() {
 
 void Loader::Awake() {
     engine::Application::SetTargetFrameRate(60);
-    Globals::ScreenAspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    Globals::ScreenAspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     Globals::WideScreen = Globals::ScreenAspect >= Globals::WideAspectRatio;
     if (StartFullScreen) engine::Screen::SetFullScreen(true);
     const int seed = SeedRandom();

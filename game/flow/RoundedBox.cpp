@@ -38,9 +38,9 @@ std::shared_ptr<engine::Texture> RoundedBox::Draw(int width, int height, float r
             if (shape <= 0.f) continue;
             // Inside the outline: the fill, blended over the outline colour at the inner edge.
             const float inner = outlinePx > 0.f ? std::clamp(0.5f - (d + outlinePx), 0.f, 1.f) : 1.f;
-            engine::Color c{outline.r + (fill.r - outline.r) * inner, outline.g + (fill.g - outline.g) * inner,
-                            outline.b + (fill.b - outline.b) * inner,
-                            (outline.a + (fill.a - outline.a) * inner) * shape};
+            engine::Color c{
+                outline.r + (fill.r - outline.r) * inner, outline.g + (fill.g - outline.g) * inner,
+                outline.b + (fill.b - outline.b) * inner, (outline.a + (fill.a - outline.a) * inner) * shape};
             std::uint8_t* p = &px[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
             p[0] = static_cast<std::uint8_t>(std::lround(c.r * 255.f));
             p[1] = static_cast<std::uint8_t>(std::lround(c.g * 255.f));
@@ -53,7 +53,8 @@ std::shared_ptr<engine::Texture> RoundedBox::Draw(int width, int height, float r
 }
 
 void RoundedBox::Awake() {
-    if (auto* image = gameObject()->GetComponent<engine::Image>(); image && !image->sprite) image->SetEnabled(false);
+    if (auto* image = gameObject()->GetComponent<engine::Image>(); image && !image->sprite)
+        image->SetEnabled(false);
 }
 
 void RoundedBox::Start() {

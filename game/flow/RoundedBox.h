@@ -18,8 +18,8 @@ class RoundedBox : public engine::Component {
 public:
     engine::Color fill{1.f, 1.f, 1.f, 1.f};
     engine::Color outline{0.176f, 0.165f, 0.196f, 1.f};  // the artwork's outline colour, #2d2a32
-    float radius = 24.f;       // corner radius in canvas units
-    float outlineWidth = 4.f;  // outline width in canvas units (0: none)
+    float radius = 24.f;                                 // corner radius in canvas units
+    float outlineWidth = 4.f;                            // outline width in canvas units (0: none)
 
     /// Hides the Image until the shape is drawn.
     void Awake() override;

@@ -66,8 +66,8 @@ std::vector<std::uint8_t> TitleArt::Reduce(const std::vector<std::uint8_t>& src,
     const int offX = (dstW - cropW) / 2, offY = (dstH - cropH) / 2;
     if (srcW == dstW && srcH == dstH) {  // the bake has the size asked for: only the crop
         for (int y = 0; y < cropH; ++y)
-            std::copy_n(&src[(static_cast<std::size_t>(y + offY) * srcW + offX) * 4], static_cast<std::size_t>(cropW) * 4,
-                        &out[static_cast<std::size_t>(y) * cropW * 4]);
+            std::copy_n(&src[(static_cast<std::size_t>(y + offY) * srcW + offX) * 4],
+                        static_cast<std::size_t>(cropW) * 4, &out[static_cast<std::size_t>(y) * cropW * 4]);
         return out;
     }
     const double sx = static_cast<double>(srcW) / dstW, sy = static_cast<double>(srcH) / dstH;
@@ -142,8 +142,8 @@ void TitleArt::Show(int width, int height) {
             texture, engine::Rect{static_cast<float>((bw - width) / 2), static_cast<float>((bh - height) / 2),
                                   static_cast<float>(width), static_cast<float>(height)});
     } else {
-        auto texture =
-            std::make_shared<engine::Texture>(Reduce(pixels, bw, bh, artW, artH, width, height), width, height);
+        auto texture = std::make_shared<engine::Texture>(Reduce(pixels, bw, bh, artW, artH, width, height),
+                                                         width, height);
         texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height));
         sprite = engine::Sprite::Create(texture);
     }
@@ -164,7 +164,8 @@ void TitleArt::Place() {
         engine::RectTransform* rect = p.Rect.Get();
         if (!rect) continue;
         rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect->SetAnchoredPosition({(p.Centre.x - _ArtWidth * 0.5f) * k, (_ArtHeight * 0.5f - p.Centre.y) * k});
+        rect->SetAnchoredPosition(
+            {(p.Centre.x - _ArtWidth * 0.5f) * k, (_ArtHeight * 0.5f - p.Centre.y) * k});
         if (p.OwnSize > 0.f) {
             const float s = p.Size.x * k / p.OwnSize;
             rect->transform().SetLocalScale({s, s, 1.f});
@@ -172,7 +173,8 @@ void TitleArt::Place() {
             rect->SetSizeDelta({p.Size.x * k, p.Size.y * k});
         }
         if (p.FontSize > 0.f)
-            if (auto* text = rect->gameObject()->GetComponent<engine::Text>()) text->fontSize = p.FontSize * k;
+            if (auto* text = rect->gameObject()->GetComponent<engine::Text>())
+                text->fontSize = p.FontSize * k;
     }
 }
 

@@ -39,7 +39,7 @@ public:
         float OwnSize = 0.f;   // the element's width in canvas units: scaled to Size.x; 0: sized instead
     };
 
-    std::string Folder;      // holds title.json and the bakes
+    std::string Folder;  // holds title.json and the bakes
     std::vector<Placement> Placements;
 
     /// Where the build puts the baked title.
@@ -57,8 +57,8 @@ public:
     static const Bake* Choose(const std::vector<Bake>& bakes, int neededHeight);
     /// Reduces `src` (straight RGBA, top row first) to `dstW` x `dstH` by averaging the source area each
     /// target pixel covers (weighted by alpha), then keeps the centred `cropW` x `cropH` of it.
-    static std::vector<std::uint8_t> Reduce(const std::vector<std::uint8_t>& src, int srcW, int srcH, int dstW,
-                                            int dstH, int cropW, int cropH);
+    static std::vector<std::uint8_t> Reduce(const std::vector<std::uint8_t>& src, int srcW, int srcH,
+                                            int dstW, int dstH, int cropW, int cropH);
 
     /// Pixels per artwork unit on the current screen (the artwork covers the screen).
     float ArtScale() const;
@@ -67,7 +67,7 @@ private:
     void Show(int width, int height);
     void Place();
 
-    int _ArtWidth = 0;   // artwork units
+    int _ArtWidth = 0;  // artwork units
     int _ArtHeight = 0;
     std::vector<Bake> _Bakes;
     int _ShownWidth = 0;

@@ -30,7 +30,8 @@ inline engine::RectTransform* Fill(const char* name, engine::GameObject* parent,
 
 /// A label filling `rect`; it takes no pointers.
 inline engine::Text* Label(engine::RectTransform* rect, const std::string& text, float fontSize,
-                           engine::Color color, engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter) {
+                           engine::Color color,
+                           engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter) {
     auto* label = rect->gameObject()->AddComponent<engine::Text>();
     label->SetText(text);
     label->fontSize = fontSize;

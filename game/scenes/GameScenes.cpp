@@ -24,8 +24,8 @@
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/LevelComplete.h"
-#include "game/ui/MessageBoxDialog.h"
 #include "game/scenes/LoaderScreen.h"
+#include "game/ui/MessageBoxDialog.h"
 
 namespace game {
 

@@ -67,10 +67,11 @@ void BuildLoaderScreen(engine::Scene& scene) {
     LoadingIndicator* spinner = LoadingIndicator::Create(artRect->gameObject(), kSpinnerCanvasSize);
     auto* spinnerRect = spinner->gameObject()->GetComponent<RectTransform>();
 
-    art->Placements.push_back({shadow, {kBannerCentre.x + kShadowOffset, kBannerCentre.y + kShadowOffset},
-                               kBannerSize, kNameSize});
+    art->Placements.push_back(
+        {shadow, {kBannerCentre.x + kShadowOffset, kBannerCentre.y + kShadowOffset}, kBannerSize, kNameSize});
     art->Placements.push_back({name, kBannerCentre, kBannerSize, kNameSize});
-    art->Placements.push_back({spinnerRect, kPillCentre, {kSpinnerSize, kSpinnerSize}, 0.f, kSpinnerCanvasSize});
+    art->Placements.push_back(
+        {spinnerRect, kPillCentre, {kSpinnerSize, kSpinnerSize}, 0.f, kSpinnerCanvasSize});
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         return Fail(svg.string() + ": cannot be read");
     const int width = doc.document_element().attribute("width").as_int();
     const int height = doc.document_element().attribute("height").as_int();
-    if (width <= 0 || height <= 0) return Fail(svg.string() + ": the root needs a width and a height in units");
+    if (width <= 0 || height <= 0)
+        return Fail(svg.string() + ": the root needs a width and a height in units");
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);

@@ -26,8 +26,8 @@ TEST(AdMediation, DesktopServiceIsReadyOnTheNextFrameOnce) {
 
 TEST(AdMediation, AMalformedKeyIsReportedWithoutTheKey) {
     testing_support::Harness h;
-    for (const std::string& key : {std::string(), std::string(85, 'a'), std::string(85, 'a') + "+",
-                                  std::string(86, '=')}) {
+    for (const std::string& key :
+         {std::string(), std::string(85, 'a'), std::string(85, 'a') + "+", std::string(86, '=')}) {
         EXPECT_FALSE(engine::DesktopAdMediation::IsWellFormedKey(key)) << key;
         engine::DesktopAdMediation ads;
         ads.SetSdkKey(key);
@@ -36,7 +36,8 @@ TEST(AdMediation, AMalformedKeyIsReportedWithoutTheKey) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 4);
     for (const std::string& text : h.log().Texts(engine::LogLevel::Error))
         EXPECT_EQ(text.find("aaaa"), std::string::npos);
-    EXPECT_TRUE(engine::DesktopAdMediation::IsWellFormedKey(std::string(40, 'A') + std::string(40, 'z') + "0-_9aZ"));
+    EXPECT_TRUE(
+        engine::DesktopAdMediation::IsWellFormedKey(std::string(40, 'A') + std::string(40, 'z') + "0-_9aZ"));
 }
 
 TEST(AdMediation, FakeServiceCompletesWhenTheTestSays) {

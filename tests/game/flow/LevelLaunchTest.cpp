@@ -46,14 +46,25 @@ TEST(LevelLaunch, RatingOfferComesWithTheFirstRatingLevelAndEveryIntervalAfter) 
         int interval;
         bool offer;
     } cases[] = {
-        {4, false, 5, 10, true},   {14, false, 5, 10, true},  {24, false, 5, 10, true},
-        {5, false, 5, 10, false},  {9, false, 5, 10, false},  {13, false, 5, 10, false},
-        {0, false, 5, 10, false},  {4, true, 5, 10, false},   {14, true, 5, 10, false},
-        {0, false, 1, 10, false},  {10, false, 1, 10, true},  {3, false, 5, 10, false},
+        {4, false, 5, 10, true},
+        {14, false, 5, 10, true},
+        {24, false, 5, 10, true},
+        {5, false, 5, 10, false},
+        {9, false, 5, 10, false},
+        {13, false, 5, 10, false},
+        {0, false, 5, 10, false},
+        {4, true, 5, 10, false},
+        {14, true, 5, 10, false},
+        {0, false, 1, 10, false},
+        {10, false, 1, 10, true},
+        {3, false, 5, 10, false},
         // No interval: the first offer only, and nothing divides by zero.
-        {4, false, 5, 0, true},    {14, false, 5, 0, false},  {14, false, 5, -3, false},
+        {4, false, 5, 0, true},
+        {14, false, 5, 0, false},
+        {14, false, 5, -3, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CleanupLoader::ShouldOfferRating(c.index, c.rated, c.rateUsLevel, c.interval), c.offer)
-            << "index " << c.index << ", rated " << c.rated << ", R " << c.rateUsLevel << ", I " << c.interval;
+            << "index " << c.index << ", rated " << c.rated << ", R " << c.rateUsLevel << ", I "
+            << c.interval;
 }

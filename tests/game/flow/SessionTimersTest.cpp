@@ -84,8 +84,16 @@ TEST(SessionTimers, CreditedSecondsRoundHalvesToEvenIgnoreAClockSetBackAndStopAt
     const struct {
         double away;
         long long credited;
-    } cases[] = {{100.0, 100}, {99.6, 100}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {0.0, 0}, {-3600.0, 0},
-                 {kYear - 1.0, kYear - 1}, {kYear + 0.0, kYear}, {400.0 * 86400.0, kYear}};
+    } cases[] = {{100.0, 100},
+                 {99.6, 100},
+                 {0.5, 0},
+                 {1.5, 2},
+                 {2.5, 2},
+                 {0.0, 0},
+                 {-3600.0, 0},
+                 {kYear - 1.0, kYear - 1},
+                 {kYear + 0.0, kYear},
+                 {400.0 * 86400.0, kYear}};
     const double base = 315'000'000.0;  // a present-day global time
     for (const auto& c : cases)
         EXPECT_EQ(HelperManager::CreditedSeconds(base, base + c.away), c.credited) << "away " << c.away;
@@ -147,9 +155,8 @@ TEST_F(SessionTimersTest, TimeAwayBetweenRunsIsCreditedFromTheStoredTime) {
         bool lastTimeMoves;
     };
     // The stored float is within 16 s of the true time; a clock set back or a year away.
-    const Case cases[] = {{now - 3600.0, 86400 - 3600, true},
-                          {now + 7200.0, 86400, false},
-                          {now - 400.0 * 86400.0, 0, true}};
+    const Case cases[] = {
+        {now - 3600.0, 86400 - 3600, true}, {now + 7200.0, 86400, false}, {now - 400.0 * 86400.0, 0, true}};
     HelperManager* helper = Build();
     for (const Case& c : cases) {
         data.NextFreeHintTimer = 86400;

@@ -30,8 +30,10 @@ TEST(TitleArt, ReductionAveragesTheCoveredAreaAndCropsTheMiddle) {
     };
     const auto half = TitleArt::Reduce(src, 4, 2, 2, 1, 2, 1);
     // A clear pixel takes nothing from its colour, only from the alpha.
-    EXPECT_EQ(std::vector<std::uint8_t>(half.begin(), half.begin() + 4), (std::vector<std::uint8_t>{255, 0, 0, 128}));
-    EXPECT_EQ(std::vector<std::uint8_t>(half.begin() + 4, half.end()), (std::vector<std::uint8_t>{0, 128, 128, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(half.begin(), half.begin() + 4),
+              (std::vector<std::uint8_t>{255, 0, 0, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(half.begin() + 4, half.end()),
+              (std::vector<std::uint8_t>{0, 128, 128, 255}));
     // Same size: the middle two columns as they are.
     const auto crop = TitleArt::Reduce(src, 4, 2, 4, 2, 2, 2);
     EXPECT_EQ(std::vector<std::uint8_t>(crop.begin(), crop.begin() + 8),
@@ -41,7 +43,8 @@ TEST(TitleArt, ReductionAveragesTheCoveredAreaAndCropsTheMiddle) {
 // Every screen shape from 4:3 to 21:9 gets the artwork at its exact size, with nothing enlarged.
 TEST(TitleArt, TheBuiltArtworkFillsScreensOfEveryShapeAtTheirSize) {
     testing_support::Harness h;
-    for (auto [w, h2] : {std::pair{1920, 1080}, {1280, 720}, {2340, 1080}, {1024, 768}, {2560, 1080}, {800, 450}}) {
+    for (auto [w, h2] :
+         {std::pair{1920, 1080}, {1280, 720}, {2340, 1080}, {1024, 768}, {2560, 1080}, {800, 450}}) {
         engine::Screen::SetSize(w, h2);
         TitleArt* art = nullptr;
         h.BuildScene("Title", [&](engine::Scene& s) {
@@ -69,11 +72,11 @@ TEST(RoundedBox, EdgesAreAntiAliasedAndTheOutlineSurroundsTheFill) {
     const engine::Color fill{1.f, 1.f, 1.f, 1.f}, ink{0.f, 0.f, 0.f, 1.f};
     auto t = game::RoundedBox::Draw(40, 20, 8.f, 2.f, fill, ink);
     ASSERT_EQ(t->width(), 40);
-    EXPECT_EQ(t->GetPixel(0, 0).a, 0.f);                 // outside the rounded corner
-    EXPECT_NEAR(t->GetPixel(20, 10).r, 1.f, 1e-6);       // the middle is fill
-    EXPECT_NEAR(t->GetPixel(20, 0).r, 0.f, 1e-6);        // the bottom row is outline
+    EXPECT_EQ(t->GetPixel(0, 0).a, 0.f);            // outside the rounded corner
+    EXPECT_NEAR(t->GetPixel(20, 10).r, 1.f, 1e-6);  // the middle is fill
+    EXPECT_NEAR(t->GetPixel(20, 0).r, 0.f, 1e-6);   // the bottom row is outline
     EXPECT_NEAR(t->GetPixel(20, 0).a, 1.f, 1e-6);
-    const float edge = t->GetPixel(2, 2).a;              // on the corner's curve
+    const float edge = t->GetPixel(2, 2).a;  // on the corner's curve
     EXPECT_GT(edge, 0.f);
     EXPECT_LT(edge, 1.f);
 }

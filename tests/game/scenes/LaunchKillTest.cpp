@@ -78,7 +78,8 @@ bool WaitForLaunch(int fd, int ms, std::string& reported) {
     pollfd p{fd, POLLIN, 0};
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (reported.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
         char buf[256];
         const ssize_t n = read(fd, buf, sizeof buf);
@@ -121,7 +122,8 @@ TEST(LaunchKill, KillingTheGameWhileLevelsAreWonNeverLosesALevelNorBreaksTheStor
             startUpMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              std::chrono::steady_clock::now() - started)
                                              .count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(rng)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(rng)));
         }
         kill(pid, SIGKILL);
         int status = 0;
@@ -129,7 +131,8 @@ TEST(LaunchKill, KillingTheGameWhileLevelsAreWonNeverLosesALevelNorBreaksTheStor
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended on its own in round " << round;
 
         char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+            reported.append(buf, static_cast<size_t>(n));
         close(fds[0]);
         launches += static_cast<int>(std::count(reported.begin(), reported.end(), '\n'));
         if (const int saved = LastNumber(reported); saved > savedAtLeast) savedAtLeast = saved;

@@ -71,7 +71,9 @@ protected:
         for (double t = 0; t < limit && !InGame(); t += 1.0 / 60) _Harness.Step(1);
         _Harness.Step(1);  // the level's first frame
     }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(_Events.begin(), _Events.end(), name)); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(_Events.begin(), _Events.end(), name));
+    }
     // Clicks the middle of the named UI element, as a mouse would.
     void Click(const std::string& name) {
         engine::RectTransform* target = nullptr;
@@ -161,7 +163,8 @@ TEST_F(StartUp, AServiceThatNeverAnswersIsWaitedForOnlySoLong) {
     EXPECT_EQ(Count("level_started"), 0);
     StepUntilInGame();
     EXPECT_TRUE(InGame());
-    EXPECT_TRUE(_Harness.log().Contains(LogLevel::Warning, "The ad service did not get ready; going on without ads"));
+    EXPECT_TRUE(
+        _Harness.log().Contains(LogLevel::Warning, "The ad service did not get ready; going on without ads"));
 }
 
 // Consent settled first: start-up goes on in the very frame the ad service reports ready, and credits
