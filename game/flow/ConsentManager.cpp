@@ -1,23 +1,18 @@
 #include "game/flow/ConsentManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Font.h"
 #include "engine/scene/Objects.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
-#include "game/flow/RoundedBox.h"
-#include "game/flow/UiBuild.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 
 namespace {
-
-constexpr engine::Color kInk{0.176f, 0.165f, 0.196f, 1.f};  // #2d2a32
-constexpr engine::Color kCard{1.f, 0.965f, 0.9f, 1.f};
-constexpr engine::Color kAccept{0.45f, 0.78f, 0.42f, 1.f};
-constexpr engine::Color kDecline{0.84f, 0.87f, 0.92f, 1.f};
 
 constexpr const char* kHeading = "Before you play";
 constexpr const char* kBody =
@@ -26,19 +21,7 @@ constexpr const char* kBody =
     "permission.";
 constexpr const char* kAcceptText = "Yes, that's fine";
 constexpr const char* kDeclineText = "No, thanks";
-
-engine::Button* AddButton(engine::GameObject* parent, const char* name, const char* text, engine::Color fill,
-                          float x) {
-    engine::RectTransform* rect =
-        UiBuild::Rect(name, parent, {0.5f, 0.f}, {0.5f, 0.f}, {400.f, 100.f}, {x, 84.f});
-    rect->gameObject()->AddComponent<engine::Image>();
-    auto* shape = rect->gameObject()->AddComponent<RoundedBox>();
-    shape->fill = fill;
-    shape->radius = 52.f;
-    shape->outlineWidth = 5.f;
-    UiBuild::Label(UiBuild::Fill("Text", rect->gameObject()), text, 38.f, kInk);
-    return rect->gameObject()->AddComponent<engine::Button>();
-}
+constexpr engine::Vector2 kPanelSize{1080.f, 560.f};
 
 }  // namespace
 
@@ -92,30 +75,48 @@ void ConsentManager::ShowQuestion() {
     canvas->matchWidthOrHeight = 1.f;
     canvas->sortingOrder = 100;
     root->AddComponent<engine::GraphicRaycaster>();
+    // The kit's art at the screen's pixels per layout unit, so panel and buttons land one texel a pixel.
+    const std::shared_ptr<UiKit> kit = UiKit::ForDensity(canvas->ScaleFactor());
 
-    // The dim layer takes every pointer, so nothing under the question can be touched.
-    auto* dim = UiBuild::Fill("Dim", root)->gameObject()->AddComponent<engine::Image>();
-    dim->color = {0.08f, 0.07f, 0.1f, 0.55f};
+    // The veil takes every pointer, so nothing under the question can be touched.
+    auto* veil = UiKit::Stretched("Veil", root)->gameObject()->AddComponent<engine::Image>();
+    veil->color = {0.07f, 0.06f, 0.1f, 0.5f};
 
-    engine::RectTransform* card =
-        UiBuild::Rect("Card", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000.f, 540.f}, {0.f, -50.f});
-    card->gameObject()->AddComponent<engine::Image>();
-    auto* cardShape = card->gameObject()->AddComponent<RoundedBox>();
-    cardShape->fill = kCard;
-    cardShape->radius = 40.f;
-    cardShape->outlineWidth = 6.f;
+    engine::RectTransform* panel = UiKit::Centred("Panel", root, kPanelSize, {0.f, -60.f});
+    kit->SlicedImage(panel, "panel", {1.f, 0.97f, 0.91f, 1.f})->raycastTarget = true;
+    engine::RectTransform* header = UiKit::Centred(
+        "Header", panel->gameObject(), {kPanelSize.x * 0.62f, 112.f}, {0.f, kPanelSize.y * 0.5f - 8.f});
+    kit->SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f})->raycastTarget = false;
+    engine::Text* title = UiKit::Label(header->gameObject(), "Title", {kPanelSize.x * 0.62f - 60.f, 80.f},
+                                       {0.f, 6.f}, 50.f, UiKit::Ink, true);
+    title->SetText(kHeading);
+    title->wordWrap = false;
+    engine::Text* body = UiKit::Label(panel->gameObject(), "Body", {kPanelSize.x - 140.f, 230.f}, {0.f, 40.f},
+                                      34.f, UiKit::Ink, false);
+    body->SetText(kBody);
 
-    UiBuild::Label(UiBuild::Rect("Heading", card->gameObject(), {0.f, 1.f}, {1.f, 1.f}, {-80.f, 90.f},
-                                 Vector2{0.f, -70.f}),
-                   kHeading, 58.f, kInk)
-        ->font = engine::Font::Bold();
-    UiBuild::Label(UiBuild::Rect("Body", card->gameObject(), {0.f, 0.5f}, {1.f, 0.5f}, {-120.f, 200.f},
-                                 Vector2{0.f, 25.f}),
-                   kBody, 34.f, {0.25f, 0.24f, 0.28f, 1.f});
-    AddButton(card->gameObject(), "Accept", kAcceptText, kAccept, -220.f)
-        ->onClick.Add(this, &ConsentManager::AcceptHandler);
-    AddButton(card->gameObject(), "Decline", kDeclineText, kDecline, 220.f)
-        ->onClick.Add(this, &ConsentManager::DeclineHandler);
+    engine::WeakRef<ConsentManager> self(this);
+    engine::Text* caption = nullptr;
+    kit->Button(
+        panel->gameObject(), "Accept", UiKit::ButtonStyle::Primary, {440.f, 118.f}, {-240.f, -170.f},
+        [self] {
+            if (ConsentManager* m = self.Get()) m->AcceptHandler();
+        },
+        &caption);
+    if (caption) {
+        caption->SetText(kAcceptText);
+        caption->fontSize = 40.f;
+    }
+    kit->Button(
+        panel->gameObject(), "Decline", UiKit::ButtonStyle::Secondary, {440.f, 118.f}, {240.f, -170.f},
+        [self] {
+            if (ConsentManager* m = self.Get()) m->DeclineHandler();
+        },
+        &caption);
+    if (caption) {
+        caption->SetText(kDeclineText);
+        caption->fontSize = 40.f;
+    }
     engine::Log::Info("Asking for the player's consent");
 }
 

@@ -1,7 +1,6 @@
 #include "game/scenes/LoaderScreen.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/Font.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LoadingIndicator.h"
 #include "game/flow/TitleArt.h"
-#include "game/flow/UiBuild.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 
@@ -29,12 +28,11 @@ constexpr float kSpinnerSize = 76.f;
 constexpr float kSpinnerCanvasSize = 100.f;
 
 engine::RectTransform* NameLabel(engine::GameObject* parent, const char* name, engine::Color color) {
-    engine::RectTransform* rect = UiBuild::Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, kBannerSize);
-    engine::Text* text = UiBuild::Label(rect, kName, kNameSize, color);
-    text->font = engine::Font::Bold();
+    engine::Text* text = UiKit::Label(parent, name, kBannerSize, {0.f, 0.f}, kNameSize, color, true);
+    text->SetText(kName);
     text->wordWrap = false;
     text->richText = false;
-    return rect;
+    return text->gameObject()->GetComponent<engine::RectTransform>();
 }
 
 }  // namespace
@@ -55,7 +53,7 @@ void BuildLoaderScreen(engine::Scene& scene) {
     canvasObj->AddComponent<GraphicRaycaster>();
     canvasObj->AddComponent<EventSystem>();
 
-    RectTransform* artRect = UiBuild::Fill("TitleArt", canvasObj);
+    RectTransform* artRect = UiKit::Stretched("TitleArt", canvasObj);
     auto* artImage = artRect->gameObject()->AddComponent<Image>();
     artImage->color = cam->backgroundColor;  // until the artwork is shown
     artImage->raycastTarget = false;
