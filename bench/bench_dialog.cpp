@@ -5,6 +5,7 @@
 // Usage: bench_dialog [frame.png]  (writes the 1920x1080 frame with the dialog when a file name is given)
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ bool Measure(int width, int height, int runs, Figures& out, const char* png) {
 
 int main(int argc, char** argv) {
     Log::SetConsoleLevel(LogLevel::Error);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // the play screen's players need no sound card here
     game::Profile::Data().Level = 9;  // every item of the picture on show
     const struct {
         int w, h;

@@ -71,6 +71,8 @@ bool DialogGallery::Open(const std::string& name, const GameDialogs::Built& dial
 }
 
 void DialogGalleryOpener::Start() {
+    // The play screen's own dialogs when none were given (they are live from their creation on).
+    if (!Dialogs.Manager) Dialogs = GameDialogs::Live();
     if (!DialogGallery::Open(Entry, Dialogs)) engine::Log::Error("No dialog <" + Entry + "> in the gallery");
 }
 
@@ -84,7 +86,6 @@ int DialogGallery::Run(const std::string& name, long long levelIndex, const engi
         if (engine::GameObject* status = engine::GameObject::Find("Status")) status->SetActive(false);
         auto* opener = engine::GameObject::Create("DialogGallery")->AddComponent<DialogGalleryOpener>();
         opener->Entry = name;
-        opener->Dialogs = GameDialogs::Live();
     });
 }
 

@@ -37,7 +37,7 @@ public:
 class DialogGalleryOpener : public engine::Component {
 public:
     std::string Entry;
-    GameDialogs::Built Dialogs;
+    GameDialogs::Built Dialogs;  // the dialogs to open it on (empty: the live ones)
     void Start() override;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
+#include "engine/ui/Backdrop.h"
 #include "game/ui/LoaderDialog.h"
 #include "game/ui/UIManager.h"
 
@@ -18,6 +19,10 @@ bool Dialog::IsTopmost() const {
     for (const Dialog* d : engine::FindObjectsOfType<Dialog>())
         if (d != this && d->enabled() && d->_ShownAt > _ShownAt) return false;
     return true;
+}
+
+void Dialog::FreezeBackdrop(bool freeze) {
+    if (auto* backdrop = GetComponent<engine::Backdrop>()) backdrop->SetFreeze(freeze);
 }
 
 void Dialog::Show() {

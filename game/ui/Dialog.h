@@ -40,6 +40,10 @@ public:
     /// Whether no dialog shown after this one is still shown.
     bool IsTopmost() const;
 
+protected:
+    /// Freezes what lies below the dialog's veil (its Backdrop, when it has one) while it is fully open.
+    void FreezeBackdrop(bool freeze);
+
 private:
     unsigned long long _ShownAt = 0;
     static inline unsigned long long _ShowSequence = 0;

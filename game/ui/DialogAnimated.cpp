@@ -24,9 +24,11 @@ void DialogAnimated::Show() {
 void DialogAnimated::ForwardEndedHandler() {
     if (SimpleAnimationComponent* a = Anim.Get()) a->ForwardEndedEvent = nullptr;
     UIManager::Unblock();
+    FreezeBackdrop(true);
 }
 
 void DialogAnimated::Close() {
+    FreezeBackdrop(false);
     UIManager::Block(false);
     if (SimpleAnimationComponent* a = Anim.Get()) {
         a->BackwardEndedEvent = [this] { BackwardEndedHandler(); };

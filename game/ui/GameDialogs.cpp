@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Backdrop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -48,6 +49,13 @@ engine::Image* Veil(GameObject* go, engine::Color color) {
     return image;
 }
 
+// A veil over paused play: while the dialog is fully open, what lies below it is drawn from a still.
+engine::Image* ModalVeil(GameObject* go, engine::Color color) {
+    engine::Image* image = Veil(go, color);
+    go->AddComponent<engine::Backdrop>();
+    return image;
+}
+
 // A panel with its title banner across the top edge; returns the panel, `title` its label.
 GameObject* TitledPanel(const UiKit& kit, GameObject* parent, Vector2 size, engine::Text** title) {
     engine::RectTransform* panel = UiKit::Centred("Panel", parent, size);
@@ -63,7 +71,7 @@ GameObject* TitledPanel(const UiKit& kit, GameObject* parent, Vector2 size, engi
 
 BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
     GameObject* go = DialogRoot("BlockDialog", layer);
-    Veil(go, {0.07f, 0.06f, 0.1f, 0.45f});
+    ModalVeil(go, {0.07f, 0.06f, 0.1f, 0.45f});
     Animate(go, "block_open");
 
     GameObject* pause = UiKit::Stretched("Pause", go)->gameObject();
@@ -79,8 +87,8 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
 
     GameObject* tutorial = UiKit::Stretched("Tutorial", go)->gameObject();
     engine::RectTransform* strip =
-        UiKit::Element("Strip", tutorial, {0.f, 0.f}, {1.f, 0.f}, {0.f, 140.f}, {0.f, 110.f});
-    kit.SlicedImage(strip, "panel_inset", {0.96f, 0.89f, 0.75f, 0.9f})->raycastTarget = false;
+        UiKit::Element("Strip", tutorial, {0.5f, 0.f}, {0.5f, 0.f}, {1000.f, 132.f}, {0.f, 120.f});
+    kit.SlicedImage(strip, "panel", {0.96f, 0.89f, 0.75f, 0.9f})->raycastTarget = false;
     engine::Text* hint = UiKit::Label(strip->gameObject(), "TapToContinue", {900.f, 80.f}, {0.f, 0.f}, 44.f,
                                       UiKit::Ink, true);
     hint->SetText(UiSeams::Text("TapToContinue"));
@@ -94,7 +102,7 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
 MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
     GameObject* go = DialogRoot("MessageBox", layer);
     auto* dialog = go->AddComponent<MessageBoxDialog>();
-    Veil(go, UiKit::Dim);
+    ModalVeil(go, UiKit::Dim);
     go->AddComponent<engine::Button>()->onClick.Add(dialog, &MessageBoxDialog::OnFullscreen);
     dialog->Anim = Animate(go, "dialog_open");
 

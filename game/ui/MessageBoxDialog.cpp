@@ -82,6 +82,7 @@ void MessageBoxDialog::Show(const std::string& text, const std::string& ok, cons
 void MessageBoxDialog::ForwardEnded() {
     if (SimpleAnimationComponent* a = Anim.Get()) a->ForwardEndedEvent = nullptr;
     UIManager::Unblock();
+    FreezeBackdrop(true);
 }
 
 bool MessageBoxDialog::Reopening() const {
@@ -94,6 +95,7 @@ void MessageBoxDialog::CloseWith(bool outcome) {
     // The outcome belongs to this showing: a box shown again before the close ends keeps its new callback.
     Callback callback = std::move(_Callback);
     _Callback = nullptr;
+    FreezeBackdrop(false);
     SimpleAnimationComponent* a = Anim.Get();
     if (!a) {
         ClosedWith(std::move(callback), outcome);
@@ -122,6 +124,7 @@ void MessageBoxDialog::OnFullscreen() {
 }
 
 void MessageBoxDialog::Hide() {
+    FreezeBackdrop(false);
     SimpleAnimationComponent* a = Anim.Get();
     if (!a) {
         HideEnded();

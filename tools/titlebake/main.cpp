@@ -46,10 +46,8 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const int pixels = std::atoi(argv[i]);
         if (pixels < 16 || pixels > 8192) return Fail(std::string("height out of range: ") + argv[i]);
-        levelbake::SvgRasterizer rasterizer(svg.parent_path().string(), width, height,
-                                            static_cast<double>(pixels) / height);
         std::string error;
-        auto image = rasterizer.Render(svg.filename().string(), "", false, error);
+        auto image = levelbake::SvgRasterizer::RenderFile(svg.string(), static_cast<double>(pixels) / height, error);
         if (!image) return Fail(error);
         const std::string name = "title_" + std::to_string(pixels) + ".tex";
         const std::filesystem::path tmp = out / (name + ".tmp");

@@ -1,19 +1,18 @@
 #include "tools/uibake/UiBaker.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/TextFile.h"
 #include "tools/levelbake/AtlasPacker.h"
 #include "tools/levelbake/PngFile.h"
 #include "tools/levelbake/RgbaImage.h"
+#include "tools/levelbake/SvgRasterizer.h"
 
 namespace uibake {
 
@@ -25,59 +24,6 @@ struct Entry {
     float Border[4] = {0, 0, 0, 0};  // left, bottom, right, top, in SVG units
     levelbake::RgbaImage Image;
 };
-
-bool Rasterise(const std::string& path, double scale, levelbake::RgbaImage& out, std::string& error) {
-    GError* err = nullptr;
-    GFile* gfile = g_file_new_for_path(path.c_str());
-    RsvgHandle* handle = rsvg_handle_new_from_gfile_sync(gfile, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
-    g_object_unref(gfile);
-    if (!handle) {
-        error = path + ": " + (err ? err->message : "cannot be read");
-        if (err) g_error_free(err);
-        return false;
-    }
-    rsvg_handle_set_dpi(handle, 96.0);
-    gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
-        error = path + ": the SVG needs a width and a height";
-        g_object_unref(handle);
-        return false;
-    }
-    out.Width = static_cast<int>(std::lround(w * scale));
-    out.Height = static_cast<int>(std::lround(h * scale));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, out.Width, out.Height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    const RsvgRectangle viewport{0, 0, w, h};
-    const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
-    cairo_destroy(cr);
-    g_object_unref(handle);
-    if (!ok) {
-        error = path + ": " + (err ? err->message : "cannot render");
-        if (err) g_error_free(err);
-        cairo_surface_destroy(surface);
-        return false;
-    }
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    out.Pixels.assign(static_cast<std::size_t>(out.Width) * out.Height * 4, 0);
-    for (int y = 0; y < out.Height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < out.Width; ++x) {
-            const std::uint32_t p = row[x];  // premultiplied ARGB
-            const unsigned a = p >> 24;
-            std::uint8_t* d = &out.Pixels[(static_cast<std::size_t>(y) * out.Width + x) * 4];
-            if (a == 0) continue;
-            d[0] = static_cast<std::uint8_t>((((p >> 16) & 0xff) * 255 + a / 2) / a);
-            d[1] = static_cast<std::uint8_t>((((p >> 8) & 0xff) * 255 + a / 2) / a);
-            d[2] = static_cast<std::uint8_t>(((p & 0xff) * 255 + a / 2) / a);
-            d[3] = static_cast<std::uint8_t>(a);
-        }
-    }
-    cairo_surface_destroy(surface);
-    return true;
-}
 
 bool WriteText(const std::string& path, const std::string& text, std::string& error) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -146,7 +92,10 @@ bool UiBaker::Bake(const std::string& manifest, const std::string& outDir, std::
                 error = where + ": name <" + e.Name + "> is used twice";
                 return false;
             }
-        if (!Rasterise((base / e.File).string(), scale, e.Image, error)) return false;
+        std::optional<levelbake::RgbaImage> image =
+            levelbake::SvgRasterizer::RenderFile((base / e.File).string(), scale, error);
+        if (!image) return false;
+        e.Image = std::move(*image);
         if ((e.Border[0] + e.Border[2]) * scale > e.Image.Width || (e.Border[1] + e.Border[3]) * scale > e.Image.Height) {
             error = where + " <" + e.Name + ">: border: wider than the sprite";
             return false;
