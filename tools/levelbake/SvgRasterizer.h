@@ -1,6 +1,6 @@
 #pragma once
-// Rasterises SVG artwork with librsvg and cairo, one element at a time (or the whole document), at one
-// pixel per artwork unit for level pictures or at a chosen scale. Files are parsed once and kept while the rasteriser lives.
+// Rasterises SVG artwork of one level with librsvg and cairo at one pixel per artwork unit, one element
+// at a time. Files are parsed once and kept while the rasteriser lives.
 
 #include <map>
 #include <memory>
@@ -13,9 +13,8 @@ namespace levelbake {
 
 class SvgRasterizer {
 public:
-    /// Artwork of `width` x `height` units whose files live in `levelDir`, rendered at `scale` pixels per
-    /// unit (one for level pictures).
-    SvgRasterizer(std::string levelDir, int width, int height, double scale = 1.0);
+    /// Artwork of `width` x `height` pixels whose files live in `levelDir`.
+    SvgRasterizer(std::string levelDir, int width, int height);
     ~SvgRasterizer();
     SvgRasterizer(const SvgRasterizer&) = delete;
     SvgRasterizer& operator=(const SvgRasterizer&) = delete;
@@ -41,7 +40,6 @@ private:
     std::string _LevelDir;
     int _Width;
     int _Height;
-    double _Scale;
     std::map<std::string, std::unique_ptr<Document>> _Documents;
 };
 
