@@ -14,6 +14,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AnalyticsJournal.h"
+#include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -50,6 +52,7 @@ const char* kUsage =
     "  --seed N            seed the shared random source with N (default: a fresh seed every run)\n"
     "  --consent ANSWER    answer the first start's consent question: given or declined\n"
     "  --windowed          stay in a window (default: full screen)\n"
+    "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
     "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
@@ -66,7 +69,8 @@ int main(int argc, char** argv) {
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
                                               "seed",           "consent",  "dialog"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state", "windowed", "list-dialogs"};
+    const std::set<std::string> switches = {"headless",     "help",        "dump-state",
+                                            "windowed",     "list-dialogs", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -186,6 +190,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The desktop receivers send nothing anywhere: they write what they would send to analytics.jsonl.
+    if (!cmd.Has("no-analytics"))
+        engine::AnalyticsReceivers::InstallDesktop(engine::DataFolder::Path() + "/" +
+                                                   engine::AnalyticsJournal::FileName);
+
     game::RegisterGameScenes();
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
@@ -194,6 +203,7 @@ int main(int argc, char** argv) {
     options.onStart = [] { engine::SceneManager::LoadSceneImmediate(game::kFirstScene); };
     const int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
+    engine::AnalyticsReceivers::Uninstall();
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }

@@ -3,9 +3,9 @@
 
 #include "engine/core/Log.h"
 #include "game/common/GameOptions.h"
-#include "game/flow/FlowAnalytics.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
+#include "game/services/CustomAnalytics.h"
 
 namespace game {
 
@@ -29,8 +29,8 @@ void GameOptions::SetupLevel(int levelIndex) {
     engine::Log::Info("Level " + std::to_string(levelIndex + 1) + " <" + level.LocationID + ">");
     const std::vector<std::string> parameters = {"lvl", std::to_string(levelIndex + 1), "location_game_type",
                                                  GameTypeName(level.Config.GameType)};
-    FlowAnalytics::Log("level_started", parameters);
-    if (Profile::IsAllLevelCompleted()) FlowAnalytics::Log("random_started", parameters);
+    CustomAnalytics::Log("level_started", parameters);
+    if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_started", parameters);
 }
 
 void GameOptions::RestartLevel() {

@@ -1,13 +1,11 @@
 #include "game/flow/HelperManager.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "engine/core/Time.h"
 #include "game/common/Globals.h"
-#include "game/flow/FlowAnalytics.h"
 #include "game/profile/Profile.h"
+#include "game/services/CustomAnalytics.h"
 
 namespace game {
 
@@ -53,24 +51,20 @@ void HelperManager::StartSession() {
     if (_SessionStarted) return;
     _SessionStarted = true;
     _StartSessionTime = Globals::GetGlobalTimeExact();
-    FlowAnalytics::Log("start_session");
+    CustomAnalytics::Log("start_session");
 }
 
 void HelperManager::EndSession() {
     if (!_SessionStarted) return;
     _SessionStarted = false;
-    FlowAnalytics::Log("end_session",
-                       {"level_time", SessionMinutes(Globals::GetGlobalTimeExact() - _StartSessionTime)});
+    const double seconds = Globals::GetGlobalTimeExact() - _StartSessionTime;
+    CustomAnalytics::Log("end_session", "level_time", CustomAnalytics::Minutes(static_cast<float>(seconds)));
 }
 
 long long HelperManager::CreditedSeconds(double lastTime, double now) {
     const double d = std::nearbyint(now - lastTime);  // the default rounding mode: halves to even
     if (!(d > 0.0)) return 0;
     return d >= static_cast<double>(MaxCreditedSeconds) ? MaxCreditedSeconds : static_cast<long long>(d);
-}
-
-std::string HelperManager::SessionMinutes(double seconds) {
-    return fmt::format("{:.2f}", seconds / 60.0);  // fmt ignores the locale unless asked
 }
 
 void HelperManager::UpdateLongTimers() {

@@ -43,8 +43,6 @@ public:
     /// Seconds to credit for a stretch from `lastTime` to `now` (global times): rounded to the nearest
     /// second (halves to even), 0 when not positive, at most MaxCreditedSeconds.
     static long long CreditedSeconds(double lastTime, double now);
-    /// The "level_time" value of "end_session": minutes with two decimals, a dot as separator.
-    static std::string SessionMinutes(double seconds);
 
     bool SessionStarted() const { return _SessionStarted; }
 

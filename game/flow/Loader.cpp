@@ -10,11 +10,16 @@
 #include "game/common/BuildSettings.h"
 #include "game/common/Globals.h"
 #include "game/flow/ConsentManager.h"
-#include "game/flow/FlowAnalytics.h"
 #include "game/flow/GameAPI.h"
 #include "game/flow/HelperManager.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaManager.h"
+#include "game/services/AppsFlyerManager.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/services/FacebookManager.h"
+#include "game/services/FirebaseManager.h"
 
 namespace game {
 
@@ -45,12 +50,15 @@ void Loader::OnEnable() {
     if (_Enabled) return;
     _Enabled = true;
     _StartRealtime = engine::Time::RealtimeExact();
+    FirebaseManager::CheckDependencies();
     Profile::Initialize();
     Profile::LoadProfile();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->Subscribe();
     engine::AdMediation& ads = engine::AdMediation::Current();
     if (ads.isInitialized()) _AdsReady = true;  // a start-up scene entered again
     ads.SetSdkKey(BuildSettings::GetString("AdSdkKey"));
     ads.Init();
+    if (FacebookManager* social = FacebookManager::Instance.Get()) social->Initialize();
     StartCoroutine(Loading());
 }
 
@@ -90,7 +98,14 @@ engine::Coroutine Loader::Loading() {
                       (Profile::Data().GDPRAccepted ? "given" : "not given"));
 
     if (HelperManager* helper = HelperManager::Instance()) helper->UpdateLongTimers();
+    if (AppsFlyerManager* attribution = AppsFlyerManager::Instance.Get();
+        attribution && !attribution->Subscribed())
+        attribution->SetSubscribed(true);
     if (!Profile::Data().IsFirstStart) HandleFirstStart();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) {
+        analytics->LogGameStartEvent();
+        analytics->LogTestSegmentEvent();
+    }
 
     // A level asked for on the command line opens without the title's wait.
     while (GameAPI::StartLevel < 0 && engine::Time::RealtimeExact() - _StartRealtime < TitleSeconds)
@@ -106,7 +121,8 @@ void Loader::HandleFirstStart() {
     const std::string language = engine::SystemLanguage::Name(engine::SystemLanguage::Current());
     data.Region = language;
     data.FirstLaunch = Globals::GetGlobalTime();
-    FlowAnalytics::Log("first_start", {"user_locale", language});
+    CustomAnalytics::Log("first_start", "user_locale", language);
+    AppMetricaManager::ReportUserProfileUpdate("region", language);
     data.IsFirstStart = true;
     if (DataBase::Instance) data.FreeHint = DataBase::MetagameConfig().InitialFreeHints;
     Profile::Save(false);

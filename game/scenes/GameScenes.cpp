@@ -13,7 +13,6 @@
 #include "game/common/SceneName.h"
 #include "game/flow/CleanupLoader.h"
 #include "game/flow/ConsentManager.h"
-#include "game/flow/DontDestroy.h"
 #include "game/flow/GameAPI.h"
 #include "game/flow/HelperManager.h"
 #include "game/flow/Loader.h"
@@ -25,6 +24,11 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/LevelComplete.h"
 #include "game/scenes/LoaderScreen.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaManager.h"
+#include "game/services/AppsFlyerManager.h"
+#include "game/services/DontDestroy.h"
+#include "game/services/FacebookManager.h"
 #include "game/ui/MessageBoxDialog.h"
 
 namespace game {
@@ -79,6 +83,10 @@ void BuildServices(engine::Scene& scene) {
     dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
     services->AddComponent<GameAPI>();
     services->AddComponent<HelperManager>();
+    services->AddComponent<AnalyticsManager>();
+    services->AddComponent<AppMetricaManager>();
+    services->AddComponent<AppsFlyerManager>();
+    services->AddComponent<FacebookManager>();
 }
 
 void RegisterGameScenes() {

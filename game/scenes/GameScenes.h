@@ -15,8 +15,8 @@ inline constexpr const char* kFirstScene = "Loader";
 void RegisterGameScenes();
 
 /// Adds the run-long holders to a scene, on an object that survives scene switches: the configuration
-/// holder (with the shipped level list and tuning), the level launch and the session timers. Nothing
-/// when they exist already (the start-up scene entered again).
+/// holder (with the shipped level list and tuning), the level launch, the session timers and the
+/// analytics managers. Nothing when they exist already (the start-up scene entered again).
 void BuildServices(engine::Scene& scene);
 
 }  // namespace game

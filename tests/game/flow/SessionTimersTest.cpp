@@ -5,9 +5,9 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/platform/Application.h"
-#include "game/flow/FlowAnalytics.h"
 #include "game/flow/HelperManager.h"
 #include "game/profile/Profile.h"
+#include "game/services/CustomAnalytics.h"
 #include "tests/support/Harness.h"
 
 using game::HelperManager;
@@ -25,12 +25,13 @@ protected:
     void SetUp() override {
         // A present-day date, where stored global times are 32-s steps.
         engine::DateTime::SetSource([this] { return _Now; });
-        game::FlowAnalytics::Receiver = [this](const std::string& name, const std::vector<std::string>& p) {
-            _Events.push_back({name, p});
-        };
+        _Token = game::CustomAnalytics::LogEvent.Add(
+            [this](std::string_view name, std::span<const std::string_view> p) {
+                _Events.push_back({std::string(name), {p.begin(), p.end()}});
+            });
     }
     void TearDown() override {
-        game::FlowAnalytics::Receiver = nullptr;
+        game::CustomAnalytics::LogEvent.Remove(_Token);
         Profile::Release();
     }
     HelperManager* Build() {
@@ -49,6 +50,7 @@ protected:
     testing_support::Harness _Harness;
     double _Now = engine::DateTime::FromCivil(2026, 12, 23, 17, 3, 11.25);
     std::vector<Event> _Events;
+    engine::EventToken _Token;
 };
 
 TEST_F(SessionTimersTest, OneTickPerFrameAtMostSoALongFrameIsWorkedOffOverTheNextFrames) {
@@ -97,13 +99,6 @@ TEST(SessionTimers, CreditedSecondsRoundHalvesToEvenIgnoreAClockSetBackAndStopAt
     const double base = 315'000'000.0;  // a present-day global time
     for (const auto& c : cases)
         EXPECT_EQ(HelperManager::CreditedSeconds(base, base + c.away), c.credited) << "away " << c.away;
-}
-
-TEST(SessionTimers, SessionMinutesHaveTwoDecimalsAndADot) {
-    EXPECT_EQ(HelperManager::SessionMinutes(96.0), "1.60");
-    EXPECT_EQ(HelperManager::SessionMinutes(100.0), "1.67");
-    EXPECT_EQ(HelperManager::SessionMinutes(0.0), "0.00");
-    EXPECT_EQ(HelperManager::SessionMinutes(3600.0 * 30), "1800.00");
 }
 
 // The window minimised for 100 s: the session closes and the profile is saved, and coming back credits

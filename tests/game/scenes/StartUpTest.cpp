@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <thread>
+
 #include "engine/core/DateTime.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/FakeAdMediation.h"
 #include "engine/sdk/FakeRemoteConfig.h"
 #include "engine/storage/KeyValueStore.h"
@@ -19,13 +26,14 @@
 #include "game/common/Globals.h"
 #include "game/common/SceneName.h"
 #include "game/flow/ConsentManager.h"
-#include "game/flow/FlowAnalytics.h"
 #include "game/flow/Loader.h"
 #include "game/level/HogScene.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelComplete.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/services/FirebaseManager.h"
 #include "tests/support/Harness.h"
 
 using engine::LogLevel;
@@ -40,13 +48,15 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
         Loader::StartFullScreen = false;
-        game::FlowAnalytics::Receiver = [this](const std::string& name, const std::vector<std::string>& p) {
-            _Events.push_back(name);
-            _Parameters.push_back(p);
-        };
+        _Token = game::CustomAnalytics::LogEvent.Add(
+            [this](std::string_view name, std::span<const std::string_view> p) {
+                _Events.emplace_back(name);
+                _Parameters.emplace_back(p.begin(), p.end());
+            });
     }
     void TearDown() override {
-        game::FlowAnalytics::Receiver = nullptr;
+        game::CustomAnalytics::LogEvent.Remove(_Token);
+        game::FirebaseManager::Reset();
         ConsentManager::PresetAnswer.reset();
         Profile::Release();
         game::GameOptions::Reset();
@@ -92,6 +102,7 @@ protected:
     testing_support::Harness _Harness;
     std::vector<std::string> _Events;
     std::vector<std::vector<std::string>> _Parameters;
+    engine::EventToken _Token;
 };
 
 TEST_F(StartUp, AFreshStartAsksForConsentThenOpensTheFirstLevelAndASecondStartGoesStraightOn) {
@@ -192,6 +203,57 @@ TEST_F(StartUp, ConsentFirstThenTheAdServiceStartUpGoesOnInTheFrameItIsReady) {
     EXPECT_EQ(Count("first_start"), 0);
     EXPECT_NEAR(Profile::Data().NextFreeHintTimer, 3600, 16);  // the stored time is a 32-s step
     Loader::TitleSeconds = title;
+}
+
+}  // namespace
+
+namespace {
+
+// A level played with the desktop receivers: analytics.jsonl in the data folder holds, for each
+// receiver, the level's start and completion and then the next level's start, and the game's own log
+// never names the player.
+TEST_F(StartUp, APlayedLevelLeavesItsStartAndCompletionInTheAnalyticsLog) {
+    const std::string journal = _Harness.dataDir() + "/analytics.jsonl";
+    const std::string playerId = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    engine::AnalyticsReceivers::InstallDesktop(journal);
+    Profile::Initialize();
+    Profile::Data().PlayerID = playerId;
+    Profile::Save(false);
+    Profile::Release();
+    ConsentManager::PresetAnswer = true;
+    Launch();
+    _Harness.Step();
+    // The analytics SDK's check answers on its own thread, in real time.
+    for (int i = 0; i < 5000 && !game::FirebaseManager::Init; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepUntilInGame();
+    _Harness.Step(40);
+    ASSERT_NE(game::HogScene::Instance(), nullptr);
+    game::HogScene::Instance()->Win();
+    _Harness.StepSeconds(game::LevelComplete::WinPauseSeconds + 0.2);
+    SceneManager::Shutdown();
+    engine::AnalyticsReceivers::Uninstall();  // writes what is queued
+
+    std::map<std::string, std::vector<std::string>> levelEvents;  // receiver: "event lvl"
+    std::ifstream in(journal);
+    for (std::string text; std::getline(in, text);) {
+        EXPECT_EQ(text.find(playerId), std::string::npos);
+        const auto line = nlohmann::json::parse(text);
+        if (!line.contains("event")) continue;
+        const std::string event = line["event"];
+        if (event != "level_started" && event != "level_completed") continue;
+        levelEvents[line["receiver"]].push_back(event + " " + line["parameters"]["lvl"].get<std::string>());
+        if (event == "level_completed") {
+            EXPECT_EQ(line["parameters"]["level"], "1");
+            EXPECT_EQ(line["parameters"]["level_time"].get<std::string>().find_first_not_of("0123456789"),
+                      std::string::npos);
+        }
+    }
+    const std::vector<std::string> expected{"level_started 1", "level_completed 1", "level_started 2"};
+    for (const char* receiver : {"social", "engine", "app_metrics", "analytics"})
+        EXPECT_EQ(levelEvents[receiver], expected) << receiver;
+    for (const auto& entry : _Harness.log().Entries())
+        EXPECT_EQ(entry.text.find(playerId), std::string::npos) << entry.text;
 }
 
 }  // namespace
