@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -185,11 +186,15 @@ TEST_F(StartUp, ConsentFirstThenTheAdServiceStartUpGoesOnInTheFrameItIsReady) {
     engine::FakeAdMediation* fake = ads.get();
     engine::AdMediation::SetCurrent(std::move(ads));
     ConsentManager::PresetAnswer = true;
+    // A fixed present-day clock: the hour away is credited as the stored (32-s step) time allows.
+    const double now = engine::DateTime::FromCivil(2026, 12, 23, 18, 30, 5.5);
+    engine::DateTime::SetSource([now] { return now; });
     Profile::Initialize();
     Profile::Data().NextFreeHintTimer = 7200;
     Profile::Data().IsFirstStart = true;
     Profile::SetLastTime(game::Globals::GetGlobalTimeExact() - 3600.0);
     Profile::Save(false);
+    const double stored = Profile::Data().LastTime;
     Profile::Release();
 
     const float title = Loader::TitleSeconds;
@@ -201,7 +206,9 @@ TEST_F(StartUp, ConsentFirstThenTheAdServiceStartUpGoesOnInTheFrameItIsReady) {
     _Harness.Step(1);
     EXPECT_EQ(Count("level_started"), 1);
     EXPECT_EQ(Count("first_start"), 0);
-    EXPECT_NEAR(Profile::Data().NextFreeHintTimer, 3600, 16);  // the stored time is a 32-s step
+    const double away = game::Globals::GetGlobalTimeExact() - stored;
+    EXPECT_NEAR(away, 3600.0, 16.0);
+    EXPECT_EQ(Profile::Data().NextFreeHintTimer, 7200 - static_cast<int>(std::nearbyint(away)));
     Loader::TitleSeconds = title;
 }
 
