@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsReceivers.h"
+#include "engine/sdk/FakeEngineAnalytics.h"
 #include "engine/sdk/FakeAdMediation.h"
 #include "engine/sdk/FakeRemoteConfig.h"
 #include "engine/storage/KeyValueStore.h"
@@ -261,6 +262,33 @@ TEST_F(StartUp, APlayedLevelLeavesItsStartAndCompletionInTheAnalyticsLog) {
         EXPECT_EQ(levelEvents[receiver], expected) << receiver;
     for (const auto& entry : _Harness.log().Entries())
         EXPECT_EQ(entry.text.find(playerId), std::string::npos) << entry.text;
+}
+
+// A player who has completed every level replays one at random; the game scene still knows it, so the
+// reports say so.
+TEST_F(StartUp, AReplayIsReportedAsOne) {
+    auto fake = std::make_unique<engine::FakeEngineAnalytics>();
+    auto* engineAnalytics = fake.get();
+    engine::EngineAnalytics::SetCurrent(std::move(fake));
+    Profile::Initialize();
+    Profile::Data().Level = 20;
+    Profile::Data().IsFirstStart = true;
+    Profile::Save(false);
+    Profile::Release();
+    ConsentManager::PresetAnswer = true;
+    Launch();
+    StepUntilInGame();
+    ASSERT_TRUE(InGame());
+    EXPECT_TRUE(Profile::IsAllLevelCompleted());
+    std::vector<std::string> names;
+    for (const auto& c : engineAnalytics->calls)
+        if (c.name.find("_started") != std::string::npos) {
+            names.push_back(c.name);
+            EXPECT_EQ(c.parameters.Text("all_levels_completed"), "True");
+        }
+    EXPECT_EQ(names, (std::vector<std::string>{"level_started", "random_started"}));
+    SceneManager::Shutdown();
+    engine::EngineAnalytics::SetCurrent(nullptr);
 }
 
 }  // namespace
