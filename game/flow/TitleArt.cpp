@@ -29,9 +29,10 @@ std::string TitleArt::DefaultFolder() {
 
 bool TitleArt::LoadManifest() {
     const std::string path = Folder + "/title.json";
-    const std::optional<std::string> text = engine::TextFile::Read(path);
+    std::string error;
+    const std::optional<std::string> text = engine::TextFile::Read(path, engine::FileKinds::ConfigFile, error);
     if (!text) {
-        engine::Log::Error("The title artwork cannot be read <" + path + ">");
+        engine::Log::Error("The title artwork cannot be read: " + error);
         return false;
     }
     try {
