@@ -9,7 +9,11 @@ double Globals::InitialTime() {
 }
 
 float Globals::GetGlobalTime() {
-    return static_cast<float>(engine::DateTime::LocalNow() - InitialTime());
+    return static_cast<float>(GetGlobalTimeExact());
+}
+
+double Globals::GetGlobalTimeExact() {
+    return engine::DateTime::LocalNow() - InitialTime();
 }
 
 }  // namespace game

@@ -10,6 +10,9 @@ public:
     /// Seconds from 1 January 2017 00:00 (InitialTime) to now on the local clock, as a single-precision
     /// float (32-second steps at present-day values). Every persisted time uses it.
     static float GetGlobalTime();
+    /// The same clock in double precision, for differences of times (offline time, session length);
+    /// only the stored form is single precision.
+    static double GetGlobalTimeExact();
 
     /// InitialTime: 1 January 2017 00:00:00 local, as local wall-clock seconds since 1970.
     static double InitialTime();

@@ -1,6 +1,5 @@
 #pragma once
-// The picture shown while the game starts: two views of a generated landscape, the title and the level
-// about to open.
+// The start-up screen: the title artwork with the game's name on its banner and the loading spinner.
 
 namespace engine {
 class Scene;
@@ -8,10 +7,7 @@ class Scene;
 
 namespace game {
 
-class LocalizeLabel;
-
-/// Adds the start-up screen's cameras, picture, title and next-level caption to a scene (whose text
-/// table must exist); returns the caption.
-LocalizeLabel* BuildLoaderScreen(engine::Scene& scene);
+/// Adds the title's canvas (artwork, name, spinner) to a scene.
+void BuildLoaderScreen(engine::Scene& scene);
 
 }  // namespace game

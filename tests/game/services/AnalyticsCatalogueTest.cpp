@@ -8,10 +8,14 @@
 #include <sstream>
 
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/GameFlow.h"
+#include "game/flow/GameAPI.h"
+#include "game/scenes/LevelComplete.h"
 #include "game/services/AdsAnalytics.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
@@ -108,23 +112,24 @@ void ReachLevel(int level) {
     Profile::ChangeLevel(level);
 }
 
-// A level opened or completed by the level flow, on a flow object of its own.
-game::GameFlow* Flow() {
-    auto* scene = engine::SceneManager::BuildSceneImmediate("Flow", [](engine::Scene& s) {
-        s.CreateRoot("GameFlow")->AddComponent<game::GameFlow>()->OnTitle = false;
-    });
-    return scene->GetRootGameObjects().front()->GetComponent<game::GameFlow>();
-}
-
+// A level opened by the level launch, as start-up or a won level opens the next one.
 void OpenLevelAfter(int completed) {
     Profile::Data().Level = completed;
-    Flow()->OpenLevel();
+    const int count = static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
+    game::GameOptions::SetupLevel(game::GameAPI::PickLevel(completed, count, Profile::IsAllLevelCompleted(), -1));
 }
 
+// A won level moved on from by the level-complete step, with a level launch beside it.
 void CompleteLevel(int index) {
     Profile::Data().Level = index;
     game::GameOptions::Set(index, {}, "park");
-    Flow()->CompleteLevel();
+    game::LevelComplete* complete = nullptr;
+    engine::SceneManager::BuildSceneImmediate("Complete", [&](engine::Scene& s) {
+        engine::GameObject* root = s.CreateRoot("LevelComplete");
+        root->AddComponent<game::GameAPI>();
+        complete = root->AddComponent<game::LevelComplete>();
+    });
+    complete->Next();
 }
 
 const engine::Random::State kSegmentDraw{{11u, 22u, 33u, 44u}};
