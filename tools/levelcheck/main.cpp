@@ -1,10 +1,12 @@
 // levelcheck [--level-list metagame.json] [--require <level>=<key>,<key>...]... [--min-items N]
-//            <built levels dir | scene file>...
-// Checks built levels; prints every failure (level and item) and exits 1 when there is any. With a level
+//            [--report figures.json] [--warn-only] <built levels dir | scene file>...
+// Checks built levels; prints every failure (level and item) and each level's difficulty, and exits 1
+// when there is any failure (with --warn-only the failures are warnings and it exits 0). With a level
 // list, the first level must hold the items of the first tutorials (bee, pizza, guitar) and the second
-// the tumbler.
+// the tumbler. --report writes every item's visibility and every level's difficulty to a JSON file.
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     levelcheck::LevelChecker::Rules rules;
     std::vector<std::string> files;
     std::vector<std::string> tutorialLevels;
+    std::string reportFile;
+    bool warnOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--require" && i + 1 < argc) {
@@ -50,6 +54,10 @@ int main(int argc, char** argv) {
                 keys.insert(keys.end(), tutorials[k].begin(), tutorials[k].end());
                 tutorialLevels.push_back(id);
             }
+        } else if (arg == "--report" && i + 1 < argc) {
+            reportFile = argv[++i];
+        } else if (arg == "--warn-only") {
+            warnOnly = true;
         } else if (arg == "--min-items" && i + 1 < argc) {
             rules.MinItems = std::atoi(argv[++i]);
         } else if (fs::is_directory(arg)) {
@@ -78,12 +86,40 @@ int main(int argc, char** argv) {
     }
     levelcheck::LevelChecker checker(rules);
     int failed = 0;
+    nlohmann::ordered_json report;
+    report["MinVisibility"] = rules.MinVisibility;
+    report["Levels"] = nlohmann::ordered_json::array();
+    auto rounded = [](double v) { return std::round(v * 100.0) / 100.0; };
     for (const std::string& file : files) {
-        const std::vector<std::string> failures = checker.Check(file);
-        for (const std::string& f : failures) engine::Log::Error("levelcheck: " + f);
+        levelcheck::LevelChecker::Figures figures;
+        const std::vector<std::string> failures = checker.Check(file, &figures);
+        for (const std::string& f : failures)
+            warnOnly ? engine::Log::Warning("levelcheck: " + f) : engine::Log::Error("levelcheck: " + f);
         failed += failures.empty() ? 0 : 1;
+        if (figures.Level.empty()) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "levelcheck: %s: %zu items, mean visibility %.1f, difficulty %.1f",
+                      figures.Level.c_str(), figures.Items.size(), figures.MeanVisibility, figures.Difficulty);
+        engine::Log::Info(line);
+        nlohmann::ordered_json level;
+        level["Level"] = figures.Level;
+        level["Difficulty"] = rounded(figures.Difficulty);
+        level["MeanVisibility"] = rounded(figures.MeanVisibility);
+        level["Items"] = nlohmann::ordered_json::array();
+        for (const auto& it : figures.Items)
+            level["Items"].push_back({{"Name", it.Name}, {"Visibility", rounded(it.Visibility)},
+                                        {"DeltaE", rounded(it.DeltaE)}, {"Area", it.Area}});
+        report["Levels"].push_back(std::move(level));
+    }
+    if (!reportFile.empty()) {
+        std::ofstream out(reportFile, std::ios::binary | std::ios::trunc);
+        out << report.dump(2) << "\n";
+        if (!out) {
+            engine::Log::Error("levelcheck: " + reportFile + ": cannot be written");
+            return 2;
+        }
     }
     engine::Log::Info("levelcheck: " + std::to_string(files.size()) + " levels checked, " +
                       std::to_string(failed) + " failed");
-    return failed ? 1 : 0;
+    return failed && !warnOnly ? 1 : 0;
 }
