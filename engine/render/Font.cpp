@@ -43,36 +43,53 @@ std::string FindFontFile(const std::string& file, const std::vector<std::string>
 
 }  // namespace
 
+namespace {
+
+struct FontFile {
+    const char* name;
+    const char* debianDir;
+    const char* package;
+};
+
+// The files of a font in glyph order, from $DIFFGAME_FONTS, the assets or the Debian folders.
+std::shared_ptr<Font> FindFont(const std::vector<FontFile>& files) {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
+    if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
+    dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
+    std::vector<std::string> paths;
+    for (const FontFile& file : files) {
+        auto d = dirs;
+        d.emplace_back(file.debianDir);
+        const auto found = FindFontFile(file.name, d);
+        if (found.empty())
+            Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package +
+                       "; looked in " + file.debianDir + " and assets/fonts)");
+        else
+            paths.push_back(found);
+    }
+    return Font::FromFiles(paths);
+}
+
+}  // namespace
+
 std::shared_ptr<Font> Font::Default() {
-    static std::shared_ptr<Font> font = [] {
-        std::vector<std::string> dirs;
-        if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
-        if (const char* env = std::getenv("DIFFGAME_ASSETS")) dirs.push_back(std::string(env) + "/fonts");
-        dirs.push_back(std::string(DIFFGAME_ASSETS_DIR) + "/fonts");
-        // Latin, Cyrillic and Turkish first; then Chinese and Japanese; then Korean.
-        struct File {
-            const char* name;
-            const char* debianDir;
-            const char* package;
-        };
-        const File files[] = {
-            {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
-            {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
-            {"NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
-        };
-        std::vector<std::string> paths;
-        for (const File& file : files) {
-            auto d = dirs;
-            d.emplace_back(file.debianDir);
-            const auto found = FindFontFile(file.name, d);
-            if (found.empty())
-                Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package +
-                           "; looked in " + file.debianDir + " and assets/fonts)");
-            else
-                paths.push_back(found);
-        }
-        return FromFiles(paths);
-    }();
+    // Latin, Cyrillic and Turkish first; then Chinese and Japanese; then Korean.
+    static std::shared_ptr<Font> font = FindFont({
+        {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
+        {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
+        {"NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
+    });
+    return font;
+}
+
+std::shared_ptr<Font> Font::Bold() {
+    // Droid Sans Fallback has no bold face; its regular one serves Chinese and Japanese.
+    static std::shared_ptr<Font> font = FindFont({
+        {"DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
+        {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
+        {"NanumGothicBold.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
+    });
     return font;
 }
 

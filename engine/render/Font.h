@@ -19,6 +19,9 @@ public:
     /// $DIFFGAME_FONTS, assets/fonts/ or the Debian font folders. Logs an error naming the paths tried
     /// when none is found (text then draws nothing).
     static std::shared_ptr<Font> Default();
+    /// The same families in bold (captions, titles): DejaVu Sans Bold, Droid Sans Fallback, Nanum Gothic
+    /// Bold.
+    static std::shared_ptr<Font> Bold();
     /// A font from files tried in order for each glyph.
     static std::shared_ptr<Font> FromFiles(std::vector<std::string> paths);
     ~Font();

@@ -239,8 +239,10 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
     Screen::SetSize(device.width(), device.height());
     const auto cams = Camera::AllCameras();
     device.SetClip(0, 0, 0, 0);
-    if (!CamerasCoverScreen(cams)) device.Clear(emptyColor);
-    for (const Camera* cam : cams) DrawCamera(device, *cam);
+    if (!(StillDrawer && StillDrawer(device))) {
+        if (!CamerasCoverScreen(cams)) device.Clear(emptyColor);
+        for (const Camera* cam : cams) DrawCamera(device, *cam);
+    }
     device.SetClip(0, 0, 0, 0);
     auto overlays = Overlays();
     for (auto& o : overlays) o.drawer(device);

@@ -37,6 +37,9 @@ public:
     static std::shared_ptr<Texture> ReadFrame();
     /// Background colour where no camera draws.
     static inline Color emptyColor{0.f, 0.f, 0.f, 1.f};
+    /// Draws a still of the whole frame below a modal layer instead of the cameras when it returns true
+    /// (set by the UI's Backdrop; empty: the cameras always draw).
+    static inline bool (*StillDrawer)(RenderDevice&) = nullptr;
 
 private:
     static inline RenderDevice* _Device = nullptr;

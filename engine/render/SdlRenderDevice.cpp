@@ -24,6 +24,7 @@ struct TextureCopy {
     std::uint64_t softVersion = 0;
     std::vector<std::pair<int, int>>
         rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
+    std::vector<std::pair<int, int>> rowOpaque;  // per texel row: its longest run of opaque columns
     ~TextureCopy() {
         if (texture && deviceAlive && *deviceAlive) SDL_DestroyTexture(texture);
     }
@@ -157,7 +158,8 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
 }
 
 const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
-                                                     const std::pair<int, int>** rowExtent) {
+                                                     const std::pair<int, int>** rowExtent,
+                                                     const std::pair<int, int>** rowOpaque) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
     if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {
@@ -178,16 +180,30 @@ const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
         }
         const int w = texture->width(), h = texture->height();
         existing->rowExtent.assign(static_cast<std::size_t>(h), {0, 0});
+        existing->rowOpaque.assign(static_cast<std::size_t>(h), {0, 0});
         for (int y = 0; y < h; ++y) {
             const std::uint32_t* row = existing->soft.data() + static_cast<std::size_t>(y) * w;
             int lo = 0, hi = w;
             while (lo < w && (row[lo] >> 24) == 0) ++lo;
             while (hi > lo && (row[hi - 1] >> 24) == 0) --hi;
             existing->rowExtent[static_cast<std::size_t>(y)] = {lo, hi};
+            std::pair<int, int> best{0, 0};
+            for (int x = lo; x < hi;) {
+                if ((row[x] >> 24) != 255) {
+                    ++x;
+                    continue;
+                }
+                int e = x;
+                while (e < hi && (row[e] >> 24) == 255) ++e;
+                if (e - x > best.second - best.first) best = {x, e};
+                x = e;
+            }
+            existing->rowOpaque[static_cast<std::size_t>(y)] = best;
         }
         existing->softVersion = texture->version();
     }
     *rowExtent = existing->rowExtent.data();
+    if (rowOpaque) *rowOpaque = existing->rowOpaque.data();
     return existing->soft.data();
 }
 
@@ -250,7 +266,8 @@ inline std::uint32_t Mul(std::uint32_t s, std::uint32_t d) {  // d × s + d × (
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
     const std::pair<int, int>* extent = nullptr;
-    const std::uint32_t* tex = SoftwarePixels(texture, &extent);
+    const std::pair<int, int>* opaque = nullptr;
+    const std::uint32_t* tex = SoftwarePixels(texture, &extent, &opaque);
     const int tw = texture->width(), th = texture->height();
     int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
     if (_ClipW > 0) {
@@ -301,6 +318,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     const bool fast = !flipX && !tinted && (blend == BlendMode::Opaque || blend == BlendMode::Alpha) &&
                       spans.size() * 4 < static_cast<std::size_t>(n) + 4;
     std::vector<std::uint32_t> gathered(fast ? 0 : static_cast<std::size_t>(n));
+    const auto [colLoIt, colHiIt] = std::minmax_element(cols.begin(), cols.end());
+    const int colLo = *colLoIt, colHi = *colHiIt;
     int lastSy = -1;
     for (int y = y0; y < y1; ++y) {
         float f = (y + 0.5f - dst.y) / dst.height;
@@ -320,11 +339,16 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
             continue;
         }
         if (fast && blend == BlendMode::Alpha) {
-            // Only the part of each run that holds visible texels.
+            // Only the part of each run that holds visible texels; its opaque middle is copied.
             const auto [lo, hi] = extent[sy];
+            const auto [olo, ohi] = opaque[sy];
             for (const Span& sp : spans) {
                 const int a = std::max(sp.texel, lo), b = std::min(sp.texel + sp.length, hi);
-                if (b > a) BlendOver(d + sp.at + (a - sp.texel), row + a, b - a);
+                if (b <= a) continue;
+                const int oa = std::clamp(olo, a, b), ob = std::clamp(ohi, oa, b);
+                if (oa > a) BlendOver(d + sp.at + (a - sp.texel), row + a, oa - a);
+                if (ob > oa) std::memcpy(d + sp.at + (oa - sp.texel), row + oa, static_cast<std::size_t>(ob - oa) * 4);
+                if (b > ob) BlendOver(d + sp.at + (ob - sp.texel), row + ob, b - ob);
             }
             continue;
         }
@@ -336,11 +360,20 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
                     for (int i = 0; i < n; ++i) d[i] = tint(row[c[i]]) | 0xFF000000u;
                 break;
             case BlendMode::Alpha:
-                // Gather the scaled row first, then blend it four pixels at a time.
-                if (!tinted)
-                    for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = row[c[i]];
-                else
-                    for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = tint(row[c[i]]);
+                // A row that reads only opaque texels (a picture inside an atlas with cut-outs) is copied.
+                if (!tinted && colLo >= opaque[sy].first && colHi < opaque[sy].second) {
+                    for (int i = 0; i < n; ++i) d[i] = row[c[i]];
+                    break;
+                }
+                // Gather the scaled row first (once for rows that read the same texel row: stretched
+                // panels, plain-colour veils), then blend it four pixels at a time.
+                if (sy != lastSy) {
+                    if (!tinted)
+                        for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = row[c[i]];
+                    else
+                        for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = tint(row[c[i]]);
+                    lastSy = sy;
+                }
                 BlendOver(d, gathered.data(), n);
                 break;
             case BlendMode::Additive:

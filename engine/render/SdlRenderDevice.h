@@ -41,7 +41,8 @@ public:
 
 private:
     SDL_Texture* DeviceTexture(const Texture* texture);
-    const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent);
+    const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent,
+                                        const std::pair<int, int>** rowOpaque = nullptr);
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
                       Color color, BlendMode blend);
     int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Vector4.h"
 
 namespace engine {
 
@@ -35,6 +36,10 @@ public:
     float pixelsPerUnit() const { return _PixelsPerUnit; }
     /// The sprite's extent in local units: centre and size, relative to the pivot.
     Rect bounds() const;
+    /// Nine-slice borders in texture pixels: left (x), bottom (y), right (z), top (w). The corners keep
+    /// their size when a sliced image stretches; zero everywhere means no slicing.
+    Vector4 border() const { return _Border; }
+    void SetBorder(Vector4 border) { _Border = border; }
 
 private:
     std::string _Name;
@@ -43,6 +48,7 @@ private:
     Vector2 _Pivot;
     float _PixelsPerUnit = 100.f;
     bool _Packed = false;
+    Vector4 _Border;
 };
 
 }  // namespace engine

@@ -92,6 +92,17 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& json, std:
         }
         auto sprite = Sprite::Create(texture, Rect(v[0], v[1], v[2], v[3]), pivot, ppu, spriteName);
         sprite->SetPacked(true);
+        if (e.contains("border")) {
+            const auto& b = e["border"];
+            bool good = b.is_array() && b.size() == 4;
+            for (std::size_t k = 0; good && k < 4; ++k) good = b[k].is_number() && b[k].get<float>() >= 0.f;
+            if (good && b[0].get<float>() + b[2].get<float>() <= v[2] && b[1].get<float>() + b[3].get<float>() <= v[3])
+                sprite->SetBorder({b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()});
+            else
+                Log::Error(where + " <" + spriteName +
+                           ">: field 'border' must be four non-negative numbers [left, bottom, right, top] "
+                           "that fit the rectangle");
+        }
         atlas->_Sprites[spriteName] = std::move(sprite);
     }
     return atlas;
@@ -110,6 +121,33 @@ std::vector<std::string> SpriteAtlas::Names() const {
     std::vector<std::string> out;
     for (const auto& [n, s] : _Sprites) out.push_back(n);
     return out;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Resampled(float scale) const {
+    if (!_Texture || !(scale > 0.f)) return nullptr;
+    std::shared_ptr<Texture> texture = _Texture->Resampled(scale);
+    if (!texture) return nullptr;
+    const float sx = static_cast<float>(texture->width()) / static_cast<float>(_Texture->width());
+    const float sy = static_cast<float>(texture->height()) / static_cast<float>(_Texture->height());
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->_Name = _Name;
+    atlas->_Texture = texture;
+    for (const auto& [n, s] : _Sprites) {
+        const Rect r = s->rect();
+        const Rect scaled{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+        const Vector2 pivot{r.width > 0.f ? s->pivot().x / r.width : 0.5f,
+                            r.height > 0.f ? s->pivot().y / r.height : 0.5f};
+        auto sprite = Sprite::Create(texture, scaled, pivot, s->pixelsPerUnit() * sx, n);
+        sprite->SetPacked(true);
+        const Vector4 b = s->border();
+        sprite->SetBorder({b.x * sx, b.y * sy, b.z * sx, b.w * sy});
+        atlas->_Sprites[n] = std::move(sprite);
+    }
+    return atlas;
 }
 
 }  // namespace engine

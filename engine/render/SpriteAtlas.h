@@ -2,8 +2,9 @@
 // Sprites packed into one texture, described by a JSON file beside it:
 //   { "texture": "ui.png", "pixelsPerUnit": 100,
 //     "sprites": [ { "name": "button", "x": 0, "y": 0, "width": 64, "height": 32, "pivotX": 0.5, "pivotY":
-//     0.5 } ] }
+//     0.5, "border": [16, 12, 16, 12] } ] }
 // x and y count from the texture's bottom-left corner. The texture path is relative to the JSON file.
+// "border" (optional) gives the nine-slice borders in pixels: left, bottom, right, top.
 
 #include <map>
 #include <memory>
@@ -28,6 +29,10 @@ public:
     bool Has(const std::string& name) const { return _Sprites.count(name) > 0; }
     std::vector<std::string> Names() const;
     const std::shared_ptr<Texture>& texture() const { return _Texture; }
+    /// A copy drawn from a resampled texture (`scale` times the pixels each way, averaged over each new
+    /// pixel's area), with every rectangle, border and pixels-per-unit scaled to match, so that the same
+    /// sprites cover the same units with pixels that map one to one onto a screen of that density.
+    std::shared_ptr<SpriteAtlas> Resampled(float scale) const;
 
 private:
     std::string _Name;

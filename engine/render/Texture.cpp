@@ -143,3 +143,93 @@ bool Texture::SavePng(const std::string& path) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// The source pixels each output pixel of one axis takes, with their weights (summing to 1).
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Taps> AxisTaps(int from, int to) {
+    std::vector<Taps> taps(static_cast<std::size_t>(to));
+    const double ratio = static_cast<double>(from) / to;  // source pixels per output pixel
+    for (int i = 0; i < to; ++i) {
+        Taps& t = taps[static_cast<std::size_t>(i)];
+        if (ratio >= 1.0) {
+            // Shrinking: the area of the source that the output pixel covers.
+            const double a = i * ratio, b = (i + 1) * ratio;
+            t.first = static_cast<int>(std::floor(a));
+            const int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
+            for (int k = t.first; k <= last; ++k)
+                t.weights.push_back(static_cast<float>((std::min(b, k + 1.0) - std::max(a, static_cast<double>(k))) / ratio));
+        } else {
+            // Enlarging: linear between the two nearest source pixel centres.
+            const double c = (i + 0.5) * ratio - 0.5;
+            const int k = static_cast<int>(std::floor(c));
+            const float f = static_cast<float>(c - k);
+            t.first = std::clamp(k, 0, from - 1);
+            if (k < 0 || k + 1 >= from)
+                t.weights = {1.f};
+            else
+                t.weights = {1.f - f, f};
+        }
+    }
+    return taps;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Resampled(float scale) const {
+    if (!(scale > 0.f) || _Width <= 0 || _Height <= 0) return nullptr;
+    const int w = std::max(1, static_cast<int>(std::lround(_Width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(_Height * scale)));
+    const std::vector<Taps> tx = AxisTaps(_Width, w), ty = AxisTaps(_Height, h);
+    // Premultiplied floats, so transparent pixels lend no colour to their neighbours.
+    std::vector<float> rows(static_cast<std::size_t>(_Height) * w * 4, 0.f);
+    for (int y = 0; y < _Height; ++y) {
+        const std::uint8_t* src = &_Pixels[static_cast<std::size_t>(y) * _Width * 4];
+        float* dst = &rows[static_cast<std::size_t>(y) * w * 4];
+        for (int x = 0; x < w; ++x) {
+            const Taps& t = tx[static_cast<std::size_t>(x)];
+            float acc[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < t.weights.size(); ++k) {
+                const std::uint8_t* p = src + (static_cast<std::size_t>(t.first) + k) * 4;
+                const float a = p[3] * t.weights[k];
+                acc[0] += p[0] * a;
+                acc[1] += p[1] * a;
+                acc[2] += p[2] * a;
+                acc[3] += a;
+            }
+            std::copy(acc, acc + 4, dst + static_cast<std::size_t>(x) * 4);
+        }
+    }
+    auto out = std::make_shared<Texture>(w, h);
+    out->SetName(_Name);
+    std::vector<std::uint8_t>& px = out->mutablePixels();
+    for (int y = 0; y < h; ++y) {
+        const Taps& t = ty[static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < t.weights.size(); ++k) {
+                const float* p = &rows[((static_cast<std::size_t>(t.first) + k) * w + x) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weights[k];
+            }
+            std::uint8_t* d = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            const float a = acc[3];
+            if (a <= 0.f) {
+                d[0] = d[1] = d[2] = d[3] = 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::clamp(acc[c] / a + 0.5f, 0.f, 255.f));
+            d[3] = static_cast<std::uint8_t>(std::clamp(a + 0.5f, 0.f, 255.f));
+        }
+    }
+    out->Apply();
+    return out;
+}
+
+}  // namespace engine

@@ -44,6 +44,10 @@ public:
     /// True when every pixel has full alpha; such textures draw without blending.
     bool isOpaque() const { return _Opaque; }
 
+    /// A copy `scale` times the size each way (rounded, at least 1 pixel): each new pixel is the
+    /// area-weighted average of the pixels it covers (colours weighted by alpha); enlarging interpolates
+    /// linearly.
+    std::shared_ptr<Texture> Resampled(float scale) const;
     /// Encodes the pixels as PNG (RGB when opaque, else RGBA); empty on failure.
     std::vector<std::uint8_t> EncodePng() const;
     /// Writes the pixels as a PNG file, replacing it; false (with the reason logged) on failure.

@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Backdrop.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -80,8 +81,11 @@ void DrawTree(GameObject& g, RenderDevice& device, float alpha) {
         alpha *= std::clamp(group->alpha, 0.f, 1.f);
     if (alpha <= 0.f) return;
     for (std::size_t i = 0; i < g.componentCount(); ++i)
-        if (auto* graphic = dynamic_cast<Graphic*>(g.GetComponentAt(i)); graphic && graphic->enabled())
+        if (auto* graphic = dynamic_cast<Graphic*>(g.GetComponentAt(i));
+            graphic && graphic->enabled() && !Backdrop::Covered(graphic)) {
             graphic->Draw(device, alpha);
+            Backdrop::AfterDraw(graphic, device);
+        }
     for (std::size_t i = 0; i < g.childCount(); ++i) DrawTree(*g.GetChild(i), device, alpha);
 }
 }  // namespace
@@ -117,6 +121,7 @@ void Canvas::DrawAll(RenderDevice& device) {
     const std::vector<Canvas*>& canvases = AllCanvases();
     for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->UpdateLayout();
     for (std::size_t i = 0; i < canvases.size(); ++i) canvases[i]->Draw(device);
+    Backdrop::EndFrame();
 }
 
 }  // namespace engine

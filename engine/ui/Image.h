@@ -1,6 +1,9 @@
 #pragma once
 // A UI image: a sprite (or a plain colour) stretched over the element's rectangle, optionally filled
-// from the left up to `fillAmount` and optionally keeping the sprite's aspect.
+// from the left up to `fillAmount` and optionally keeping the sprite's aspect. A sliced image keeps the
+// sprite's border (nine-slice) at its own size and stretches only the edges and the middle, so panels and
+// buttons take any size with unstretched corners; a texel of the sprite covers 100 ÷ pixelsPerUnit
+// canvas units.
 
 #include <memory>
 
@@ -9,7 +12,7 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 
 class Image : public Graphic {
 public:
@@ -18,7 +21,8 @@ public:
 
     /// What is drawn (none: a plain rectangle of `color`).
     std::shared_ptr<Sprite> sprite;
-    /// Simple stretches the sprite over the rectangle; Filled shows the part up to fillAmount.
+    /// Simple stretches the sprite over the rectangle; Filled shows the part up to fillAmount; Sliced
+    /// stretches it by its nine-slice border (like Simple when it has none).
     ImageType type = ImageType::Simple;
     /// Filled images: the fraction shown, from the left edge (0..1).
     float fillAmount = 1.f;
@@ -30,6 +34,9 @@ public:
     /// The rectangle actually covered, in local coordinates (after aspect and fill).
     Rect drawnRect() const;
     void Draw(RenderDevice& device, float alpha) override;
+
+private:
+    void DrawSliced(RenderDevice& device, const Rect& local, Color c);
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/PointerScript.h"
@@ -41,6 +42,8 @@ const char* kUsage =
     "  --level N           start the game in level N of the level list (skipping the title)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
+    "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
 
 int Fail(const std::string& message) {
@@ -53,8 +56,9 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
-                                              "input",          "level",    "completed"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state"};
+                                              "input",          "level",    "completed",
+                                              "dialog"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -101,6 +105,19 @@ int main(int argc, char** argv) {
     engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
+    if (cmd.Has("list-dialogs")) {
+        for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+    if (cmd.Has("dialog")) {
+        long long level = 0;
+        if (cmd.Has("preview")) {
+            auto n = cmd.GetInt("preview", &error);
+            if (!n) return Fail(error.empty() ? "option --preview needs a level number" : error);
+            level = *n;
+        }
+        return game::DialogGallery::Run(cmd.Get("dialog"), level, options);
+    }
     if (cmd.Has("input") && !cmd.Has("preview") && !cmd.Has("level"))
         return Fail("option --input needs --preview N or --level N");
     if (cmd.Has("preview")) {

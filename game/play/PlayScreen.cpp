@@ -21,6 +21,7 @@
 #include "game/level/LocationSceneFile.h"
 #include "game/level/LocationSceneLoader.h"
 #include "game/play/LevelPlay.h"
+#include "game/ui/GameDialogs.h"
 
 #ifndef DIFFGAME_ASSETS_DIR
 #define DIFFGAME_ASSETS_DIR "assets"
@@ -146,6 +147,8 @@ LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFold
     play->Controller2 = MakePictureArea("Picture2", canvasGO, 0.5f, cam2, flip);
     play->LevelScene = hogScene;
     play->Registry = registry;
+    // The dialogs every play screen shares, over the pictures; blocking them blocks the pictures too.
+    GameDialogs::Build(canvasGO);
     // Effects, music and vibration (already there when the game came through the title).
     AudioPlayers::Create();
     return play;

@@ -125,7 +125,7 @@ std::optional<TapPoint> FindTapPoint(const HogWorld& w1, const engine::Camera& c
 }  // namespace
 
 int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
-                      int completed) {
+                      int completed, std::function<void(engine::Scene&)> decorate) {
     MetagameConfig config;
     if (!config.LoadSceneData(DataBase::SceneDataPath()))
         return Fail(2, "The level list cannot be read <" + DataBase::SceneDataPath() + ">");
@@ -154,8 +154,9 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     const std::string common = PlayScreen::CommonFolder();
     auto built = std::make_shared<bool>(false);
     engine::SceneManager::Register(SceneName::Preview,
-                                   [built, levels, common, id = level.LocationID](engine::Scene& scene) {
+                                   [built, levels, common, id = level.LocationID, decorate](engine::Scene& scene) {
                                        *built = Build(scene, levels, common, id);
+                                       if (*built && decorate) decorate(scene);
                                    });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.

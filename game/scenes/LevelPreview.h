@@ -4,6 +4,7 @@
 // point of each picture that taps each difference. H asks for a hint. It runs headless too, with a
 // scripted list of pointer and key events, for tests and screenshots.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -29,8 +30,9 @@ public:
     /// who has completed `completed` levels (the saved profile is not changed); `inputPath`, when not
     /// empty, names a pointer script played into the input. Returns the exit code: 2 for a level index
     /// outside the list or a bad script, 1 when the level cannot load.
+    /// `decorate`, when set, adds to the scene once the preview is built (the dialog gallery's dialogs).
     static int Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
-                   int completed = ShowEveryItem);
+                   int completed = ShowEveryItem, std::function<void(engine::Scene&)> decorate = {});
     /// Completed levels the preview plays as by default: enough for every item of the picture to show.
     static constexpr int ShowEveryItem = 9;
     /// Builds the play screen of a level into a scene (PlayScreen::Build) and adds the status line and

@@ -19,17 +19,12 @@ struct SvgRasterizer::Document {
     }
 };
 
-SvgRasterizer::SvgRasterizer(std::string levelDir, int width, int height)
-    : _LevelDir(std::move(levelDir)), _Width(width), _Height(height) {}
+namespace {
 
-SvgRasterizer::~SvgRasterizer() = default;
-
-SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::string& error) {
-    if (auto it = _Documents.find(file); it != _Documents.end()) return it->second.get();
-    const std::string path = _LevelDir + "/" + file;
+// Opens an SVG file; no external references are followed: artwork must be self-contained.
+RsvgHandle* OpenHandle(const std::string& path, std::string& error) {
     GError* err = nullptr;
     GFile* gfile = g_file_new_for_path(path.c_str());
-    // No external references are followed: artwork must be self-contained.
     RsvgHandle* handle = rsvg_handle_new_from_gfile_sync(gfile, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
     g_object_unref(gfile);
     if (!handle) {
@@ -38,6 +33,45 @@ SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::strin
         return nullptr;
     }
     rsvg_handle_set_dpi(handle, 96.0);
+    return handle;
+}
+
+// The pixels [x0, x1) x [y0, y1) of a cairo surface as straight RGBA rows.
+void CopyStraight(const unsigned char* data, int stride, int x0, int y0, int x1, int y1, std::uint8_t* out) {
+    for (int y = y0; y < y1; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = x0; x < x1; ++x) {
+            // Cairo keeps premultiplied native-endian ARGB; files want straight RGBA.
+            const std::uint32_t p = row[x];
+            const unsigned a = p >> 24;
+            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (a != 0 && a != 255) {
+                r = std::min(255u, (r * 255 + a / 2) / a);
+                g = std::min(255u, (g * 255 + a / 2) / a);
+                b = std::min(255u, (b * 255 + a / 2) / a);
+            } else if (a == 0) {
+                r = g = b = 0;
+            }
+            *out++ = static_cast<std::uint8_t>(r);
+            *out++ = static_cast<std::uint8_t>(g);
+            *out++ = static_cast<std::uint8_t>(b);
+            *out++ = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+
+}  // namespace
+
+SvgRasterizer::SvgRasterizer(std::string levelDir, int width, int height)
+    : _LevelDir(std::move(levelDir)), _Width(width), _Height(height) {}
+
+SvgRasterizer::~SvgRasterizer() = default;
+
+SvgRasterizer::Document* SvgRasterizer::Open(const std::string& file, std::string& error) {
+    if (auto it = _Documents.find(file); it != _Documents.end()) return it->second.get();
+    const std::string path = _LevelDir + "/" + file;
+    RsvgHandle* handle = OpenHandle(path, error);
+    if (!handle) return nullptr;
     gdouble w = 0, h = 0;
     if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) &&
         (std::lround(w) != _Width || std::lround(h) != _Height)) {
@@ -157,27 +191,41 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
     img.Width = bx1 - bx0;
     img.Height = by1 - by0;
     img.Pixels.resize(static_cast<std::size_t>(img.Width) * img.Height * 4);
-    std::uint8_t* out = img.Pixels.data();
-    for (int y = by0; y < by1; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = bx0; x < bx1; ++x) {
-            // Cairo keeps premultiplied native-endian ARGB; files want straight RGBA.
-            const std::uint32_t p = row[x];
-            const unsigned a = p >> 24;
-            unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            if (a != 0 && a != 255) {
-                r = std::min(255u, (r * 255 + a / 2) / a);
-                g = std::min(255u, (g * 255 + a / 2) / a);
-                b = std::min(255u, (b * 255 + a / 2) / a);
-            } else if (a == 0) {
-                r = g = b = 0;
-            }
-            *out++ = static_cast<std::uint8_t>(r);
-            *out++ = static_cast<std::uint8_t>(g);
-            *out++ = static_cast<std::uint8_t>(b);
-            *out++ = static_cast<std::uint8_t>(a);
-        }
+    CopyStraight(data, stride, bx0, by0, bx1, by1, img.Pixels.data());
+    cairo_surface_destroy(surface);
+    return img;
+}
+
+std::optional<RgbaImage> SvgRasterizer::RenderFile(const std::string& path, double scale, std::string& error) {
+    RsvgHandle* handle = OpenHandle(path, error);
+    if (!handle) return std::nullopt;
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        error = path + ": the SVG needs a width and a height";
+        g_object_unref(handle);
+        return std::nullopt;
     }
+    RgbaImage img;
+    img.Width = static_cast<int>(std::lround(w * scale));
+    img.Height = static_cast<int>(std::lround(h * scale));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.Width, img.Height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    const RsvgRectangle viewport{0, 0, w, h};
+    GError* err = nullptr;
+    const gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
+    cairo_destroy(cr);
+    g_object_unref(handle);
+    if (!ok) {
+        error = path + ": " + (err ? err->message : "cannot render");
+        if (err) g_error_free(err);
+        cairo_surface_destroy(surface);
+        return std::nullopt;
+    }
+    cairo_surface_flush(surface);
+    img.Pixels.resize(static_cast<std::size_t>(img.Width) * img.Height * 4);
+    CopyStraight(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), 0, 0, img.Width,
+                 img.Height, img.Pixels.data());
     cairo_surface_destroy(surface);
     return img;
 }

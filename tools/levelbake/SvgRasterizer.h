@@ -25,6 +25,10 @@ public:
     std::optional<RgbaImage> Render(const std::string& file, const std::string& element, bool crop,
                                     std::string& error);
 
+    /// Renders a whole SVG file at `scale` pixels per SVG unit, at its own width and height (rounded);
+    /// none, with `error` naming the file, when it cannot be read or has no size.
+    static std::optional<RgbaImage> RenderFile(const std::string& path, double scale, std::string& error);
+
     /// Position of `element` among the top-level elements of `file` (the SVG's drawing order), or -1 when
     /// it is not a top-level element or the file cannot be read.
     int TopLevelIndex(const std::string& file, const std::string& element);
