@@ -3,13 +3,14 @@
 // Checks built levels; prints every failure (level and item) and each level's difficulty, and exits 1
 // when there is any failure (with --warn-only the failures are warnings and it exits 0). With a level
 // list, the first level must hold the items of the first tutorials (bee, pizza, guitar) and the second
-// the tumbler. --report writes every item's visibility and every level's difficulty to a JSON file.
+// the tumbler, and the levels after those two must go from easy to hard by difficulty. --report writes every item's visibility and every level's difficulty to a JSON file.
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     levelcheck::LevelChecker::Rules rules;
     std::vector<std::string> files;
     std::vector<std::string> tutorialLevels;
+    std::vector<std::string> listed;  // the level list's LocationIDs, in order
     std::string reportFile;
     bool warnOnly = false;
     for (int i = 1; i < argc; ++i) {
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
                 engine::Log::Error("levelcheck: " + list + ": Levels: missing or not a list");
                 return 2;
             }
+            for (const auto& level : j["Levels"]) listed.push_back(level.value("LocationID", std::string()));
             const std::vector<std::vector<std::string>> tutorials = {{"bee", "pizza", "guitar"}, {"tumbler"}};
             for (std::size_t k = 0; k < tutorials.size() && k < j["Levels"].size(); ++k) {
                 const std::string id = j["Levels"][k].value("LocationID", std::string());
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
     }
     levelcheck::LevelChecker checker(rules);
     int failed = 0;
+    std::map<std::string, double> difficulty;
     nlohmann::ordered_json report;
     report["MinVisibility"] = rules.MinVisibility;
     report["Levels"] = nlohmann::ordered_json::array();
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
             warnOnly ? engine::Log::Warning("levelcheck: " + f) : engine::Log::Error("levelcheck: " + f);
         failed += failures.empty() ? 0 : 1;
         if (figures.Level.empty()) continue;
+        difficulty[figures.Level] = figures.Difficulty;
         char line[160];
         std::snprintf(line, sizeof line, "levelcheck: %s: %zu items, mean visibility %.1f, difficulty %.1f",
                       figures.Level.c_str(), figures.Items.size(), figures.MeanVisibility, figures.Difficulty);
@@ -111,6 +116,25 @@ int main(int argc, char** argv) {
                                         {"DeltaE", rounded(it.DeltaE)}, {"Area", it.Area}});
         report["Levels"].push_back(std::move(level));
     }
+    // After the tutorials' levels the list goes from easy to hard; a step down smaller than the tolerance
+    // is let through, so a small change to one level's art does not reorder the list.
+    constexpr double kOrderTolerance = 0.5;
+    const std::string* previous = nullptr;
+    int misordered = 0;
+    for (std::size_t k = tutorialLevels.size(); k < listed.size(); ++k) {
+        const auto it = difficulty.find(listed[k]);
+        if (it == difficulty.end()) continue;
+        if (previous && it->second + kOrderTolerance < difficulty[*previous]) {
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "levelcheck: level list: \"%s\" (difficulty %.1f) comes after the harder \"%s\" (%.1f); "
+                          "order the levels from easy to hard",
+                          it->first.c_str(), it->second, previous->c_str(), difficulty[*previous]);
+            warnOnly ? engine::Log::Warning(line) : engine::Log::Error(line);
+            ++misordered;
+        }
+        previous = &it->first;
+    }
     if (!reportFile.empty()) {
         std::ofstream out(reportFile, std::ios::binary | std::ios::trunc);
         out << report.dump(2) << "\n";
@@ -121,5 +145,5 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("levelcheck: " + std::to_string(files.size()) + " levels checked, " +
                       std::to_string(failed) + " failed");
-    return failed && !warnOnly ? 1 : 0;
+    return (failed || misordered) && !warnOnly ? 1 : 0;
 }
