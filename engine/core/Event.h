@@ -103,20 +103,14 @@ public:
     /// Calls every handler in subscription order.
     void Raise(Args... args) {
         if (_Handlers.empty()) return;
-        auto snapshot = _Handlers;
-        for (auto& h : snapshot) {
-            if (h->removed) continue;
-            if (h->life && !h->life->alive) {
-                h->removed = true;
-                Erase(h.get());
-                continue;
-            }
-            if (h->once) {
-                h->removed = true;
-                Erase(h.get());
-            }
-            h->fn(args...);
+        if (_Handlers.size() == 1) {
+            // The common case needs no copy of the list: the one handler is kept alive while it runs.
+            const std::shared_ptr<Handler> only = _Handlers.front();
+            Call(only, args...);
+            return;
         }
+        auto snapshot = _Handlers;
+        for (auto& h : snapshot) Call(h, args...);
     }
     /// Raises only when someone listens (the same as Raise; kept for readability at call sites).
     void RaiseIfAny(Args... args) {
@@ -151,6 +145,19 @@ private:
         h->fn = [obj, method](Args... args) { (obj->*method)(args...); };
         h->once = once;
         _Handlers.push_back(std::move(h));
+    }
+    void Call(const std::shared_ptr<Handler>& h, Args&... args) {
+        if (h->removed) return;
+        if (h->life && !h->life->alive) {
+            h->removed = true;
+            Erase(h.get());
+            return;
+        }
+        if (h->once) {
+            h->removed = true;
+            Erase(h.get());
+        }
+        h->fn(args...);
     }
     EventToken AddFunction(Function fn, bool once) {
         auto h = std::make_shared<Handler>();

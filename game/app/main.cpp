@@ -13,6 +13,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AnalyticsJournal.h"
+#include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -42,6 +44,7 @@ const char* kUsage =
     "  --level N           start the game in level N of the level list (skipping the title)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
     "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
                                               "dialog"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs"};
+    const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -161,6 +164,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The desktop receivers send nothing anywhere: they write what they would send to analytics.jsonl.
+    if (!cmd.Has("no-analytics"))
+        engine::AnalyticsReceivers::InstallDesktop(engine::DataFolder::Path() + "/" +
+                                                   engine::AnalyticsJournal::FileName);
+
     game::RegisterGameScenes();
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
@@ -168,6 +176,7 @@ int main(int argc, char** argv) {
     engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
     const int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
+    engine::AnalyticsReceivers::Uninstall();
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }

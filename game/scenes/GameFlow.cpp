@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -13,6 +14,11 @@
 #include "game/common/SceneName.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayScreen.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppsFlyerManager.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/services/FacebookManager.h"
+#include "game/services/FirebaseManager.h"
 
 namespace game {
 
@@ -55,12 +61,25 @@ void GameFlow::RegisterScenes() {
 }
 
 void GameFlow::Start() {
-    if (!OnTitle) return;
+    if (!OnTitle) {
+        _StartTime = engine::Time::GameTime();
+        return;
+    }
+    // The analytics part of start-up: the SDK check first, events only once the profile is loaded.
+    FirebaseManager::CheckDependencies();
     Profile::LoadProfile();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) analytics->Subscribe();
+    if (FacebookManager* social = FacebookManager::Instance.Get()) social->Initialize();
+    if (AppsFlyerManager* attribution = AppsFlyerManager::Instance.Get()) attribution->SetSubscribed(true);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance.Get()) {
+        analytics->LogGameStartEvent();
+        analytics->LogTestSegmentEvent();
+    }
     Invoke(&GameFlow::OpenLevel, StartLevel >= 0 ? 0.f : TitleSeconds);
 }
 
 void GameFlow::WinHandler() {
+    _PlayTime = engine::Time::GameTime() - _StartTime;
     Invoke(&GameFlow::PlayWinSound, WinSoundSeconds);
     Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
 }
@@ -74,6 +93,11 @@ void GameFlow::OpenLevel() {
     const LevelConfig& level = levels[static_cast<std::size_t>(index)];
     GameOptions::Set(index, level.Config, level.LocationID);
     engine::Log::Info("Level " + std::to_string(index + 1) + " <" + level.LocationID + ">");
+    const std::string number = std::to_string(index + 1);
+    const char* type = LocationGameTypeName(level.Config.GameType);
+    const std::initializer_list<std::string_view> started{"lvl", number, "location_game_type", type ? type : ""};
+    CustomAnalytics::Log("level_started", started);
+    if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_started", started);
     engine::SceneManager::LoadScene(SceneName::Hog);
 }
 
@@ -82,6 +106,11 @@ void GameFlow::PlayWinSound() { Sound::Play(SoundName::HogEnd); }
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);
     Profile::Save(true);
+    const std::string number = std::to_string(GameOptions::LevelIndex() + 1);
+    const std::string seconds = CustomAnalytics::WholeSeconds(_PlayTime);
+    const std::initializer_list<std::string_view> completed{"lvl", number, "level_time", seconds};
+    CustomAnalytics::Log("level_completed", completed);
+    if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_completed", completed);
     OpenLevel();
 }
 

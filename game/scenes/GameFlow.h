@@ -30,17 +30,24 @@ public:
 
     bool OnTitle = true;  // on the title (opens the first level); false: following a level in play
 
-    /// On the title: loads the saved profile and opens the player's level after a moment.
+    /// On the title: loads the saved profile, starts the analytics and opens the player's level after a
+    /// moment; in a level: starts the level's play clock.
     void Start() override;
-    /// The level's play reported the win: moves on to the next level after a pause.
+    /// The level's play reported the win: stops the play clock and moves on to the next level after a
+    /// pause.
     void WinHandler();
 
     /// Opens the level the player plays next.
     void OpenLevel();
     /// The win fanfare, once the marks have turned green.
     void PlayWinSound();
-    /// Records the level as completed (when it was the player's next one), saves, and opens the next.
+    /// Records the level as completed (when it was the player's next one), saves, reports the completion
+    /// and opens the next.
     void CompleteLevel();
+
+private:
+    float _StartTime = 0.f;  // game time when the level's play began
+    float _PlayTime = 0.f;   // game time from then to the last find
 };
 
 }  // namespace game

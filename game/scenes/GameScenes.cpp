@@ -10,8 +10,29 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/LoaderScreen.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaManager.h"
+#include "game/services/AppsFlyerManager.h"
+#include "game/services/DontDestroy.h"
+#include "game/services/FacebookManager.h"
 
 namespace game {
+
+namespace {
+
+// The managers that serve the whole run, on one object that survives scene switches. Coming back to the
+// start-up scene finds them alive and makes no second set.
+void BuildServiceManagers(engine::Scene& scene) {
+    if (AnalyticsManager::Instance) return;
+    engine::GameObject* services = scene.CreateRoot("Services");
+    services->AddComponent<DontDestroy>();
+    services->AddComponent<AnalyticsManager>();
+    services->AddComponent<AppMetricaManager>();
+    services->AddComponent<AppsFlyerManager>();
+    services->AddComponent<FacebookManager>();
+}
+
+}  // namespace
 
 void RegisterGameScenes() {
     // A level scene opened without a loaded profile goes back to start-up.
@@ -22,6 +43,7 @@ void RegisterGameScenes() {
         // The configuration holder, with the shipped level list and tuning as its scene data.
         auto* dataBase = root->AddComponent<DataBase>();
         dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
+        BuildServiceManagers(scene);
         BuildLoaderScreen(scene);
         // Effects, music and vibration, made once and kept for the whole run.
         AudioPlayers::Create();

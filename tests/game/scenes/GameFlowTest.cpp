@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/common/GameOptions.h"
 #include "game/common/SceneName.h"
@@ -8,6 +14,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/FirebaseManager.h"
 #include "tests/support/Harness.h"
 
 using game::GameFlow;
@@ -43,6 +50,56 @@ TEST(GameFlow, APlayerGoesFromTheTitleThroughTheFirstLevelToTheSecond) {
     EXPECT_EQ(game::GameOptions::LocationSceneName(), "kitchen");
     EXPECT_NE(engine::KeyValueStore::Default().GetString("ProfileData").find("<Level>1</Level>"), std::string::npos);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    game::Profile::Release();
+    game::GameOptions::Reset();
+}
+
+// The same level played with the desktop receivers: analytics.jsonl in the data folder holds, for each
+// receiver, the level's start and completion and then the next level's start, and the game's own log
+// never names the player.
+TEST(GameFlow, APlayedLevelLeavesItsStartAndCompletionInTheAnalyticsLog) {
+    testing_support::Harness h;
+    const std::string journal = h.dataDir() + "/analytics.jsonl";
+    const std::string playerId = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    engine::AnalyticsReceivers::InstallDesktop(journal);
+    game::Profile::Initialize();
+    game::Profile::Data().PlayerID = playerId;
+    game::Profile::Save(false);
+    game::Profile::Release();
+    game::RegisterGameScenes();
+    engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
+    h.Step();
+    // The analytics SDK's check answers on its own thread, in real time.
+    for (int i = 0; i < 5000 && !game::FirebaseManager::Init; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.StepSeconds(GameFlow::TitleSeconds + 0.2);
+    h.Step(40);
+    ASSERT_NE(game::HogScene::Instance(), nullptr);
+    game::HogScene::Instance()->Win();
+    h.StepSeconds(GameFlow::WinPauseSeconds + 0.2);
+    engine::SceneManager::Shutdown();
+    engine::AnalyticsReceivers::Uninstall();  // writes what is queued
+
+    std::map<std::string, std::vector<std::string>> levelEvents;  // receiver: "event lvl"
+    std::ifstream in(journal);
+    for (std::string text; std::getline(in, text);) {
+        EXPECT_EQ(text.find(playerId), std::string::npos);
+        const auto line = nlohmann::json::parse(text);
+        if (!line.contains("event")) continue;
+        const std::string event = line["event"];
+        if (event != "level_started" && event != "level_completed") continue;
+        levelEvents[line["receiver"]].push_back(event + " " + line["parameters"]["lvl"].get<std::string>());
+        if (event == "level_completed") {
+            EXPECT_EQ(line["parameters"]["level"], "1");
+            EXPECT_EQ(line["parameters"]["level_time"].get<std::string>().find_first_not_of("0123456789"),
+                      std::string::npos);
+        }
+    }
+    const std::vector<std::string> expected{"level_started 1", "level_completed 1", "level_started 2"};
+    for (const char* receiver : {"social", "engine", "app_metrics", "analytics"})
+        EXPECT_EQ(levelEvents[receiver], expected) << receiver;
+    for (const auto& entry : h.log().Entries()) EXPECT_EQ(entry.text.find(playerId), std::string::npos) << entry.text;
+    game::FirebaseManager::Reset();
     game::Profile::Release();
     game::GameOptions::Reset();
 }

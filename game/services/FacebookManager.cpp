@@ -1,0 +1,62 @@
+#include "game/services/FacebookManager.h"
+
+#include "engine/sdk/SocialSdk.h"
+#include "game/services/ManagerInstance.h"
+
+namespace game {
+
+void FacebookManager::Awake() {
+    ClaimInstance(Instance, this, "FacebookManager");
+}
+
+void FacebookManager::OnDestroy() {
+    ReleaseInstance(Instance, this);
+}
+
+void FacebookManager::OnApplicationPause(bool paused) {
+    auto& sdk = engine::SocialSdk::Current();
+    if (!paused && sdk.IsInitialized()) sdk.ActivateApp();
+}
+
+void FacebookManager::Initialize() {
+    engine::WeakRef<FacebookManager> self(this);
+    engine::SocialSdk::Current().Init([self] {
+        // A manager destroyed while the SDK was starting hears nothing.
+        if (!self) return;
+        engine::SocialSdk::Current().ActivateApp();
+        OnInitialized.RaiseIfAny();
+    });
+}
+
+void FacebookManager::Login() {
+    auto& sdk = engine::SocialSdk::Current();
+    if (!sdk.IsInitialized() || sdk.IsLoggedIn()) {
+        OnLogined.RaiseIfAny(sdk.IsLoggedIn());
+        return;
+    }
+    engine::WeakRef<FacebookManager> self(this);
+    sdk.LogInWithReadPermissions(readPermissions, [self](bool loggedIn) {
+        if (self) OnLogined.RaiseIfAny(loggedIn);
+    });
+}
+
+void FacebookManager::Logout() {
+    engine::SocialSdk::Current().LogOut();
+}
+
+bool FacebookManager::IsLoggedIn() const {
+    return engine::SocialSdk::Current().IsLoggedIn();
+}
+
+std::optional<std::string> FacebookManager::Token() const {
+    return engine::SocialSdk::Current().AccessToken();
+}
+
+void FacebookManager::LogAppEvent(std::string_view logEvent, std::optional<float> valueToSum,
+                                  const engine::AnalyticsParameters& parameters) {
+    auto& sdk = engine::SocialSdk::Current();
+    if (!sdk.IsInitialized()) return;
+    sdk.LogAppEvent(logEvent, valueToSum, parameters);
+}
+
+}  // namespace game
