@@ -162,7 +162,7 @@ TEST(PreviewRunTest, BadCommandLinesAreRefusedWithExitCode2) {
         const char* says;
     };
     const Case cases[] = {
-        {{"--preview", "99"}, "Level index 99 is outside the level list (0 to 24)"},
+        {{"--preview", "99"}, "Level index 99 is outside the level list (0 to 25)"},
         {{"--preview", "-1"}, "Level index -1 is outside the level list"},
         {{"--preview", "zero"}, "--preview"},
         {{"--input", dir.File("bad.txt")}, "option --input needs --preview N"},
