@@ -46,6 +46,9 @@ struct Device {
     bool closing = false;
     bool finishing = false;  // stepped: the run is over, the last partial buffer goes out padded
     double owedFrames = 0.0;  // stepped: the fraction of a frame not mixed yet
+    std::uint64_t framesMixed = 0;    // stepped: frames of sound handed to the device
+    std::uint64_t buffersServed = 0;  // stepped: buffers the device took from the queue
+    int bufferFrames = kBufferFrames;
     std::vector<std::int16_t> scratch;
 };
 
@@ -69,6 +72,7 @@ void Callback(void* /*user*/, Uint8* stream, int len) {
     std::copy_n(d.queue.begin(), n, out);
     d.queue.erase(d.queue.begin(), d.queue.begin() + static_cast<std::ptrdiff_t>(n));
     std::fill(out + n, out + samples, std::int16_t{0});
+    ++d.buffersServed;
     d.changed.notify_all();
 }
 
@@ -84,6 +88,7 @@ void MixFrame() {
     d.changed.wait(lock, [&] { return d.closing || d.queue.size() < kMaxQueuedFrames * 2; });
     d.scratch.resize(frames * 2);
     d.mixer.Mix(d.scratch.data(), frames);
+    d.framesMixed += frames;
     d.queue.insert(d.queue.end(), d.scratch.begin(), d.scratch.end());
     d.changed.notify_all();
 }
@@ -96,7 +101,8 @@ LazySystem& FrameSystem() {
 // A real device that does not open is reported as information: the silent driver takes over.
 bool TryOpen(bool dummy) {
     auto report = dummy ? Log::Error : Log::Info;
-    if (dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Over SDL_AUDIODRIVER too: the driver it named did not open.
+    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         report(std::string("Could not start the audio system: ") + SDL_GetError());
         return false;
@@ -126,6 +132,9 @@ bool TryOpen(bool dummy) {
     d.closing = false;
     d.finishing = false;
     d.owedFrames = 0.0;
+    d.framesMixed = 0;
+    d.buffersServed = 0;
+    d.bufferFrames = have.samples;
     d.queue.clear();
     d.open = true;
     if (d.stepped) {
@@ -226,6 +235,12 @@ void MixerBackend::Close() {
             d.changed.notify_all();
         }
         SDL_CloseAudioDevice(d.id);
+        // Before the device started, the driver may have written whole buffers of silence of its own;
+        // every buffer after those came from the queue, the frames' sound first.
+        if (d.stepped)
+            Log::Info("Audio <" + d.driver + "> recorded " + std::to_string(d.framesMixed) +
+                      " frames of sound in " + std::to_string(d.buffersServed) + " buffers of " +
+                      std::to_string(d.bufferFrames) + " frames");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::lock_guard lock(d.mutex);

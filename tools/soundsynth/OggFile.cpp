@@ -119,6 +119,8 @@ bool ReadOgg(const std::string& path, PcmBuffer& pcm, std::string& error) {
     pcm.rate = static_cast<int>(info->rate);
     pcm.channels = info->channels;
     pcm.samples.clear();
+    if (const ogg_int64_t total = ov_pcm_total(&file, -1); total > 0)
+        pcm.samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(pcm.channels));
     int section = 0;
     for (;;) {
         float** data = nullptr;

@@ -49,7 +49,7 @@ double PeakOver(const PcmBuffer& pcm, std::size_t first, std::size_t frames) {
 
 }  // namespace
 
-SoundStats Analyse(const PcmBuffer& pcm) {
+SoundStats Analyse(const PcmBuffer& pcm, bool spectrum) {
     SoundStats s;
     const std::size_t frames = pcm.frames();
     const auto ch = static_cast<std::size_t>(std::max(1, pcm.channels));
@@ -81,6 +81,7 @@ SoundStats Analyse(const PcmBuffer& pcm) {
         s.quietestSecondDb = Db(quiet);
     }
 
+    if (!spectrum) return s;
     // Power spectrum of the channels' mix, Hann-windowed blocks half overlapping.
     std::vector<double> power(kFft / 2, 0.0);
     std::vector<std::complex<double>> block(kFft);

@@ -25,6 +25,7 @@ struct SoundStats {
     std::string Report(const std::string& name) const;
 };
 
-SoundStats Analyse(const PcmBuffer& pcm);
+/// All the figures; without `spectrum` the bands and the centroid stay 0 (much quicker).
+SoundStats Analyse(const PcmBuffer& pcm, bool spectrum = true);
 
 }  // namespace soundsynth

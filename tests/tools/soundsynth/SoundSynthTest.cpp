@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -35,6 +36,27 @@ const json kTune = json::parse(R"({"Kind": "Music", "Tempo": 120, "BeatsPerBar":
   "Sections": {"A": {"keys": "C4,E4:1 G4:1/2 r:0.5 | C5:2@100", "bass": "C2:2 | G1:2"},
                "B": {"keys": "D4:2 | r:2"}},
   "Form": ["A", "B", "A"]})");
+
+struct FaultCase {
+    const char* what;
+    std::function<void(json&)> change;
+    const char* message;
+};
+
+// Each change of `base` must be refused by `read` with exactly its message.
+template <class Read>
+void ExpectFaults(const json& base, const std::vector<FaultCase>& cases, Read read) {
+    for (const FaultCase& c : cases) {
+        json j = base;
+        c.change(j);
+        try {
+            read(j);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const ParameterError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        }
+    }
+}
 
 }  // namespace
 
@@ -87,49 +109,21 @@ TEST(SoundSynth, ScoreNotesFallOnTheirBeats) {
 }
 
 TEST(SoundSynth, FaultsNameTheFileAndThePlace) {
-    const struct {
-        const char* what;
-        std::function<void(json&)> change;
-        const char* message;
-    } effectCases[] = {
+    ExpectFaults(kPop, {
         {"misspelt", [](json& j) { j["Layers"][1]["Cuttoff"] = 3; }, "pop.json: Layers[1].Cuttoff: unknown field"},
         {"range", [](json& j) { j["Layers"][0]["Frequency"] = 5; }, "pop.json: Layers[0].Frequency: must be between 20 and 20000"},
         {"wave", [](json& j) { j["Layers"][0]["Wave"] = "pulse"; }, "pop.json: Layers[0].Wave: must be sine, triangle, square, saw or noise"},
         {"peak", [](json& j) { j["Peak"] = 0; }, "pop.json: Peak: must be between -60 and -0.1"},
         {"length", [](json& j) { j.erase("Length"); }, "pop.json: Length: missing"},
-    };
-    for (const auto& c : effectCases) {
-        json j = kPop;
-        c.change(j);
-        try {
-            RenderEffect(j, "pop.json");
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const ParameterError& e) {
-            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
-        }
-    }
-    const struct {
-        const char* what;
-        std::function<void(json&)> change;
-        const char* message;
-    } scoreCases[] = {
+    }, [](const json& j) { RenderEffect(j, "pop.json"); });
+    ExpectFaults(kTune, {
         {"bar", [](json& j) { j["Sections"]["A"]["keys"] = "C4:1 | D4:3"; }, "tune.json: Sections.A.keys, bar 1: holds 1 beats, not 2"},
         {"over", [](json& j) { j["Sections"]["A"]["bass"] = "C2:3"; }, "tune.json: Sections.A.bass, bar 1: a note runs over the bar line"},
         {"pitch", [](json& j) { j["Sections"]["B"]["keys"] = "H4:2 | r:2"; }, "tune.json: Sections.B.keys, bar 1: note <H4:2>: <H4> is not a pitch"},
         {"length", [](json& j) { j["Sections"]["B"]["bass"] = "C2:2"; }, "tune.json: Sections.B.bass: lasts 2 beats, the section 4"},
         {"form", [](json& j) { j["Form"].push_back("C"); }, "tune.json: Form[3]: no section <C>"},
         {"instrument", [](json& j) { j["Sections"]["B"]["flute"] = "C5:4"; }, "tune.json: Sections.B.flute: not an instrument"},
-    };
-    for (const auto& c : scoreCases) {
-        json j = kTune;
-        c.change(j);
-        try {
-            ReadScore(j, "tune.json");
-            ADD_FAILURE() << c.what << ": accepted";
-        } catch (const ParameterError& e) {
-            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
-        }
-    }
+    }, [](const json& j) { ReadScore(j, "tune.json"); });
 }
 
 #ifdef DIFFGAME_BUILT_AUDIO_DIR
@@ -145,7 +139,7 @@ TEST(SoundSynth, BuiltSoundsAreCleanAndTheMusicIsLongEnough) {
             PcmBuffer pcm;
             std::string error;
             ASSERT_TRUE(ReadOgg(entry.path().string(), pcm, error)) << error;
-            const SoundStats s = Analyse(pcm);
+            const SoundStats s = Analyse(pcm, false);
             EXPECT_LT(s.peakDb, -0.5);
             EXPECT_EQ(s.clipped, 0);
             EXPECT_LT(s.endPeakDb, -30.0) << "ends without a click";
