@@ -12,6 +12,7 @@
 #include "game/common/GameOptions.h"
 #include "game/common/SceneName.h"
 #include "game/level/HogScene.h"
+#include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
@@ -112,8 +113,10 @@ TEST(GameFlow, AReplayIsReportedAsOne) {
     auto fake = std::make_unique<engine::FakeEngineAnalytics>();
     auto* engineAnalytics = fake.get();
     engine::EngineAnalytics::SetCurrent(std::move(fake));
+    game::MetagameConfig shipped;
+    ASSERT_TRUE(shipped.LoadSceneData(game::DataBase::SceneDataPath()));
     game::Profile::Initialize();
-    game::Profile::Data().Level = 20;
+    game::Profile::Data().Level = static_cast<int>(shipped.Levels.size());
     game::Profile::Save(false);
     game::Profile::Release();
     game::RegisterGameScenes();
