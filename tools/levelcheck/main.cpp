@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
                 engine::Log::Error("levelcheck: " + list + ": Levels: missing or not a list");
                 return 2;
             }
-            for (const auto& level : j["Levels"]) listed.push_back(level.value("LocationID", std::string()));
+            for (const auto& level : j["Levels"])
+                if (level.is_object() && level.contains("LocationID") && level["LocationID"].is_string())
+                    listed.push_back(level["LocationID"].get<std::string>());
             const std::vector<std::vector<std::string>> tutorials = {{"bee", "pizza", "guitar"}, {"tumbler"}};
             for (std::size_t k = 0; k < tutorials.size() && k < j["Levels"].size(); ++k) {
                 const nlohmann::json& level = j["Levels"][k];
