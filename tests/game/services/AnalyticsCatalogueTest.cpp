@@ -112,6 +112,9 @@ void ReachLevel(int level) {
     Profile::ChangeLevel(level);
 }
 
+// The number of levels in the shipped level list.
+int Shipped() { return static_cast<int>(game::DataBase::MetagameConfig().Levels.size()); }
+
 // A level opened by the level launch, as start-up or a won level opens the next one.
 void OpenLevelAfter(int completed) {
     Profile::Data().Level = completed;
@@ -175,26 +178,27 @@ std::vector<Row> Catalogue() {
         [] { return FanOut("end_session", {"level_time", "1.60"}); });
     add("level_started", [] { OpenLevelAfter(0); },
         [] { return FanOut("level_started", {"lvl", "1", "location_game_type", "Differences"}); });
-    add("random_started", [] { OpenLevelAfter(20); },
+    add("random_started", [] { OpenLevelAfter(Shipped()); },
         [] {
             const std::string lvl = std::to_string(game::GameOptions::LevelIndex() + 1);
-            return Join({FanOut("level_started", {"lvl", lvl, "location_game_type", "Differences"}, "20", "True"),
-                         FanOut("random_started", {"lvl", lvl, "location_game_type", "Differences"}, "20", "True")});
+            const std::string all = std::to_string(Shipped());
+            return Join({FanOut("level_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True"),
+                         FanOut("random_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True")});
         });
     add("level_completed", [] { CompleteLevel(0); },
         [] { return FanOut("level_completed", {"lvl", "1", "level_time", "0"}, "1"); }, true, {"level_started"});
-    add("random_completed", [] { CompleteLevel(19); },
+    add("random_completed", [] { CompleteLevel(Shipped() - 1); },
         [] {
-            return Join({FanOut("level_completed", {"lvl", "20", "level_time", "0"}, "20", "True"),
-                         FanOut("random_completed", {"lvl", "20", "level_time", "0"}, "20", "True")});
+            const std::string all = std::to_string(Shipped());
+            return Join({FanOut("level_completed", {"lvl", all, "level_time", "0"}, all, "True"),
+                         FanOut("random_completed", {"lvl", all, "level_time", "0"}, all, "True")});
         },
         true, {"level_started", "random_started"});
     for (int level : {5, 10, 20, 40, 60, 70}) {
         const std::string n = std::to_string(level);
         add("complete_level_" + n, [level] { ReachLevel(level); },
             [n, level] {
-                // The shipped list has 20 levels.
-                return Join({FanOut("complete_level_" + n, {}, n, level >= 20 ? "True" : "False"),
+                return Join({FanOut("complete_level_" + n, {}, n, level >= Shipped() ? "True" : "False"),
                              {Only(R::Attribution, "SendEvent", "af_complete_level_" + n, {"level", n})}});
             },
             true);
