@@ -12,7 +12,9 @@
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
 #include "game/common/SceneName.h"
+#include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
+#include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppsFlyerManager.h"
@@ -54,17 +56,16 @@ void GameFlow::RegisterScenes() {
             engine::Log::Error("Level <" + id + "> cannot be played");
             return;
         }
+        GameDifferencesDialog* screen = PlayHud::Build(*play);
         auto* flow = scene.CreateRoot("GameFlow")->AddComponent<GameFlow>();
         flow->OnTitle = false;
-        play->WinEvent.Add(flow, &GameFlow::WinHandler);
+        flow->Screen = screen;
+        if (screen) screen->ResultEvent.Add(flow, &GameFlow::WinHandler);
     });
 }
 
 void GameFlow::Start() {
-    if (!OnTitle) {
-        _StartTime = engine::Time::GameTime();
-        return;
-    }
+    if (!OnTitle) return;
     // The analytics part of start-up: the SDK check first, events only once the profile is loaded.
     FirebaseManager::CheckDependencies();
     Profile::LoadProfile();
@@ -79,9 +80,9 @@ void GameFlow::Start() {
 }
 
 void GameFlow::WinHandler() {
-    _PlayTime = engine::Time::GameTime() - _StartTime;
-    Invoke(&GameFlow::PlayWinSound, WinSoundSeconds);
-    Invoke(&GameFlow::CompleteLevel, WinPauseSeconds);
+    const GameDialog* screen = Screen.Get();
+    _PlayTime = screen ? screen->GameTime() : 0.f;
+    Invoke(&GameFlow::CompleteLevel, ResultSeconds);
 }
 
 void GameFlow::OpenLevel() {
@@ -100,8 +101,6 @@ void GameFlow::OpenLevel() {
     if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_started", started);
     engine::SceneManager::LoadScene(SceneName::Hog);
 }
-
-void GameFlow::PlayWinSound() { Sound::Play(SoundName::HogEnd); }
 
 void GameFlow::CompleteLevel() {
     if (GameOptions::LevelIndex() == Profile::Data().Level) Profile::ChangeLevel(Profile::Data().Level + 1);

@@ -4,17 +4,17 @@
 // completed, the profile is saved and the next level opens. Once every level is done, levels are
 // replayed at random.
 
+#include "engine/core/WeakRef.h"
 #include "engine/scene/Component.h"
 
 namespace game {
 
-class LevelPlay;
+class GameDialog;
 
 class GameFlow : public engine::Component {
 public:
     static constexpr float TitleSeconds = 1.5f;    // how long the title shows before the first level
-    static constexpr float WinSoundSeconds = 1.5f; // from the last find to the win fanfare
-    static constexpr float WinPauseSeconds = 3.f;  // from the last find to the next level
+    static constexpr float ResultSeconds = 1.5f;   // from the result's opening to the next level
 
     /// Registers the game scene (SceneName::Hog), which plays the level GameOptions names.
     static void RegisterScenes();
@@ -29,25 +29,23 @@ public:
     static int LevelCount();
 
     bool OnTitle = true;  // on the title (opens the first level); false: following a level in play
+    engine::WeakRef<GameDialog> Screen;  // the level's play controller (in a level)
 
     /// On the title: loads the saved profile, starts the analytics and opens the player's level after a
     /// moment; in a level: starts the level's play clock.
     void Start() override;
-    /// The level's play reported the win: stops the play clock and moves on to the next level after a
-    /// pause.
+    /// The play screen opens the result (1.5 s after the last find): takes the level's play time and, in
+    /// place of the result dialog still to come, moves on to the next level after a pause.
     void WinHandler();
 
     /// Opens the level the player plays next.
     void OpenLevel();
-    /// The win fanfare, once the marks have turned green.
-    void PlayWinSound();
     /// Records the level as completed (when it was the player's next one), saves, reports the completion
     /// and opens the next.
     void CompleteLevel();
 
 private:
-    float _StartTime = 0.f;  // game time when the level's play began
-    float _PlayTime = 0.f;   // game time from then to the last find
+    float _PlayTime = 0.f;   // seconds of active play in the level
 };
 
 }  // namespace game

@@ -20,6 +20,8 @@ std::string Text(const std::string& id) {
         {"No", "No"},
         {"TapToContinue", "Tap to continue"},
         {"Pause", "Pause"},
+        {"Lvl", "Level {0}"},
+        {"Hint", "Hint"},
     };
     auto it = english.find(id);
     return it == english.end() ? id : it->second;

@@ -11,6 +11,7 @@
 #include "game/common/GameOptions.h"
 #include "game/common/SceneName.h"
 #include "game/level/HogScene.h"
+#include "game/play/GameDifferencesDialog.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
@@ -45,11 +46,13 @@ TEST(GameFlow, APlayerGoesFromTheTitleThroughTheFirstLevelToTheSecond) {
 
     h.Step(40);                           // the opening zoom
     game::HogScene::Instance()->Win();    // every difference found
-    h.StepSeconds(GameFlow::WinPauseSeconds + 0.2);
+    h.StepSeconds(game::GameDifferencesDialog::WinDelay + GameFlow::ResultSeconds + 0.2);
     EXPECT_EQ(game::Profile::Data().Level, 1);
     EXPECT_EQ(game::GameOptions::LocationSceneName(), "kitchen");
     EXPECT_NE(engine::KeyValueStore::Default().GetString("ProfileData").find("<Level>1</Level>"), std::string::npos);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    for (const auto& e : h.log().Entries())
+        if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
     game::Profile::Release();
     game::GameOptions::Reset();
 }
@@ -76,7 +79,7 @@ TEST(GameFlow, APlayedLevelLeavesItsStartAndCompletionInTheAnalyticsLog) {
     h.Step(40);
     ASSERT_NE(game::HogScene::Instance(), nullptr);
     game::HogScene::Instance()->Win();
-    h.StepSeconds(GameFlow::WinPauseSeconds + 0.2);
+    h.StepSeconds(game::GameDifferencesDialog::WinDelay + GameFlow::ResultSeconds + 0.2);
     engine::SceneManager::Shutdown();
     engine::AnalyticsReceivers::Uninstall();  // writes what is queued
 
