@@ -64,7 +64,7 @@ int main() {
         engine::AnalyticsJournal::FormatLine({receiver, false, "level_started", parameters, std::nullopt, 0.f}, bytes);
 
     // Events come a few at a time (a frame reports a handful at most): bursts of calls, each followed,
-    // outside the timing, by the worker catching up.
+    // outside the timing, by the end of the frame handing the lines to the journal's worker.
     constexpr int burst = 8, bursts = 400, rounds = 21;
     constexpr int calls = burst * bursts;
     std::string memory;
@@ -82,8 +82,9 @@ int main() {
                     memory.append(bytes);
                 }
             });
-            journal->Flush();
+            journal->HandOver();
         }
+        journal->Flush();
         logMs.push_back(logTotal);
         appendMs.push_back(appendTotal);
     }
@@ -98,6 +99,8 @@ int main() {
     std::printf("  Log                          %8.1f ns\n", logNs);
     std::printf("  append to a memory buffer    %8.1f ns\n", appendNs);
     std::printf("  ratio                        %8.2f (goal <= 3)\n", logNs / appendNs);
+    std::printf("  ten events in one frame: %.1f us, %.3f%% of a 60 fps frame\n", logNs * 10 / 1000,
+                logNs * 10 / (1e9 / 60) * 100);
     std::printf("  analytics.jsonl after the run: %ju bytes (rotated at 1 MB)\n", static_cast<std::uintmax_t>(written));
     game::Profile::Release();
     std::error_code ec;

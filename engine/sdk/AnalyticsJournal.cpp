@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -61,11 +62,21 @@ void AppendNumber(std::string& out, T value) {
 }  // namespace
 
 AnalyticsJournal::AnalyticsJournal(std::string path, std::size_t maxBytes)
-    : _Path(std::move(path)), _MaxBytes(maxBytes), _Shared(std::make_shared<Shared>()) {
+    : _Path(std::move(path)),
+      _MaxBytes(maxBytes),
+      _Shared(std::make_shared<Shared>()),
+      _Owner(std::this_thread::get_id()),
+      _Link(std::make_shared<Link>(Link{this})),
+      _EndOfFrame(FramePhase::EndOfFrame, [link = std::weak_ptr<Link>(_Link)] {
+          if (auto l = link.lock()) l->self->HandOver();
+      }) {
+    _Staged.reserve(64);
     _Worker = std::thread([this] { Run(); });
 }
 
 AnalyticsJournal::~AnalyticsJournal() {
+    _Link.reset();
+    if (std::this_thread::get_id() == _Owner) HandOver();
     {
         std::lock_guard lock(_Shared->mutex);
         _Shared->stop = true;
@@ -86,20 +97,43 @@ void AnalyticsJournal::Operation(const char* receiver, std::string_view name,
 }
 
 void AnalyticsJournal::Write(Line line) {
+    if (std::this_thread::get_id() == _Owner) {
+        _Staged.push_back(std::move(line));
+        if (_Staged.size() == 1) _EndOfFrame.Ensure();
+        if (_Staged.size() >= kLongQueue) HandOver();
+        return;
+    }
+    std::vector<Line> one;
+    one.push_back(std::move(line));
+    Queue(one);
+}
+
+void AnalyticsJournal::HandOver() {
+    if (std::this_thread::get_id() != _Owner || _Staged.empty()) return;
+    Queue(_Staged);
+}
+
+void AnalyticsJournal::Queue(std::vector<Line>& lines) {
     Shared& s = *_Shared;
+    const std::size_t count = lines.size();
     bool wake;
     {
         std::lock_guard lock(s.mutex);
-        s.queued.push_back(std::move(line));
-        ++s.queuedCount;
+        if (s.queued.empty())
+            s.queued.swap(lines);  // the worker's emptied list comes back to be filled again
+        else
+            std::move(lines.begin(), lines.end(), std::back_inserter(s.queued));
+        s.queuedCount += count;
         // A busy worker looks for lines on its own; only a sleeping one, or a long queue, needs a call.
         wake = s.sleeping;
         if (s.queued.size() >= kLongQueue) wake = s.nudged = true;
     }
+    lines.clear();
     if (wake) s.wake.notify_one();
 }
 
 void AnalyticsJournal::Flush() {
+    HandOver();
     Shared& s = *_Shared;
     std::unique_lock lock(s.mutex);
     const std::uint64_t target = s.queuedCount;
@@ -143,6 +177,7 @@ void AnalyticsJournal::Run() {
     for (;;) {
         // Lines that arrive within one poll interval go out as one write.
         s.wake.wait_for(lock, kPollTime, [&] { return s.stop || s.nudged; });
+        s.nudged = false;
         if (s.queued.empty() && !s.stop) {
             if (++idlePolls < kIdlePolls) continue;
             // Quiet for a while: sleep until a line arrives (Write sees `sleeping` and wakes the worker).
@@ -153,7 +188,6 @@ void AnalyticsJournal::Run() {
             continue;
         }
         idlePolls = 0;
-        s.nudged = false;
         batch.swap(s.queued);
         const bool stopping = s.stop;
         lock.unlock();

@@ -9,9 +9,11 @@
 // app activation), "value_to_sum" where the call carries one, and "time" the game clock when it was
 // reported. Text values are JSON strings, number values JSON numbers in the invariant form.
 //
-// Reporting costs the caller only a queue push: a worker thread formats and writes the lines. While
-// lines keep coming it looks for them every 50 ms on its own (so a report makes no system call); after
-// two quiet seconds it sleeps until the next line wakes it. When the file would grow past
+// Reporting costs the frame only a push onto a list of the thread that made the journal (no lock); the
+// frame loop hands that list to a worker thread at the end of each frame (as do Flush and a long list),
+// and the worker formats and writes the lines. Other threads queue their lines for the worker directly.
+// While lines keep coming the worker looks for them every 50 ms on its own, so a hand-over makes no
+// system call; after two quiet seconds it sleeps until the next hand-over wakes it. When the file would grow past
 // the size limit it is renamed "<file>.1" (replacing the previous one) and a new file is started. A write
 // that fails is logged once and the lines are dropped; play goes on. Any thread may report.
 
@@ -25,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scene/LazySystem.h"
 #include "engine/sdk/AnalyticsParameters.h"
 
 namespace engine {
@@ -59,6 +62,8 @@ public:
                    const AnalyticsParameters& parameters = AnalyticsParameters());
     /// Queues a line as it is (its time already set: receivers that buffer stamp lines when reported).
     void Write(Line line);
+    /// Hands the lines this thread has queued to the worker (the frame loop does so after every frame).
+    void HandOver();
     /// Returns once every line queued before the call is written (or dropped by a failed write).
     void Flush();
 
@@ -80,6 +85,11 @@ private:
         bool sleeping = false;          // the worker waits for a call rather than looking on its own
     };
 
+    struct Link {
+        AnalyticsJournal* self;
+    };
+
+    void Queue(std::vector<Line>& lines);
     void Run();
     void WriteBatch(const std::string& bytes);
     bool OpenFile();
@@ -87,6 +97,10 @@ private:
     std::string _Path;
     std::size_t _MaxBytes;
     std::shared_ptr<Shared> _Shared;
+    std::thread::id _Owner;          // the thread whose lines wait in _Staged
+    std::vector<Line> _Staged;       // its lines of this frame
+    std::shared_ptr<Link> _Link;     // for the frame loop's hand-over, which may outlive the journal
+    LazySystem _EndOfFrame;
     std::thread _Worker;
     // Worker-thread state.
     int _Fd = -1;

@@ -52,9 +52,7 @@ AnalyticsParameters::Slot& AnalyticsParameters::SlotFor(std::string_view name) {
         Slot& s = d.SlotAt(i);
         if (bytes.substr(s.nameAt, s.nameSize) == name) return s;
     }
-    Slot fresh;
-    fresh.nameAt = Store(name);
-    fresh.nameSize = static_cast<std::uint32_t>(name.size());
+    Slot fresh{Store(name), static_cast<std::uint32_t>(name.size()), 0, 0, 0.0, false};
     if (d.slotCount >= InlineSlots) d.moreSlots.push_back(fresh);
     else d.slots[d.slotCount] = fresh;
     return d.SlotAt(d.slotCount++);

@@ -46,16 +46,18 @@ public:
     bool operator==(const AnalyticsParameters& other) const;
 
 private:
+    // Plain data: the inline slots of a new set are not cleared, each is filled when it is taken.
     struct Slot {
-        std::uint32_t nameAt = 0, nameSize = 0;
-        std::uint32_t textAt = 0, textSize = 0;
-        double number = 0.0;
-        bool isNumber = false;
+        std::uint32_t nameAt, nameSize;
+        std::uint32_t textAt, textSize;
+        double number;
+        bool isNumber;
     };
     // Room for a report's parameters without a further allocation; larger sets spill over.
     static constexpr std::size_t InlineSlots = 8;
     static constexpr std::size_t InlineBytes = 256;
     struct Data {
+        Data() {}  // leaves the inline room uncleared
         Slot slots[InlineSlots];
         std::vector<Slot> moreSlots;  // slots past the inline ones
         std::uint32_t slotCount = 0;

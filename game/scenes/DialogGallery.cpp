@@ -7,6 +7,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/ui/BlackDialog.h"
@@ -19,6 +22,49 @@
 namespace game {
 
 namespace {
+
+// Every piece of the UI art kit on one panel, for designers: the buttons at rest and pressed, the icons.
+void ShowArtKit(engine::GameObject* layer) {
+    const engine::Canvas* canvas = layer->GetComponentInParent<engine::Canvas>();
+    if (!canvas) return;
+    const std::shared_ptr<UiKit> kit = UiKit::ForCanvas(*canvas);
+    engine::GameObject* root = UiKit::Stretched("ArtKit", layer)->gameObject();
+    root->AddComponent<engine::Image>()->color = UiKit::Dim;
+    engine::RectTransform* panel = UiKit::Centred("Panel", root, {1500.f, 860.f});
+    kit->SlicedImage(panel, "panel", {1.f, 0.97f, 0.91f, 1.f});
+    engine::GameObject* p = panel->gameObject();
+    const struct {
+        UiKit::ButtonStyle style;
+        const char* caption;
+    } buttons[] = {{UiKit::ButtonStyle::Primary, "Primary"}, {UiKit::ButtonStyle::Secondary, "Secondary"}};
+    for (int i = 0; i < 2; ++i) {
+        engine::Text* caption = nullptr;
+        kit->Button(p, buttons[i].caption, buttons[i].style, {300.f, 118.f}, {-540.f + i * 360.f, 290.f}, {},
+                    &caption);
+        caption->SetText(buttons[i].caption);
+    }
+    const char* pressed[] = {"button_primary_pressed", "button_secondary_pressed"};
+    for (int i = 0; i < 2; ++i) {
+        engine::RectTransform* rt = UiKit::Centred(pressed[i], p, {300.f, 118.f}, {180.f + i * 360.f, 290.f});
+        kit->SlicedImage(rt, pressed[i], {0.5f, 0.5f, 0.5f, 1.f});
+    }
+    kit->Button(p, "Round", UiKit::ButtonStyle::Round, kit->NativeSize("button_round"), {-300.f, -300.f}, {},
+                nullptr, "icon_settings");
+    const char* icons[] = {"icon_hint",  "icon_video_hint", "icon_pause",    "icon_settings", "icon_shop",
+                           "icon_share", "icon_invite",     "icon_rate",     "icon_sound",    "icon_music",
+                           "icon_haptics", "icon_language", "icon_play",     "icon_next",     "icon_star_full",
+                           "icon_star_empty", "icon_lock",  "badge",         "button_close",  "spinner"};
+    for (int i = 0; i < 20; ++i) {
+        const float x = -612.f + (i % 10) * 136.f, y = i < 10 ? 110.f : -80.f;
+        engine::RectTransform* back = UiKit::Centred(std::string(icons[i]) + "_back", p, {128.f, 150.f}, {x, y});
+        kit->SlicedImage(back, "panel_inset", {0.96f, 0.89f, 0.75f, 1.f});
+        kit->Icon(back->gameObject(), icons[i], icons[i]);
+    }
+    engine::RectTransform* header = UiKit::Centred("Header", p, {700.f, 112.f}, {0.f, 420.f});
+    kit->SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f});
+    UiKit::Label(header->gameObject(), "Title", {640.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true)->SetText("Art kit");
+    kit->Icon(p, "Update", "update", {0.f, -290.f});
+}
 
 std::map<std::string, DialogGallery::Opener>& Entries() {
     static std::map<std::string, DialogGallery::Opener> entries = [] {
@@ -43,6 +89,9 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
             if (BlockDialog* block = d.Block.Get()) block->ShowTutorial();
         };
         e["Loader"] = [](const GameDialogs::Built&) { UIManager::Block(true); };
+        e["ArtKit"] = [](const GameDialogs::Built& d) {
+            if (engine::GameObject* layer = d.Layer.Get()) ShowArtKit(layer);
+        };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);
         };
@@ -71,6 +120,8 @@ bool DialogGallery::Open(const std::string& name, const GameDialogs::Built& dial
 }
 
 void DialogGalleryOpener::Start() {
+    // The designers' status line is not part of the play screen.
+    if (engine::GameObject* status = engine::GameObject::Find("Status")) status->SetActive(false);
     // The play screen's own dialogs when none were given (they are live from their creation on).
     if (!Dialogs.Manager) Dialogs = GameDialogs::Live();
     if (!DialogGallery::Open(Entry, Dialogs)) engine::Log::Error("No dialog <" + Entry + "> in the gallery");
@@ -82,8 +133,6 @@ int DialogGallery::Run(const std::string& name, long long levelIndex, const engi
         return 2;
     }
     return LevelPreview::Run(levelIndex, "", options, LevelPreview::ShowEveryItem, [name](engine::Scene&) {
-        // The designers' status line is not part of the play screen.
-        if (engine::GameObject* status = engine::GameObject::Find("Status")) status->SetActive(false);
         auto* opener = engine::GameObject::Create("DialogGallery")->AddComponent<DialogGalleryOpener>();
         opener->Entry = name;
     });

@@ -20,12 +20,15 @@ namespace game {
 
 namespace {
 
-// The managers that serve the whole run, on one object that survives scene switches. Coming back to the
-// start-up scene finds them alive and makes no second set.
+// The holders that serve the whole run, on one object that survives scene switches: the configuration
+// (with the shipped level list and tuning as its scene data; the level scenes read it too) and the
+// service managers. Coming back to the start-up scene finds them alive and makes no second set.
 void BuildServiceManagers(engine::Scene& scene) {
     if (AnalyticsManager::Instance) return;
     engine::GameObject* services = scene.CreateRoot("Services");
     services->AddComponent<DontDestroy>();
+    if (!DataBase::Instance)
+        services->AddComponent<DataBase>()->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
     services->AddComponent<AnalyticsManager>();
     services->AddComponent<AppMetricaManager>();
     services->AddComponent<AppsFlyerManager>();
@@ -40,9 +43,6 @@ void RegisterGameScenes() {
     // The start-up scene.
     engine::SceneManager::Register(SceneName::Loader, [](engine::Scene& scene) {
         engine::GameObject* root = scene.CreateRoot("Loader");
-        // The configuration holder, with the shipped level list and tuning as its scene data.
-        auto* dataBase = root->AddComponent<DataBase>();
-        dataBase->MetagameConfig_.LoadSceneData(DataBase::SceneDataPath());
         BuildServiceManagers(scene);
         BuildLoaderScreen(scene);
         // Effects, music and vibration, made once and kept for the whole run.

@@ -155,8 +155,8 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     auto built = std::make_shared<bool>(false);
     engine::SceneManager::Register(SceneName::Preview,
                                    [built, levels, common, id = level.LocationID, decorate](engine::Scene& scene) {
+                                       if (decorate) decorate(scene);
                                        *built = Build(scene, levels, common, id);
-                                       if (*built && decorate) decorate(scene);
                                    });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.

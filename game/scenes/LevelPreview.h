@@ -30,7 +30,7 @@ public:
     /// who has completed `completed` levels (the saved profile is not changed); `inputPath`, when not
     /// empty, names a pointer script played into the input. Returns the exit code: 2 for a level index
     /// outside the list or a bad script, 1 when the level cannot load.
-    /// `decorate`, when set, adds to the scene once the preview is built (the dialog gallery's dialogs).
+    /// `decorate`, when set, adds to the scene before the preview is built (the dialog gallery's opener).
     static int Run(long long levelIndex, const std::string& inputPath, const engine::RunOptions& options,
                    int completed = ShowEveryItem, std::function<void(engine::Scene&)> decorate = {});
     /// Completed levels the preview plays as by default: enough for every item of the picture to show.

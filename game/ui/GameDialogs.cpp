@@ -101,10 +101,12 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
 
 MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
     GameObject* go = DialogRoot("MessageBox", layer);
-    auto* dialog = go->AddComponent<MessageBoxDialog>();
     ModalVeil(go, UiKit::Dim);
+    // The animation goes first: the dialog hides itself when first enabled, before later components wake.
+    SimpleAnimationComponent* anim = Animate(go, "dialog_open");
+    auto* dialog = go->AddComponent<MessageBoxDialog>();
     go->AddComponent<engine::Button>()->onClick.Add(dialog, &MessageBoxDialog::OnFullscreen);
-    dialog->Anim = Animate(go, "dialog_open");
+    dialog->Anim = anim;
 
     const Vector2 size{1000.f, 620.f};
     engine::Text* title = nullptr;
@@ -150,8 +152,9 @@ BlackDialog* BuildBlack(GameObject* layer) {
     engine::RectTransform* rt = go->GetComponent<engine::RectTransform>();
     rt->SetSizeDelta({4000.f, 4000.f});
     Veil(go, {0.f, 0.f, 0.f, 0.f})->raycastTarget = false;
+    SimpleAnimationComponent* anim = Animate(go, "black_fade");
     auto* dialog = go->AddComponent<BlackDialog>();
-    dialog->Anim = Animate(go, "black_fade");
+    dialog->Anim = anim;
     return dialog;
 }
 
@@ -167,9 +170,8 @@ GameDialogs::Built GameDialogs::Build(GameObject* canvas) {
     layer->AddComponent<DialogLayer>();
     built.Layer = layer;
     // The atlas is resampled for the screen as it is now; a later resize draws it scaled.
-    float density = 1.f;
-    if (auto* c = canvas->GetComponent<engine::Canvas>()) density = c->ScaleFactor() * DialogLayer::ScaleFor(c->size());
-    std::shared_ptr<UiKit> kit = UiKit::ForDensity(density);
+    auto* c = canvas->GetComponent<engine::Canvas>();
+    std::shared_ptr<UiKit> kit = c ? UiKit::ForCanvas(*c) : UiKit::ForDensity(1.f);
 
     built.Block = BuildBlock(*kit, layer);
     built.MessageBox = BuildMessageBox(*kit, layer);

@@ -10,10 +10,12 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ButtonFeedback.h"
+#include "game/ui/DialogLayer.h"
 
 #ifndef DIFFGAME_ASSETS_DIR
 #define DIFFGAME_ASSETS_DIR "assets"
@@ -74,6 +76,10 @@ std::shared_ptr<UiKit> UiKit::ForDensity(float pixelsPerUnit) {
     if (baked) kit->_Atlas = key == 100 ? baked : baked->Resampled(static_cast<float>(key) / 100.f);
     kits[key] = kit;
     return kit;
+}
+
+std::shared_ptr<UiKit> UiKit::ForCanvas(const engine::Canvas& canvas) {
+    return ForDensity(canvas.ScaleFactor() * DialogLayer::ScaleFor(canvas.size()));
 }
 
 std::shared_ptr<engine::AnimationClip> UiKit::Clip(const std::string& name) {

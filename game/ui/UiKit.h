@@ -14,6 +14,7 @@
 
 namespace engine {
 class AnimationClip;
+class Canvas;
 class GameObject;
 class Image;
 class RectTransform;
@@ -34,6 +35,8 @@ public:
 
     /// The kit for `pixelsPerUnit` screen pixels per layout unit (cached per density).
     static std::shared_ptr<UiKit> ForDensity(float pixelsPerUnit);
+    /// The kit for the dialog layer of a canvas on the current screen.
+    static std::shared_ptr<UiKit> ForCanvas(const engine::Canvas& canvas);
     /// The baked atlas's file.
     static std::string AtlasPath();
     /// A clip of assets/ui/clips (`name`.clip.json), loaded once; null (logged) when missing.

@@ -7,6 +7,7 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AnalyticsReceivers.h"
+#include "engine/sdk/FakeEngineAnalytics.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/common/GameOptions.h"
 #include "game/common/SceneName.h"
@@ -103,6 +104,35 @@ TEST(GameFlow, APlayedLevelLeavesItsStartAndCompletionInTheAnalyticsLog) {
         EXPECT_EQ(levelEvents[receiver], expected) << receiver;
     for (const auto& entry : h.log().Entries()) EXPECT_EQ(entry.text.find(playerId), std::string::npos) << entry.text;
     game::FirebaseManager::Reset();
+    game::Profile::Release();
+    game::GameOptions::Reset();
+}
+
+// A player who has completed every level replays one at random; the level scene still knows it, so the
+// reports say so.
+TEST(GameFlow, AReplayIsReportedAsOne) {
+    testing_support::Harness h;
+    auto fake = std::make_unique<engine::FakeEngineAnalytics>();
+    auto* engineAnalytics = fake.get();
+    engine::EngineAnalytics::SetCurrent(std::move(fake));
+    game::Profile::Initialize();
+    game::Profile::Data().Level = 20;
+    game::Profile::Save(false);
+    game::Profile::Release();
+    game::RegisterGameScenes();
+    engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
+    h.StepSeconds(GameFlow::TitleSeconds + 0.2);
+    ASSERT_NE(engine::SceneManager::GetSceneByName(game::SceneName::Hog), nullptr);
+    EXPECT_TRUE(game::Profile::IsAllLevelCompleted());
+    std::vector<std::string> names;
+    for (const auto& c : engineAnalytics->calls)
+        if (c.name.find("_started") != std::string::npos) {
+            names.push_back(c.name);
+            EXPECT_EQ(c.parameters.Text("all_levels_completed"), "True");
+        }
+    EXPECT_EQ(names, (std::vector<std::string>{"level_started", "random_started"}));
+    engine::SceneManager::Shutdown();
+    engine::EngineAnalytics::SetCurrent(nullptr);
     game::Profile::Release();
     game::GameOptions::Reset();
 }

@@ -7,8 +7,10 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/common/Globals.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
+#include "game/ui/ButtonFeedback.h"
 #include "game/ui/Dialog.h"
 #include "game/ui/LoaderDialog.h"
 #include "game/ui/MessageBoxDialog.h"
@@ -60,6 +62,30 @@ TEST_F(Dialogs, ATapWhileTheBoxOpensReachesNothingOnceOpenItPressesTheButton) {
     EXPECT_EQ(UIManager::BlockCount(), 0);
     Tap({40, 40});
     EXPECT_EQ(picture->presses, 1) << "with the box gone the picture takes taps again";
+}
+
+TEST_F(Dialogs, AHeldButtonSinksAndComesBackWhenThePointerLeavesWithoutAClick) {
+    MessageBoxDialog::ShowNoVideo(Record());
+    Seconds(0.5);
+    engine::GameObject* ok = Ok(Box());
+    auto* feedback = ok->GetComponent<game::ButtonFeedback>();
+    const engine::Vector2 at = Centre(ok);
+    engine::Input::OnMouseButton(0, true, at);
+    Frame();
+    EXPECT_TRUE(feedback->IsPressed());
+    EXPECT_LT(ok->transform().localScale().x, 1.f);
+    ASSERT_TRUE(feedback->Pressed) << "the kit has a pressed face";
+    EXPECT_EQ(feedback->Target->sprite, feedback->Pressed);
+    engine::Input::OnMouseMove({at.x, 40.f});  // off the button
+    Frame();
+    engine::Input::OnMouseButton(0, false, {at.x, 40.f});
+    Frame();
+    EXPECT_FALSE(feedback->IsPressed());
+    EXPECT_EQ(ok->transform().localScale().x, 1.f);
+    EXPECT_EQ(feedback->Target->sprite, feedback->Normal);
+    Seconds(0.5);
+    EXPECT_TRUE(outcomes.empty()) << "released elsewhere, the press is no click";
+    EXPECT_TRUE(Box()->IsVisible());
 }
 
 TEST_F(Dialogs, ClosingMidOpeningTurnsRoundWhereTheClipIs) {
@@ -272,4 +298,21 @@ TEST(DialogWithoutManager, NoVideoWithoutAMessageBoxTellsTheCallerAtOnce) {
     MessageBoxDialog::ShowNoVideo([&](bool ok) { outcome = ok; });
     EXPECT_EQ(outcome, std::optional<bool>(false));
     EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "MessageBoxDialog not found"));
+}
+
+TEST_F(Dialogs, MissingClipNamesAreLoggedAndTheSelectedClipStays) {
+    SimpleAnimationComponent* anim = Box()->Anim.Get();
+    const float length = anim->LengthForward();
+    ASSERT_GT(length, 0.f);
+    EXPECT_FLOAT_EQ(anim->LengthBackward(), length * 2.f) << "closing runs at twice the speed";
+    anim->SetAnimation("nope");
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "SetAnimation not found nope"));
+    game::Globals::WideScreen = true;
+    anim->SetSecondAnim("dialog_open");
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Not found animation <dialog_open_ws>"));
+    game::Globals::WideScreen = false;
+    h.log().Clear();
+    anim->SetSecondAnim("dialog_open");
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    EXPECT_FLOAT_EQ(anim->LengthForward(), length);
 }
