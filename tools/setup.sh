@@ -23,6 +23,8 @@ PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont
   # level building tool
   librsvg2-dev libcairo2-dev librsvg2-bin libzstd-dev
+  # fuzzing the loaders (tools/fuzz.sh): clang and its libFuzzer runtime
+  clang libclang-rt-14-dev
   # running the window without a display (tests, screenshots)
   xvfb xdotool xauth
 )

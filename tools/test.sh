@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run). Installs what is missing first.
+# UndefinedBehaviorSanitizer (any report fails the run); then runs every fuzz harness for a few seconds
+# (tools/fuzz.sh). Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/setup.sh
@@ -21,4 +22,6 @@ cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
   ctest --test-dir build/sanitize --output-on-failure -j "$jobs" --timeout 900
+echo "== fuzz harnesses, a short run each"
+./tools/fuzz.sh 6
 echo "== all tests passed in both builds"

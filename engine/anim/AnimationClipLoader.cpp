@@ -143,9 +143,10 @@ void ReadEvent(AnimationClip& clip, const json& e, const std::string& source, co
 }  // namespace
 
 bool AnimationClipLoader::ReadJsonFile(const std::string& path, nlohmann::json& out) {
-    const auto text = TextFile::Read(path);
+    std::string error;
+    const auto text = TextFile::Read(path, FileKinds::ClipFile, error);
     if (!text) {
-        Log::Error("Clip file <" + path + ">: cannot be opened");
+        Log::Error("Clip file <" + path + ">: " + error);
         return false;
     }
     out = json::parse(*text, nullptr, false);

@@ -4,6 +4,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -98,18 +100,27 @@ void Log::SetConsoleEnabled(bool enabled) {
     s.consoleEnabled = enabled;
 }
 
-void Log::SetLogFile(const std::string& path) {
+bool Log::SetLogFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.file.reset();
-    if (path.empty()) return;
+    if (path.empty()) return true;
     try {
         s.file = std::make_shared<spdlog::logger>(
             "file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false));
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        // A log file that stops taking writes (a full disk) is said once, not at every line.
+        auto told = std::make_shared<std::atomic<bool>>(false);
+        s.file->set_error_handler([told, path](const std::string& message) {
+            if (!told->exchange(true))
+                std::fprintf(stderr, "[warning] The log file <%s> cannot be written (%s); messages go to the console only\n",
+                             path.c_str(), message.c_str());
+        });
     } catch (...) {
         s.file.reset();
+        return false;
     }
+    return true;
 }
 
 LogCapture::LogCapture() {

@@ -36,8 +36,8 @@ public:
     static void SetConsoleLevel(LogLevel level);
     /// Turns console printing on or off (tests keep the console quiet).
     static void SetConsoleEnabled(bool enabled);
-    /// Also appends every entry to this file (empty path: no file).
-    static void SetLogFile(const std::string& path);
+    /// Also appends every entry to this file (empty path: no file); false when it cannot be written.
+    static bool SetLogFile(const std::string& path);
 };
 
 /// Collects log entries while it lives; tests assert on the texts.

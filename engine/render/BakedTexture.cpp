@@ -8,6 +8,9 @@
 #include <memory>
 #include <thread>
 
+#include "engine/core/TextFile.h"
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 namespace {
@@ -63,35 +66,42 @@ bool BakedTexture::Write(const std::string& path, int width, int height,
 
 bool BakedTexture::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
                         std::string& error, int threads) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::string readError;
+    const auto file = TextFile::Read(path, FileKinds::BakedTexture, readError);
     if (!file) {
-        error = path + ": cannot be read";
+        error = path + ": " + readError;
         return false;
     }
-    std::fseek(file.get(), 0, SEEK_END);
-    const long size = std::ftell(file.get());
-    std::fseek(file.get(), 0, SEEK_SET);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size <= 24 || std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-        std::memcmp(bytes.data(), kMagic, 8) != 0) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file->data());
+    const std::size_t size = file->size();
+    if (size <= 24 || std::memcmp(bytes, kMagic, 8) != 0) {
         error = path + ": not a baked texture";
         return false;
     }
     const std::uint32_t w = GetU32(&bytes[8]), h = GetU32(&bytes[12]);
     const std::uint32_t bandRows = GetU32(&bytes[16]), bands = GetU32(&bytes[20]);
-    if (w == 0 || h == 0 || w > 32768 || h > 32768 || bandRows == 0 ||
-        bands != (h + bandRows - 1) / bandRows || 24 + 4ull * bands > bytes.size()) {
+    if (w == 0 || h == 0 || w > 32768 || h > 32768 || std::uint64_t{w} * h > Texture::kMaxPixels ||
+        bandRows == 0 || bands != (h + bandRows - 1) / bandRows || 24 + 4ull * bands > size) {
         error = path + ": damaged header";
         return false;
     }
     std::vector<std::size_t> offsets(bands + 1);
     offsets[0] = 24 + 4ull * bands;
     for (std::uint32_t b = 0; b < bands; ++b) offsets[b + 1] = offsets[b] + GetU32(&bytes[24 + 4 * b]);
-    if (offsets[bands] != bytes.size()) {
+    if (offsets[bands] != size) {
         error = path + ": damaged (band sizes do not match the file)";
         return false;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    // Every band's frame must declare the size of its rows, so a header that claims more pixels than the
+    // file holds is refused before the pixels are allocated.
+    for (std::uint32_t b = 0; b < bands; ++b) {
+        const std::size_t want = std::min<std::size_t>(bandRows, h - std::size_t{b} * bandRows) * rowBytes;
+        if (ZSTD_getFrameContentSize(bytes + offsets[b], offsets[b + 1] - offsets[b]) != want) {
+            error = path + ": damaged (band " + std::to_string(b) + " does not hold its rows)";
+            return false;
+        }
+    }
     rgba.resize(rowBytes * h);
     auto decode = [&](std::uint32_t first, std::uint32_t step, bool& ok) {
         ZSTD_DCtx* ctx = ZSTD_createDCtx();
@@ -99,7 +109,7 @@ bool BakedTexture::Read(const std::string& path, int& width, int& height, std::v
             const std::size_t y0 = static_cast<std::size_t>(b) * bandRows;
             const std::size_t want = std::min<std::size_t>(bandRows, h - y0) * rowBytes;
             const std::size_t n = ZSTD_decompressDCtx(ctx, rgba.data() + y0 * rowBytes, want,
-                                                      bytes.data() + offsets[b], offsets[b + 1] - offsets[b]);
+                                                      bytes + offsets[b], offsets[b + 1] - offsets[b]);
             if (ZSTD_isError(n) || n != want) ok = false;
         }
         ZSTD_freeDCtx(ctx);

@@ -11,9 +11,10 @@
 namespace engine {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(const std::string& jsonPath) {
-    const auto text = TextFile::Read(jsonPath);
+    std::string error;
+    const auto text = TextFile::Read(jsonPath, FileKinds::AtlasFile, error);
     if (!text) {
-        Log::Error("Atlas not found <" + jsonPath + ">");
+        Log::Error("Atlas <" + jsonPath + "> " + error);
         return nullptr;
     }
     nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);

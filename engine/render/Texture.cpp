@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -31,27 +30,35 @@ Texture::Texture(int width, int height, Color fill)
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Texture not found <" + path + ">");
+    std::string error;
+    const auto bytes = TextFile::Read(path, FileKinds::PngImage, error);
+    if (!bytes) {
+        Log::Error("Texture <" + path + "> " + error);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto t = DecodePng(bytes, path);
+    auto t = DecodePng(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), path);
     if (t) t->SetName(path);
     return t;
 }
 
 std::shared_ptr<Texture> Texture::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    return DecodePng(bytes.data(), bytes.size(), name);
+}
+
+std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        Log::Error("Cannot read PNG <" + name + ">: " + (bytes.empty() ? "empty file" : image.message));
+    if (size == 0 || !png_image_begin_read_from_memory(&image, bytes, size)) {
+        Log::Error("Cannot read PNG <" + name + ">: " + (size == 0 ? "empty file" : image.message));
         png_image_free(&image);
         return nullptr;
     }
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        Log::Error("PNG size out of range <" + name + ">");
+    // Deflate expands at most 1032 to 1, and no row holds less than one bit a pixel plus its filter byte.
+    const std::uint64_t w = image.width, h = image.height;
+    const std::uint64_t leastRawBytes = h * (1 + (w + 7) / 8);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 || w * h > kMaxPixels || leastRawBytes > size * 1032ull) {
+        Log::Error("PNG size out of range <" + name + ">: " + std::to_string(w) + "x" + std::to_string(h) +
+                   " in " + std::to_string(size) + " bytes");
         png_image_free(&image);
         return nullptr;
     }

@@ -20,10 +20,17 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    /// The most pixels a loaded picture may have: 8 times the largest level atlas (2048 x 3705), so a
+    /// file whose header claims more is refused before anything is allocated for it.
+    static constexpr std::size_t kMaxPixels = 64u << 20;
+
     /// Decodes a PNG file; null (with an error naming the file) when it is missing or corrupt.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
-    /// Decodes PNG bytes; `name` is used in the error message.
+    /// Decodes PNG bytes; `name` is used in the error message. A declared size above kMaxPixels, or
+    /// larger than the compressed data could possibly hold, is refused before the pixels are allocated.
     static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes,
+                                              const std::string& name);
+    static std::shared_ptr<Texture> DecodePng(const std::uint8_t* bytes, std::size_t size,
                                               const std::string& name);
 
     int width() const { return _Width; }

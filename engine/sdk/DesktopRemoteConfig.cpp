@@ -1,13 +1,14 @@
 #include "engine/sdk/DesktopRemoteConfig.h"
 
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
@@ -25,21 +26,37 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    auto content = TextFile::Read(path);
+    auto content = TextFile::Read(path, FileKinds::RemoteConfig, error);
     if (!content) {
-        error = "cannot open " + path;
+        error = path + " " + error;
         return false;
     }
     text = std::move(*content);
-    if (text.size() > kMaxDocumentBytes) {
-        error = path + " is larger than 1 MB";
-        return false;
-    }
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Waits until the socket is ready for `events`, the deadline passes or the read is cancelled; true
+// when it is ready.
+bool WaitFor(int fd, short events, Clock::time_point deadline, const std::atomic<bool>* cancelled) {
+    for (;;) {
+        if (cancelled && cancelled->load()) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        // Short slices, so a cancelled read ends soon.
+        pollfd p{fd, events, 0};
+        const int n = poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+    }
+}
+
 // A plain HTTP/1.0 GET against a server on this machine; the game downloads nothing from elsewhere.
-bool ReadHttp(const std::string& url, std::string& text, std::string& error) {
+bool ReadHttp(const std::string& url, std::string& text, std::string& error, double deadlineSeconds,
+              const std::atomic<bool>* cancelled) {
+    const auto deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlineSeconds));
     std::string rest = url.substr(std::strlen("http://"));
     const auto slash = rest.find('/');
     std::string hostPort = rest.substr(0, slash);
@@ -62,13 +79,15 @@ bool ReadHttp(const std::string& url, std::string& text, std::string& error) {
         error = "bad port in " + url;
         return false;
     }
-    const int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+    const int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
     bool ok = fd >= 0;
     if (ok) {
-        timeval timeout{5, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
         ok = connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+        if (!ok && errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline, cancelled)) {
+            int soError = 0;
+            socklen_t len = sizeof soError;
+            ok = getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 && soError == 0;
+        }
     }
     freeaddrinfo(found);
     if (!ok) {
@@ -79,13 +98,37 @@ bool ReadHttp(const std::string& url, std::string& text, std::string& error) {
     const std::string request =
         "GET " + path + " HTTP/1.0\r\nHost: " + hostPort + "\r\nConnection: close\r\n\r\n";
     std::string response;
-    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    bool complete = false;
+    std::size_t sent = 0;
+    while (sent < request.size() && WaitFor(fd, POLLOUT, deadline, cancelled)) {
+        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        if (n > 0) sent += static_cast<std::size_t>(n);
+    }
+    while (sent == request.size() && response.size() <= kMaxDocumentBytes && WaitFor(fd, POLLIN, deadline, cancelled)) {
         char buf[4096];
-        ssize_t n;
-        while ((n = recv(fd, buf, sizeof buf, 0)) > 0 && response.size() <= kMaxDocumentBytes)
-            response.append(buf, static_cast<std::size_t>(n));
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n == 0) {
+            complete = true;
+            break;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+        if (n > 0) response.append(buf, static_cast<std::size_t>(n));
     }
     close(fd);
+    if (cancelled && cancelled->load()) {
+        error = "the read of " + url + " was stopped";
+        return false;
+    }
+    if (response.size() > kMaxDocumentBytes) {
+        error = url + " sent more than 1 MB";
+        return false;
+    }
+    if (!complete) {
+        error = "no complete answer from " + url + " within " + std::to_string(static_cast<int>(deadlineSeconds)) +
+                " s";
+        return false;
+    }
     const auto headerEnd = response.find("\r\n\r\n");
     if (headerEnd == std::string::npos) {
         error = "no answer from " + url;
@@ -121,8 +164,8 @@ bool ParseObject(const std::string& text, nlohmann::json& values, std::string& e
 
 }  // namespace
 
-DesktopRemoteConfig::DesktopRemoteConfig(std::string source)
-    : _Source(std::move(source)), _Link(std::make_shared<Link>(Link{this})) {
+DesktopRemoteConfig::DesktopRemoteConfig(std::string source, double deadlineSeconds)
+    : _Source(std::move(source)), _Deadline(deadlineSeconds), _Link(std::make_shared<Link>(Link{this})) {
     std::weak_ptr<Link> link = _Link;
     _System = GameLoop::AddSystem(FramePhase::EarlyUpdate, [link] {
         if (auto l = link.lock()) l->self->Poll();
@@ -132,16 +175,20 @@ DesktopRemoteConfig::DesktopRemoteConfig(std::string source)
 DesktopRemoteConfig::~DesktopRemoteConfig() {
     GameLoop::RemoveSystem(_System);
     _Link.reset();
-    for (auto& f : _Fetches)
-        if (f->worker.joinable()) f->worker.join();
+    // Each worker holds its own share of its fetch, so it can finish after the service is gone.
+    for (auto& f : _Fetches) {
+        f->cancelled = true;
+        if (f->worker.joinable()) f->worker.detach();
+    }
 }
 
-bool DesktopRemoteConfig::ReadSource(const std::string& source, std::string& text, std::string& error) {
+bool DesktopRemoteConfig::ReadSource(const std::string& source, std::string& text, std::string& error,
+                                     double deadlineSeconds, const std::atomic<bool>* cancelled) {
     if (source.empty()) {
         error = "no remote-configuration source is set";
         return false;
     }
-    if (StartsWith(source, "http://")) return ReadHttp(source, text, error);
+    if (StartsWith(source, "http://")) return ReadHttp(source, text, error, deadlineSeconds, cancelled);
     if (StartsWith(source, "file://")) return ReadFile(source.substr(std::strlen("file://")), text, error);
     if (source.find("://") != std::string::npos) {
         error = "unsupported address " + source;
@@ -151,12 +198,12 @@ bool DesktopRemoteConfig::ReadSource(const std::string& source, std::string& tex
 }
 
 void DesktopRemoteConfig::FetchConfigs(const nlohmann::json&, const nlohmann::json&) {
-    auto fetch = std::make_unique<Fetch>();
-    Fetch* f = fetch.get();
+    auto fetch = std::make_shared<Fetch>();
     const std::string source = _Source;
-    fetch->worker = std::thread([f, source] {
+    const double deadline = _Deadline;
+    fetch->worker = std::thread([f = fetch, source, deadline] {
         std::string text, error;
-        const bool ok = ReadSource(source, text, error);
+        const bool ok = ReadSource(source, text, error, deadline, &f->cancelled);
         std::lock_guard lock(f->mutex);
         f->ok = ok;
         f->text = std::move(text);

@@ -34,14 +34,14 @@ bool LevelStateCommand::Requested(const engine::CommandLine& cmd) { return cmd.H
 
 int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, std::ostream& err) {
     std::string error;
-    const auto level = cmd.GetInt("level", &error);
+    const auto level = cmd.GetInt("level", 0, 2147483647, &error);
     if (!level) {
         err << "diffgame: " << (error.empty() ? "--dump-state needs --level N" : error) << "\n";
         return 2;
     }
-    const auto completed = cmd.GetInt("completed", &error);
-    if (!error.empty() || (completed && *completed < 0)) {
-        err << "diffgame: " << (error.empty() ? "option --completed must not be negative" : error) << "\n";
+    const auto completed = cmd.GetInt("completed", 0, 2147483647, &error);
+    if (!error.empty()) {
+        err << "diffgame: " << error << "\n";
         return 2;
     }
 

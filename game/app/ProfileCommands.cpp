@@ -3,31 +3,32 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "engine/core/TextFile.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/profile/Profile.h"
 
 namespace game {
-
-namespace {
-
-constexpr std::uintmax_t kMaxProfileBytes = 1 << 20;
-
-}  // namespace
 
 bool ProfileCommands::Requested(const engine::CommandLine& cmd) {
     return cmd.Has("export-profile") || cmd.Has("import-profile");
 }
 
 bool ProfileCommands::Export(const std::string& path, std::string& error) {
+    auto& store = engine::KeyValueStore::Default();
     const std::string text = Profile::StoredText();
     if (text.empty()) {
-        error = "there is no saved profile in " + engine::KeyValueStore::Default().Path();
+        if (store.SavingOff() && !store.ReadFromFile())
+            error = "the saved data store " + store.Path() + " could not be read (" + store.SavingOffReason() + ")";
+        else
+            error = "there is no saved profile in " + store.Path();
         return false;
     }
+    // A link is written through (its file is replaced, never the link); a folder or device is refused.
+    std::string target;
+    if (!engine::CommandLine::CheckOutputFile(path, target, error)) return false;
     // Written beside the target first, so a failed write never leaves half a file under its name.
-    const std::string temp = path + ".part";
+    const std::string temp = target + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
@@ -40,7 +41,7 @@ bool ProfileCommands::Export(const std::string& path, std::string& error) {
         }
     }
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    std::filesystem::rename(temp, target, ec);
     if (ec) {
         error = "cannot write " + path + ": " + ec.message();
         std::filesystem::remove(temp, ec);
@@ -50,26 +51,14 @@ bool ProfileCommands::Export(const std::string& path, std::string& error) {
 }
 
 bool ProfileCommands::Import(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > kMaxProfileBytes) {
-        error = path + " is too large to be a profile";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
     std::string reason;
-    if (!Profile::Import(text.str(), reason)) {
-        error = path + " is not a readable profile: " + reason;
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::ProfileFile, reason);
+    if (!text) {
+        error = path + " " + reason;
+        return false;
+    }
+    if (!Profile::Import(*text, reason)) {
+        error = path + ": " + reason;
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 // The game's entry point: reads the command line, sets up the data folder and the log, registers the
 // scenes and runs the frame loop.
 
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -24,8 +26,8 @@
 #include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/PointerScript.h"
 #include "game/scenes/LevelPreview.h"
+#include "game/scenes/PointerScript.h"
 
 namespace {
 
@@ -49,9 +51,24 @@ const char* kUsage =
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
 
+// Every refused command line is one line on the console and exit code 2; nothing has been started yet.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "diffgame: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "diffgame: %s (diffgame --help lists the options)\n", message.c_str());
     return 2;
+}
+
+constexpr long long kMaxInt = 2147483647;
+constexpr long long kMaxFrames = 1000000000;  // more than six months at 60 frames a second
+
+// WIDTHxHEIGHT with both from 16 to 16384.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto number = [](const std::string& s, int& out) {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size() && out >= 16 && out <= 16384;
+    };
+    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
 }
 
 }  // namespace
@@ -75,93 +92,84 @@ int main(int argc, char** argv) {
     engine::RunOptions options;
     options.headless = cmd.Has("headless");
     std::string error;
-    if (auto frames = cmd.GetInt("frames", &error)) {
-        if (*frames < 0) return Fail("option --frames must not be negative");
+    const auto fail = [&] { return Fail(error); };
+    if (auto frames = cmd.GetInt("frames", 0, kMaxFrames, &error))
         options.frames = *frames;
-    } else if (!error.empty()) {
-        return Fail(error);
-    }
+    else if (!error.empty())
+        return fail();
     if (auto dt = cmd.GetDouble("fixed-dt", &error)) {
         if (!(*dt > 0.0 && *dt <= 1.0)) return Fail("option --fixed-dt must be between 0 and 1 second");
         options.fixedDt = *dt;
     } else if (!error.empty()) {
-        return Fail(error);
+        return fail();
     }
-    if (cmd.Has("size")) {
-        const std::string size = cmd.Get("size");
-        int w = 0, h = 0;
-        char x = 0, extra = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
-            w < 16 || h < 16 || w > 16384 || h > 16384)
-            return Fail("option --size expects WIDTHxHEIGHT between 16 and 16384, not '" + size + "'");
-        options.width = w;
-        options.height = h;
-    }
+    if (cmd.Has("size") && !ParseSize(cmd.Get("size"), options.width, options.height))
+        return Fail("option --size expects WIDTHxHEIGHT between 16 and 16384, not '" + cmd.Get("size") + "'");
     if (cmd.Has("screenshot")) {
         if (options.frames < 1) return Fail("option --screenshot needs --frames N (N at least 1)");
-        options.screenshotPath = cmd.Get("screenshot");
-        if (options.screenshotPath.empty()) return Fail("option --screenshot needs a file name");
+        auto path = cmd.GetOutputFile("screenshot", &error);
+        if (!path) return fail();
+        options.screenshotPath = *path;
     }
+    if (cmd.Has("data-dir")) {
+        const std::string dir = cmd.Get("data-dir");
+        std::error_code ec;
+        if (dir.empty()) return Fail("option --data-dir needs a folder name");
+        if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+            return Fail("option --data-dir '" + dir + "' is a file, not a folder");
+        engine::DataFolder::Set(dir);
+    }
+    const auto preview = cmd.GetInt("preview", 0, kMaxInt, &error);
+    if (!error.empty()) return fail();
+    const auto level = cmd.GetInt("level", 0, kMaxInt, &error);
+    if (!error.empty()) return fail();
+    const auto completed = cmd.GetInt("completed", 0, kMaxInt, &error);
+    if (!error.empty()) return fail();
+    const auto input = cmd.GetInputFile("input", &error);
+    if (!error.empty()) return fail();
+    const bool dumpState = game::LevelStateCommand::Requested(cmd);
+    if (input && !preview && !level) return Fail("option --input needs --preview N or --level N");
+    if (dumpState && !level) return Fail("--dump-state needs --level N");
+    if (completed && !dumpState && !preview) return Fail("option --completed needs --dump-state or --preview N");
+    if (cmd.Has("export-profile") && !cmd.GetOutputFile("export-profile", &error)) return fail();
+    if (cmd.Has("import-profile") && !cmd.GetInputFile("import-profile", &error)) return fail();
+
     // Before any scene is made: the audio device chosen at the title depends on it.
     engine::Application::SetHeadless(options.headless);
-    if (cmd.Has("data-dir")) engine::DataFolder::Set(cmd.Get("data-dir"));
-    engine::Log::SetLogFile(engine::DataFolder::Path() + "/diffgame.log");
+    const std::string logFile = engine::DataFolder::Path() + "/diffgame.log";
+    if (!engine::Log::SetLogFile(logFile))
+        engine::Log::Warning("The log file <" + logFile + "> cannot be written; messages go to the console only");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
-    if (game::LevelStateCommand::Requested(cmd)) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
+    if (dumpState) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
     if (cmd.Has("list-dialogs")) {
         for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
         return 0;
     }
-    if (cmd.Has("dialog")) {
-        long long level = 0;
-        if (cmd.Has("preview")) {
-            auto n = cmd.GetInt("preview", &error);
-            if (!n) return Fail(error.empty() ? "option --preview needs a level number" : error);
-            level = *n;
-        }
-        return game::DialogGallery::Run(cmd.Get("dialog"), level, options);
-    }
-    if (cmd.Has("input") && !cmd.Has("preview") && !cmd.Has("level"))
-        return Fail("option --input needs --preview N or --level N");
-    if (cmd.Has("preview")) {
-        auto level = cmd.GetInt("preview", &error);
-        if (!level) return Fail(error.empty() ? "option --preview needs a level number" : error);
-        int completed = game::LevelPreview::ShowEveryItem;
-        if (auto c = cmd.GetInt("completed", &error)) {
-            if (*c < 0) return Fail("option --completed must not be negative");
-            completed = static_cast<int>(*c);
-        } else if (!error.empty()) {
-            return Fail(error);
-        }
+    if (cmd.Has("dialog")) return game::DialogGallery::Run(cmd.Get("dialog"), preview.value_or(0), options);
+    if (preview) {
         // Both whole pictures side by side unless a size is asked for.
         if (!cmd.Has("size")) {
             options.width = 1920;
             options.height = 480;
         }
-        return game::LevelPreview::Run(*level, cmd.Get("input"), options, completed);
+        return game::LevelPreview::Run(*preview, input.value_or(""), options,
+                                       completed ? static_cast<int>(*completed) : game::LevelPreview::ShowEveryItem);
     }
 
     engine::RemoteConfig::SetCurrent(
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
-    if (cmd.Has("level")) {
-        auto level = cmd.GetInt("level", &error);
-        if (!level) return Fail(error.empty() ? "option --level needs a level number" : error);
+    if (level) {
         const int count = game::GameFlow::LevelCount();
-        if (*level < 0 || *level >= count) {
-            std::fprintf(stderr, "diffgame: Level index %lld is outside the level list (0 to %d)\n", *level,
-                         count - 1);
-            return 2;
-        }
+        if (*level >= count)
+            return Fail("level " + std::to_string(*level) + " is outside the level list (0 to " +
+                        std::to_string(count - 1) + ")");
         game::GameFlow::StartLevel = static_cast<int>(*level);
     }
     std::optional<game::PointerScript> script;
-    if (cmd.Has("input")) {
-        script = game::PointerScript::Load(cmd.Get("input"), error);
-        if (!script) {
-            std::fprintf(stderr, "diffgame: %s\n", error.c_str());
-            return 2;
-        }
+    if (input) {
+        script = game::PointerScript::Load(*input, error);
+        if (!script) return fail();
     }
 
     // The desktop receivers send nothing anywhere: they write what they would send to analytics.jsonl.

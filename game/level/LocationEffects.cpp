@@ -128,9 +128,9 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
     const std::string source = commonDir + "/effects.json";
     Json root;
     {
-        const auto text = engine::TextFile::Read(source);
+        const auto text = engine::TextFile::Read(source, engine::FileKinds::EffectsFile, error);
         if (!text) {
-            error = source + ": cannot be read";
+            error = source + ": " + error;
             return std::nullopt;
         }
         root = Json::parse(*text, nullptr, false);

@@ -327,9 +327,9 @@ std::optional<LocationSceneFile> LocationSceneFile::Parse(const std::string& tex
 
 std::optional<LocationSceneFile> LocationSceneFile::Read(const std::string& path,
                                                          const std::string& expectedId, std::string& error) {
-    const auto text = engine::TextFile::Read(path);
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::LevelFile, error);
     if (!text) {
-        error = path + ": cannot be read";
+        error = path + ": " + error;
         return std::nullopt;
     }
     return Parse(*text, path, expectedId, error);

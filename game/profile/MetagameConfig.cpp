@@ -1,9 +1,9 @@
 #include "game/profile/MetagameConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 
 namespace game {
 
@@ -117,14 +117,15 @@ void MetagameConfig::RemoteSettings_Updated(const engine::ConfigResponse& respon
 }
 
 bool MetagameConfig::LoadSceneData(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("Configuration not found: " + path);
+    std::string error;
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::ConfigFile, error);
+    if (!text) {
+        engine::Log::Error("Configuration " + path + " " + error);
         return false;
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         engine::Log::Error("Configuration " + path + ": " + e.what());
         return false;

@@ -66,11 +66,11 @@ ProfileData Profile::LoadData() {
     std::string error;
     if (ProfileXml::Read(text, data, error)) return data;
     engine::Log::Error("FIX Profile\n" + error);
-    KeepUnreadable(text);
+    if (!KeepUnreadable(text)) _UnkeptText = text;
     return Create();
 }
 
-void Profile::KeepUnreadable(const std::string& text) {
+bool Profile::KeepUnreadable(const std::string& text) {
     auto& store = engine::KeyValueStore::Default();
     std::string key = UnreadableKey;
     // An earlier unreadable text that is still kept is not replaced.
@@ -80,11 +80,51 @@ void Profile::KeepUnreadable(const std::string& text) {
     const bool flushed = store.Flush();
     engine::Log::Error("The unreadable saved profile is kept under key <" + key + "> in " + store.Path() +
                        (flushed ? "" : " (not yet on disk)"));
+    if (!_Notice) _Notice = SaveNotice{};
+    _Notice->KeptAside = true;
+    _Notice->Detail = "key " + key + " in " + store.Path();
+    // With saving off the file is never written, so the unreadable text in it stays as it is.
+    return flushed || !store.IsPersistent();
 }
 
 void Profile::LoadProfile() {
     Initialize();
+    _Notice.reset();
+    _UnkeptText.clear();
+    const auto& store = engine::KeyValueStore::Default();
+    // A store file kept aside at this start is told about once, whatever the profile text holds.
+    if (!store.KeptAsidePath().empty() && store.KeptAsidePath() != _ToldKeptAside) {
+        _ToldKeptAside = store.KeptAsidePath();
+        _Notice = SaveNotice{};
+        _Notice->KeptAside = true;
+        _Notice->Detail = store.KeptAsidePath();
+    }
     _Instance->_Data = LoadData();
+    if (store.SavingOff()) {
+        if (!_Notice) _Notice = SaveNotice{};
+        _Notice->SavingOff = true;
+        if (!_Notice->KeptAside) _Notice->Detail = store.SavingOffReason();
+    }
+    if (_Notice) engine::Log::Warning("To the player: " + _Notice->Text());
+}
+
+std::optional<Profile::SaveNotice> Profile::TakeSaveNotice() {
+    auto notice = std::move(_Notice);
+    _Notice.reset();
+    return notice;
+}
+
+std::string Profile::SaveNotice::Text() const {
+    std::string text;
+    if (KeptAside)
+        text = "Your saved progress could not be read. It has been kept aside (" + Detail +
+               ") and the game starts afresh.";
+    if (SavingOff) {
+        if (!text.empty()) text += " ";
+        text += "Your progress cannot be saved this time";
+        text += KeptAside ? "." : " (" + Detail + ").";
+    }
+    return text;
 }
 
 void Profile::Save(bool withTime) {
@@ -93,11 +133,21 @@ void Profile::Save(bool withTime) {
         engine::Log::Error("Profile::Save before the profile was initialised; nothing saved");
         return;
     }
+    // The unreadable text still sits under the key; it is not replaced before a copy of it is kept.
+    if (!_UnkeptText.empty()) {
+        if (!KeepUnreadable(_UnkeptText)) {
+            engine::Log::Error("The profile was not saved: the earlier unreadable save could not be kept yet");
+            return;
+        }
+        _UnkeptText.clear();
+    }
     ProfileData& data = _Instance->_Data;
     if (withTime) data.LastTime = Globals::GetGlobalTime();
     auto& store = engine::KeyValueStore::Default();
     store.SetString(Key, ProfileXml::Write(data));
-    if (!store.Flush()) engine::Log::Error("The profile could not be written to " + store.Path());
+    // With saving off the session was told so at start-up; every save need not say it again.
+    if (!store.Flush() && store.IsPersistent())
+        engine::Log::Error("The profile could not be written to " + store.Path());
 }
 
 void Profile::Reset() {
@@ -182,8 +232,15 @@ std::string Profile::StoredText() {
 
 bool Profile::Import(const std::string& text, std::string& error) {
     ProfileData data;
-    if (!ProfileXml::Read(ToUtf8(text), data, error)) return false;
+    if (!ProfileXml::Read(ToUtf8(text), data, error)) {
+        error = "not a readable profile: " + error;
+        return false;
+    }
     auto& store = engine::KeyValueStore::Default();
+    if (store.SavingOff()) {
+        error = "the saved data store " + store.Path() + " cannot be written (" + store.SavingOffReason() + ")";
+        return false;
+    }
     const std::string previous = store.GetString(Key, "");
     if (!previous.empty()) store.SetString(BackupKey, previous);
     store.SetString(Key, ProfileXml::Write(data));

@@ -5,7 +5,7 @@
 //
 // A stored text that cannot be read is kept under "ProfileData.unreadable" (or ".unreadable.2", ...
 // when an earlier one is still there) before the game goes on with a new record, so a damaged save is
-// never overwritten and lost.
+// never overwritten and lost: until the kept copy is on disk, Save writes nothing.
 
 #include <memory>
 #include <optional>
@@ -29,6 +29,18 @@ public:
     static inline engine::Event<bool> MusicChangedEvent;    // raised when Music is set
     static inline engine::Event<bool> SoundChangedEvent;    // raised when Sound is set
     static inline engine::Event<bool> HapticsChangedEvent;  // raised when Haptics is set
+
+    /// What the player is told once about their save after start-up: a save that could not be read was
+    /// kept aside, or nothing is saved this session. The start-up message shows it; the log has it too.
+    struct SaveNotice {
+        bool KeptAside = false;  // a save that could not be read was kept (Detail: where)
+        bool SavingOff = false;  // the store cannot be written this session (Detail: why)
+        std::string Detail;
+        /// The message in plain words.
+        std::string Text() const;
+    };
+    /// The notice of the last LoadProfile, handed out once; nothing when all was well.
+    static std::optional<SaveNotice> TakeSaveNotice();
 
     /// The profile, or null before Initialize.
     static Profile* Instance() { return _Instance.get(); }
@@ -73,18 +85,25 @@ public:
     static bool Import(const std::string& text, std::string& error);
 
     /// Drops the profile (tests, shutdown).
-    static void Release() { _Instance.reset(); }
+    static void Release() {
+        _Instance.reset();
+        _Notice.reset();
+        _UnkeptText.clear();
+    }
 
 private:
     static constexpr const char* Key = "ProfileData";
 
     static ProfileData LoadData();
     static ProfileData Create();
-    static void KeepUnreadable(const std::string& text);
+    static bool KeepUnreadable(const std::string& text);
     void ConvertAndInitializeProfile();
 
     ProfileData _Data;
     static inline std::unique_ptr<Profile> _Instance;
+    static inline std::optional<SaveNotice> _Notice;
+    static inline std::string _UnkeptText;     // an unreadable stored text not yet kept on disk
+    static inline std::string _ToldKeptAside;  // the kept-aside store file the player was told of
 };
 
 }  // namespace game

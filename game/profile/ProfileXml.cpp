@@ -1,8 +1,10 @@
 #include "game/profile/ProfileXml.h"
 
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "engine/core/Log.h"
 #include "game/profile/XmlText.h"
 
 namespace game {
@@ -118,11 +120,15 @@ std::string ProfileXml::Write(const ProfileData& data) {
         std::string text;
         if constexpr (std::is_same_v<T, std::optional<std::string>>) {
             if (!field) return;
-            if (field->empty()) {
+            // Reading refuses such characters, so only the game itself can have put them here.
+            if (XmlText::FirstForbidden(*field))
+                engine::Log::Error(std::string("Profile field <") + name +
+                                   "> holds characters an XML document cannot carry; they are left out");
+            text = XmlText::Escape(*field);
+            if (text.empty()) {
                 out += std::string("  <") + name + " />\n";
                 return;
             }
-            text = XmlText::Escape(*field);
         } else {
             text = Text(field);
         }
@@ -162,10 +168,19 @@ bool ProfileXml::Read(const std::string& text, ProfileData& data, std::string& e
             using T = std::decay_t<decltype(field)>;
             if constexpr (std::is_same_v<T, std::optional<std::string>>) {
                 const auto nil = element.attribute("xsi:nil");
-                if (nil && XmlText::ToBool(nil.value()).value_or(false))
+                if (nil && XmlText::ToBool(nil.value()).value_or(false)) {
                     field.reset();
-                else
+                } else if (const auto bad = XmlText::FirstForbidden(value)) {
+                    // The reference serializer refuses them too; taking the value without them would
+                    // change it silently.
+                    char code[16];
+                    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*bad));
+                    error = std::string("<") + name + "> holds the character " + code +
+                            ", which an XML document may not contain";
+                    ok = false;
+                } else {
                     field = value;
+                }
             } else if (!Parse(value, field)) {
                 error = std::string("<") + name + "> holds '" + value + "', which is not " + FormName(T{});
                 ok = false;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/Utf8.h"
+
 namespace game {
 
 namespace {
@@ -118,6 +120,12 @@ std::optional<bool> XmlText::ToBool(std::string_view text) {
     const std::string_view s = Trim(text);
     if (s == "true" || s == "1") return true;
     if (s == "false" || s == "0") return false;
+    return std::nullopt;
+}
+
+std::optional<char32_t> XmlText::FirstForbidden(std::string_view text) {
+    for (char32_t c : engine::Utf8::Decode(std::string(text)))
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF) return c;
     return std::nullopt;
 }
 

@@ -23,8 +23,12 @@ public:
     /// "true"/"1" or "false"/"0" (white space around it allowed).
     static std::optional<bool> ToBool(std::string_view text);
     static const char* FromBool(bool value) { return value ? "true" : "false"; }
-    /// Text escaped for element content.
+    /// Text escaped for element content. Characters XML 1.0 does not allow (controls other than tab,
+    /// line feed and carriage return) cannot be written and are left out.
     static std::string Escape(std::string_view text);
+    /// The first character of UTF-8 text that XML 1.0 does not allow in a document (a control other than
+    /// tab, line feed and carriage return, U+FFFE or U+FFFF); nothing when every character is allowed.
+    static std::optional<char32_t> FirstForbidden(std::string_view text);
 };
 
 }  // namespace game

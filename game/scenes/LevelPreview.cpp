@@ -47,8 +47,9 @@ using engine::Vector3;
 
 constexpr float kStatusHeight = 32.f;  // pixels of the status line at the top
 
+// A refused command line (code 2) is one line on the console; other failures are logged as well.
 int Fail(int code, const std::string& message) {
-    engine::Log::Error(message);
+    if (code != 2) engine::Log::Error(message);
     std::fprintf(stderr, "diffgame: %s\n", message.c_str());
     return code;
 }

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "engine/core/TextFile.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameLoop.h"
 
@@ -109,22 +109,12 @@ std::optional<PointerScript> PointerScript::Parse(const std::string& text, const
 }
 
 std::optional<PointerScript> PointerScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read the input file <" + path + ">";
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::InputScript, error);
+    if (!text) {
+        error = "the input file <" + path + "> " + error;
         return std::nullopt;
     }
-    std::string text;
-    char buffer[8192];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > kMaxFileBytes) {
-            error =
-                "the input file <" + path + "> is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-            return std::nullopt;
-        }
-    }
-    return Parse(text, path, error);
+    return Parse(*text, path, error);
 }
 
 void PointerScript::Deliver(const Entry& e) {

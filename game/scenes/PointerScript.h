@@ -36,7 +36,6 @@ public:
     };
 
     static constexpr int kMaxPointerId = 31;                       // highest finger accepted
-    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;  // larger files are refused
 
     /// Parses the text form; none, with the offending line named in `error`, when any line is bad.
     static std::optional<PointerScript> Parse(const std::string& text, const std::string& source,

@@ -110,9 +110,9 @@ LevelRecord::CollisionType LevelRecord::Group::GroupCollision() const {
 }
 
 std::optional<LevelRecord> LevelRecord::Read(const std::string& path, std::string& error) {
-    const auto text = engine::TextFile::Read(path);
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::LevelRecord, error);
     if (!text) {
-        error = path + ": cannot be read";
+        error = path + ": " + error;
         return std::nullopt;
     }
     return Parse(*text, path, error);

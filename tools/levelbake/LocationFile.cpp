@@ -35,18 +35,21 @@ std::string Str(const json& obj, const char* key, const std::string& where) {
     return v.get<std::string>();
 }
 
+// Coordinates and sizes: finite and small enough that turning them into pixels (int) is defined.
 double Num(const json& arr, std::size_t i, const std::string& where) {
     if (!arr.is_array() || i >= arr.size() || !arr[i].is_number())
         throw FieldError{where + ": expected numbers"};
-    return arr[i].get<double>();
+    const double v = arr[i].get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > 1e9) throw FieldError{where + ": number out of range"};
+    return v;
 }
 
 }  // namespace
 
 std::optional<LocationFile> LocationFile::Read(const std::string& path, std::string& error) {
-    const auto text = engine::TextFile::Read(path);
+    const auto text = engine::TextFile::Read(path, engine::FileKinds::LevelFile, error);
     if (!text) {
-        error = path + ": cannot be read";
+        error = path + ": " + error;
         return std::nullopt;
     }
     return Parse(*text, path, error);
@@ -124,8 +127,9 @@ std::optional<LocationFile> LocationFile::Parse(const std::string& text, const s
                 group.MaskLength = Int(c, "MaskLength", cw);
                 group.Mask = Field(c, "Mask", cw).get<std::vector<std::int32_t>>();
                 if (group.CollisionType == "Pixel" &&
-                    (group.MaskWidth != static_cast<int>(std::ceil(group.RectW)) ||
-                     group.MaskLength != group.MaskWidth * static_cast<int>(std::ceil(group.RectH)) ||
+                    (group.MaskWidth != static_cast<long long>(std::ceil(group.RectW)) ||
+                     group.MaskLength != static_cast<long long>(group.MaskWidth) *
+                                             static_cast<long long>(std::ceil(group.RectH)) ||
                      group.Mask.size() != (static_cast<std::size_t>(group.MaskLength) + 31) / 32))
                     throw FieldError{cw + "Mask: size does not match the rectangle"};
             }

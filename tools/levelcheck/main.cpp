@@ -4,16 +4,17 @@
 // list, the first level must hold the items of the first tutorials (bee, pizza, guitar) and the second
 // the tumbler.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "tools/levelcheck/LevelChecker.h"
 
 namespace fs = std::filesystem;
@@ -37,27 +38,48 @@ int main(int argc, char** argv) {
                 if (!key.empty()) rules.RequiredItems[wanted.substr(0, eq)].push_back(key);
         } else if (arg == "--level-list" && i + 1 < argc) {
             const std::string list = argv[++i];
-            std::ifstream in(list);
-            const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-            if (j.is_discarded() || !j.contains("Levels") || !j["Levels"].is_array()) {
+            std::string error;
+            const auto text = engine::TextFile::Read(list, engine::FileKinds::ConfigFile, error);
+            const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+            if (!text) {
+                engine::Log::Error("levelcheck: " + list + " " + error);
+                return 2;
+            }
+            if (j.is_discarded() || !j.is_object() || !j.contains("Levels") || !j["Levels"].is_array()) {
                 engine::Log::Error("levelcheck: " + list + ": Levels: missing or not a list");
                 return 2;
             }
             const std::vector<std::vector<std::string>> tutorials = {{"bee", "pizza", "guitar"}, {"tumbler"}};
             for (std::size_t k = 0; k < tutorials.size() && k < j["Levels"].size(); ++k) {
-                const std::string id = j["Levels"][k].value("LocationID", std::string());
+                const nlohmann::json& level = j["Levels"][k];
+                if (!level.is_object() || !level.contains("LocationID") || !level["LocationID"].is_string()) {
+                    engine::Log::Error("levelcheck: " + list + ": Levels[" + std::to_string(k) +
+                                       "].LocationID: missing or not a string");
+                    return 2;
+                }
+                const std::string id = level["LocationID"].get<std::string>();
                 auto& keys = rules.RequiredItems[id];
                 keys.insert(keys.end(), tutorials[k].begin(), tutorials[k].end());
                 tutorialLevels.push_back(id);
             }
         } else if (arg == "--min-items" && i + 1 < argc) {
-            rules.MinItems = std::atoi(argv[++i]);
+            const std::string n = argv[++i];
+            auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), rules.MinItems);
+            if (ec != std::errc() || p != n.data() + n.size() || rules.MinItems < 0) {
+                engine::Log::Error("levelcheck: --min-items wants a whole number, not '" + n + "'");
+                return 2;
+            }
         } else if (fs::is_directory(arg)) {
             // A folder of built levels: <dir>/<id>/<id>.level.json, in name order.
             std::vector<std::string> found;
-            for (const auto& entry : fs::directory_iterator(arg)) {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(arg, ec)) {
                 const fs::path scene = entry.path() / (entry.path().filename().string() + ".level.json");
-                if (entry.is_directory() && fs::exists(scene)) found.push_back(scene.string());
+                if (entry.is_directory(ec) && fs::exists(scene, ec)) found.push_back(scene.string());
+            }
+            if (found.empty()) {
+                engine::Log::Error("levelcheck: " + arg + ": no built levels in this folder");
+                return 1;
             }
             std::sort(found.begin(), found.end());
             files.insert(files.end(), found.begin(), found.end());
@@ -67,6 +89,11 @@ int main(int argc, char** argv) {
             engine::Log::Error("levelcheck: " + arg + ": no such file or folder");
             return 2;
         }
+    }
+    if (files.empty()) {
+        engine::Log::Error("levelcheck: no levels given; usage: levelcheck [--level-list metagame.json] "
+                           "[--require level=key,...] [--min-items N] <built levels dir | scene file>...");
+        return 2;
     }
     for (const std::string& id : tutorialLevels) {
         const bool built = std::any_of(files.begin(), files.end(), [&](const std::string& f) {

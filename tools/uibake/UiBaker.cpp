@@ -35,9 +35,9 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 }  // namespace
 
 bool UiBaker::Bake(const std::string& manifest, const std::string& outDir, std::string& error, Stats* stats) {
-    const auto text = engine::TextFile::Read(manifest);
+    const auto text = engine::TextFile::Read(manifest, engine::FileKinds::ConfigFile, error);
     if (!text) {
-        error = manifest + ": cannot be read";
+        error = manifest + ": " + error;
         return false;
     }
     const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);

@@ -77,7 +77,7 @@ TEST(AnimationClipLoader, BadInputIsLoggedWithFileAndField) {
         EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, c.fragment)) << c.text;
     }
     EXPECT_EQ(AnimationClipLoader::LoadFile(dir.File("missing.json")), nullptr);
-    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "cannot be opened"));
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "cannot be read"));
 }
 
 TEST(AnimationClipLoader, SkeletonFileNamesItsClips) {

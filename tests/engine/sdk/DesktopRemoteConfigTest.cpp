@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -36,6 +37,47 @@ protected:
         return origins;
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+    // A server on this machine that answers every connection with a header and then one byte every
+    // 200 ms, never finishing, until the reader hangs up or the test ends.
+    class TricklingServer {
+    public:
+        TricklingServer() {
+            _Listener = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bind(_Listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            listen(_Listener, 4);
+            socklen_t len = sizeof addr;
+            getsockname(_Listener, reinterpret_cast<sockaddr*>(&addr), &len);
+            _Url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/config.json";
+            _Thread = std::thread([this] {
+                const int client = accept(_Listener, nullptr, nullptr);
+                if (client < 0) return;
+                const std::string head = "HTTP/1.0 200 OK\r\n\r\n{";
+                bool open = send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+                while (open && !_Stop) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    open = send(client, " ", 1, MSG_NOSIGNAL) > 0;
+                }
+                close(client);
+            });
+        }
+        ~TricklingServer() {
+            _Stop = true;
+            shutdown(_Listener, SHUT_RDWR);
+            _Thread.join();
+            close(_Listener);
+        }
+        const std::string& Url() const { return _Url; }
+
+    private:
+        int _Listener = -1;
+        std::string _Url;
+        std::atomic<bool> _Stop{false};
+        std::thread _Thread;
+    };
 
     testing_support::Harness _Harness;
     testing_support::TempDir _Dir;
@@ -129,4 +171,24 @@ TEST_F(DesktopRemoteConfigTest, ReadsAUrlOnThisMachineOnly) {
     EXPECT_NE(error.find("this machine"), std::string::npos);
     EXPECT_FALSE(DesktopRemoteConfig::ReadSource("https://localhost/config.json", text, error));
     EXPECT_FALSE(DesktopRemoteConfig::ReadSource("", text, error));
+}
+
+TEST_F(DesktopRemoteConfigTest, ASlowServerCannotHoldTheFetchPastItsDeadline) {
+    TricklingServer server;
+    std::string text, error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DesktopRemoteConfig::ReadSource(server.Url(), text, error, 0.6));
+    EXPECT_NE(error.find("no complete answer"), std::string::npos) << error;
+    // A byte every 200 ms would have kept the old per-read timeout waiting forever.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(DesktopRemoteConfigTest, QuittingDoesNotWaitForAFetch) {
+    TricklingServer server;
+    auto service = std::make_unique<DesktopRemoteConfig>(server.Url(), 60.0);
+    service->FetchConfigs({}, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }

@@ -66,5 +66,5 @@ TEST(PointerScriptTest, RejectsABadLineNamingIt) {
     EXPECT_FALSE(PointerScript::Parse("5 down -1 1 1\n4 up -1 1 1\n", "in.txt", error));
     EXPECT_EQ(error, "in.txt:2: frame 4 comes after frame 5; lines go in frame order");
     EXPECT_FALSE(PointerScript::Load("/nonexistent/dir/in.txt", error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }

@@ -1,5 +1,5 @@
 // The level preview as a designer or a script runs it: the game program, headless, with scripted
-// pointer events and a screenshot; and what it says to a bad command line.
+// pointer events and a screenshot (its command-line errors are in tests/game/app/CommandLineRunTest).
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@ namespace {
 
 using Outcome = testing_support::ProgramOutcome;
 
-// Runs the game with these arguments (no shell), its output going to a file.
 Outcome RunGame(const std::vector<std::string>& args, const std::string& outputPath) {
     std::vector<std::string> all{DIFFGAME_GAME};
     all.insert(all.end(), args.begin(), args.end());
@@ -154,27 +153,3 @@ TEST(PreviewRunTest, AHintShowsItsEffectOverADifferenceInBothPicturesAndMovesThe
     EXPECT_NEAR(effect1.Width(), effect2.Width(), 4);
 }
 
-TEST(PreviewRunTest, BadCommandLinesAreRefusedWithExitCode2) {
-    testing_support::TempDir dir;
-    std::ofstream(dir.File("bad.txt")) << "1 down -1 10 10\n2 press -1 10 10\n";
-    struct Case {
-        std::vector<std::string> args;
-        const char* says;
-    };
-    const Case cases[] = {
-        {{"--preview", "99"}, "Level index 99 is outside the level list (0 to 19)"},
-        {{"--preview", "-1"}, "Level index -1 is outside the level list"},
-        {{"--preview", "zero"}, "--preview"},
-        {{"--input", dir.File("bad.txt")}, "option --input needs --preview N"},
-        {{"--preview", "0", "--input", dir.File("bad.txt")}, "bad.txt:2: kind 'press' is not one of"},
-        {{"--preview", "0", "--input", dir.File("missing.txt")}, "cannot read the input file"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.says);
-        auto args = c.args;
-        args.insert(args.begin(), {"--headless", "--frames", "1", "--data-dir", dir.File("data")});
-        const Outcome out = RunGame(args, dir.File("out.txt"));
-        EXPECT_EQ(out.code, 2) << out.output;
-        EXPECT_NE(out.output.find(c.says), std::string::npos) << out.output;
-    }
-}

@@ -223,7 +223,7 @@ TEST_F(LocationSceneTest, BrokenFilesNameTheFileAndFieldAndLoadNothing) {
 TEST_F(LocationSceneTest, UnreadableFilesAndAtlasesAreFailuresToo) {
     std::string error;
     EXPECT_FALSE(Load(error));
-    EXPECT_EQ(error, ScenePath() + ": cannot be read");
+    EXPECT_EQ(error.rfind(ScenePath() + ": cannot be read (", 0), 0u) << error;
 
     WriteLevel(SampleLevel());
     std::ofstream(ScenePath()) << "{ \"Format\": ";

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/DateTime.h"
 #include "engine/device/SystemLanguage.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/common/Globals.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileXml.h"
+#include "tests/support/FileFaults.h"
 #include "tests/support/Harness.h"
 
 using engine::LogLevel;
@@ -267,4 +271,75 @@ TEST_F(ProfileTest, SaveBeforeInitialiseLeavesTheStoredProfileAlone) {
     Profile::Save(true);
     EXPECT_EQ(Store().GetString("ProfileData"), "<ProfileData><Level>9</Level></ProfileData>");
     EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Error, "nothing saved"));
+}
+
+TEST_F(ProfileTest, AnUnreadableSaveThatCannotBeKeptYetIsNeverOverwritten) {
+    const std::string damaged = "<ProfileData><Level>12</Level>" + std::string(600 * 1024, 'x');
+    Store().SetString("ProfileData", damaged);
+    ASSERT_TRUE(Store().Flush());
+    {
+        testing_support::FileSizeLimit full(1 << 20);  // the disk fills up before the copy fits
+        Profile::LoadProfile();
+        Profile::Data().Level = 1;
+        Profile::Save(true);
+        EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Error, "The profile was not saved"));
+    }
+    EXPECT_EQ(Store().GetString("ProfileData"), damaged);
+    EXPECT_FALSE(Store().HasKey(Profile::UnreadableKey));
+    // Once there is room, the copy is kept first and only then the new record is saved.
+    Profile::Save(true);
+    EXPECT_EQ(Store().GetString(Profile::UnreadableKey), damaged);
+    EXPECT_NE(Store().GetString("ProfileData").find("<Level>1</Level>"), std::string::npos);
+}
+
+TEST_F(ProfileTest, ThePlayerIsToldOnceWhenASaveWasKeptAsideOrSavingIsOff) {
+    const std::string folder = _Harness.dataDir();
+    const std::string path = folder + "/store.db";
+    // A store file that is not a database: kept aside as a file.
+    engine::KeyValueStore::SetDefaultPath("");
+    std::ofstream(path, std::ios::binary) << "lost progress" << std::string(5000, 'x');
+    engine::KeyValueStore::SetDefaultPath(path);
+    Profile::LoadProfile();
+    auto notice = Profile::TakeSaveNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->KeptAside);
+    EXPECT_FALSE(notice->SavingOff);
+    EXPECT_NE(notice->Detail.find("store.db.damaged-"), std::string::npos);
+    EXPECT_NE(notice->Text().find("could not be read"), std::string::npos);
+    EXPECT_FALSE(Profile::TakeSaveNotice()) << "told once";
+    EXPECT_TRUE(_Harness.log().ContainsFragment(LogLevel::Warning, "To the player: Your saved progress"));
+
+    // A profile text that does not read: kept under another key.
+    Store().SetString("ProfileData", "<ProfileData><Level>many</Level></ProfileData>");
+    Profile::LoadProfile();
+    notice = Profile::TakeSaveNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->KeptAside);
+    EXPECT_NE(notice->Detail.find(Profile::UnreadableKey), std::string::npos);
+
+    // A read-only data folder: the save is read, and the player hears that nothing is saved.
+    Profile::Data().Level = 6;
+    Profile::Save(false);
+    engine::KeyValueStore::SetDefaultPath("");
+    {
+        testing_support::ReadOnlyFolder readOnly(folder);
+        const auto quick = engine::KeyValueStore::SetRetryPolicy({1, 0, 50});
+        engine::KeyValueStore::SetDefaultPath(path);
+        Profile::LoadProfile();
+        engine::KeyValueStore::SetRetryPolicy(quick);
+        EXPECT_EQ(Profile::Data().Level, 6);
+        notice = Profile::TakeSaveNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_FALSE(notice->KeptAside);
+        EXPECT_TRUE(notice->SavingOff);
+        EXPECT_NE(notice->Text().find("cannot be saved"), std::string::npos);
+        Profile::Data().Level = 7;
+        Profile::Save(true);  // said once at start-up, not at every save
+        EXPECT_FALSE(_Harness.log().ContainsFragment(LogLevel::Error, "could not be written"));
+        engine::KeyValueStore::SetDefaultPath("");
+    }
+    engine::KeyValueStore::SetDefaultPath(path);
+    Profile::LoadProfile();
+    EXPECT_EQ(Profile::Data().Level, 6);
+    EXPECT_FALSE(Profile::TakeSaveNotice());
 }

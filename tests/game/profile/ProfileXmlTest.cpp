@@ -126,6 +126,12 @@ TEST(ProfileXml, RefusesDocumentsThatAreNotAReadableProfile) {
         "<ProfileData><Level>1</Level>",
         "<ProfileData xmlns=\"urn:other\"><Level>1</Level></ProfileData>",
         "<!DOCTYPE p [<!ENTITY e \"9\">]><ProfileData><Level>&e;</Level></ProfileData>",
+        // Characters an XML document may not hold, raw or as references: taking the value without them
+        // would change it silently.
+        "<ProfileData><PlayerID>gu\x01est</PlayerID></ProfileData>",
+        "<ProfileData><PlayerID>&#x1;</PlayerID></ProfileData>",
+        "<ProfileData><Region>&#x1F;&#xB;</Region></ProfileData>",
+        "<ProfileData><Segment>A\xEF\xBF\xBF</Segment></ProfileData>",
     };
     for (const char* text : cases) {
         ProfileData d;
@@ -135,4 +141,21 @@ TEST(ProfileXml, RefusesDocumentsThatAreNotAReadableProfile) {
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(d.Level, 55) << "a refused document leaves the record alone: " << text;
     }
+}
+
+TEST(ProfileXml, StringValuesComeBackAsTheyWereWritten) {
+    ProfileData d;
+    d.PlayerID = "tab\there, line\nfeed, return\r, <&> \"quoted\" and \xE2\x82\xAC";
+    d.Region = "";
+    d.Segment = std::nullopt;
+    const std::string text = ProfileXml::Write(d);
+    EXPECT_NE(text.find("<Region />"), std::string::npos);
+    EXPECT_EQ(text.find("<Segment"), std::string::npos);
+    ProfileData back;
+    std::string error;
+    ASSERT_TRUE(ProfileXml::Read(text, back, error)) << error;
+    EXPECT_EQ(back.PlayerID, d.PlayerID);
+    EXPECT_EQ(back.Region, "");
+    EXPECT_EQ(back.Segment, std::nullopt);
+    EXPECT_EQ(ProfileXml::Write(back), text);
 }

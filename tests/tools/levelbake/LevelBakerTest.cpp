@@ -210,3 +210,28 @@ TEST(LevelBaker, WarnsWhenTheGameWouldDrawInAnotherOrderThanTheArtwork) {
                                                "\"item_04\" in the game but before it in art.svg"));
     EXPECT_EQ(harness.log().Count(engine::LogLevel::Warning), 1);
 }
+
+TEST(LevelBaker, ASceneFileWithNumbersNoPixelCanHoldIsRefused) {
+    testing_support::TempDir out;
+    std::string error;
+    ASSERT_TRUE(LevelBaker::Bake(kFixtures + "/tiny/level.json", out.path(), error)) << error;
+    const nlohmann::json good = nlohmann::json::parse(Slurp(out.File("tiny.level.json")));
+    const auto withValue = [&](const nlohmann::json::json_pointer& at, double v) {
+        nlohmann::json j = good;
+        j[at] = v;
+        return j.dump();
+    };
+    using Ptr = nlohmann::json::json_pointer;
+    const std::pair<Ptr, double> cases[] = {
+        {Ptr("/Atlas/Sprites/0/Rect/2"), 1e40},
+        {Ptr("/Atlas/Sprites/0/Rect/0"), -1e40},
+        {Ptr("/Groups/1/Collision/Rect/2"), 1e40},
+        {Ptr("/Groups/1/Collision/Rect/3"), 3e9},
+        {Ptr("/Groups/1/Layers/0/Position/0"), 1e300},
+    };
+    for (const auto& [at, v] : cases) {
+        SCOPED_TRACE(at.to_string());
+        EXPECT_FALSE(LocationFile::Parse(withValue(at, v), "tiny.level.json", error));
+        EXPECT_NE(error.find("number out of range"), std::string::npos) << error;
+    }
+}
