@@ -12,4 +12,10 @@ float Globals::GetGlobalTime() {
     return static_cast<float>(engine::DateTime::LocalNow() - InitialTime());
 }
 
+void Globals::UpdateScreenAspect(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    ScreenAspect = static_cast<float>(width) / static_cast<float>(height);
+    WideScreen = ScreenAspect >= WideAspectRatio;
+}
+
 }  // namespace game

@@ -159,6 +159,8 @@ engine::Coroutine GameDialog::UseHintSequence() {
         co_await engine::WaitSeconds(0.25f);
     }
     DoHint();
+    engine::Log::Info("Hint used: " + std::to_string(ProfileHints()) + " in stock, " +
+                      std::to_string(LocationFreeHint()) + " free in the level");
     CustomAnalytics::Log("hint_used", {"level_time", CustomAnalytics::WholeSeconds(_GameTime), "clue_number",
                                        std::to_string(FoundCount() + 1), "source",
                                        usedFreeHint ? "paid" : "ad_reward"});

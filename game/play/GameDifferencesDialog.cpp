@@ -11,6 +11,7 @@
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
+#include "game/level/ItemWorldPair.h"
 #include "game/level/RemainingStars.h"
 #include "game/play/LevelPlay.h"
 #include "game/profile/Profile.h"
@@ -20,6 +21,13 @@
 namespace game {
 
 namespace {
+
+// Whether the difference with this key is still to be found.
+bool InPlay(const HogScene& scene, const std::string& key) {
+    for (const HogScene::Entry& entry : scene.UIItems())
+        if (entry && entry->ID == key) return true;
+    return false;
+}
 
 bool IsZero(engine::Vector3 p) { return p.x * p.x + p.y * p.y + p.z * p.z < 1e-10f; }
 
@@ -183,10 +191,11 @@ void GameDifferencesDialog::UseTutorialHint() {
 void GameDifferencesDialog::ShowTutorialDlg() { BlockHandler(true); }
 
 void GameDifferencesDialog::ShowHintTutorial() {
-    // Everything may have been found by then.
-    if (!IsPlay()) return;
+    // Everything may have been found by then; and a pointer over an item that is not a difference of
+    // this level would point at nothing the player can find.
     HogScene* scene = HogScene::Instance();
-    const HogScene::HintTarget p = scene ? scene->UseTutorialHint() : std::nullopt;
+    if (!IsPlay() || !scene || !InPlay(*scene, HogScene::TutorialTapItem)) return;
+    const HogScene::HintTarget p = scene->UseTutorialHint();
     if (p && !IsZero(*p))
         if (WorldController* c = Controller.Get()) c->ZoomOut(*p);
 }

@@ -13,6 +13,7 @@
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/UIHintButton.h"
+#include "game/play/UILayout.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/UiKit.h"
 
@@ -29,6 +30,15 @@ constexpr float kStarSpacing = 100.f;    // between two star slots
 constexpr Vector2 kTopPanel{600.f, 196.f};
 constexpr Vector2 kRoundButton{128.f, 134.f};
 constexpr Vector2 kHintButton{160.f, 168.f};
+constexpr float kNarrowScale = 0.8f;     // the panels over both pictures on screens narrower than 16:9
+
+// On narrow screens (4:3 tablets) each picture's half is narrow too: the panels that lie over both
+// pictures shrink so they cover less of them.
+void Narrower(GameObject* panel) {
+    auto* layout = panel->AddComponent<UILayout>();
+    layout->CustomNormalScreenScale = true;
+    layout->CustomNormalScreenScaleValue = kNarrowScale;
+}
 
 // An element anchored at a corner or edge of its parent, pivot on that point.
 RectTransform* Pinned(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size, Vector2 offset) {
@@ -50,6 +60,7 @@ engine::Text* Badge(const UiKit& kit, GameObject* button, Vector2 buttonSize) {
 void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
     RectTransform* panel = Pinned("TopPanel", hud, {0.5f, 1.f}, kTopPanel, {0.f, -kMargin * 0.5f});
     kit.SlicedImage(panel, "panel", {0.96f, 0.93f, 0.86f, 1.f});
+    Narrower(panel->gameObject());
     engine::Text* level =
         UiKit::Label(panel->gameObject(), "LevelText", {kTopPanel.x - 80.f, 60.f}, {0.f, 48.f}, 40.f, UiKit::Ink, true);
     level->wordWrap = false;
@@ -88,6 +99,7 @@ void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) 
 void BuildBottom(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
     GameObject* bottom = Pinned("BottomPanel", hud, {0.5f, 0.f}, {360.f, 240.f}, {0.f, kMargin * 0.5f})->gameObject();
     screen.BottomPanel = bottom;
+    Narrower(bottom);
 
     auto self = engine::WeakRef<GameDifferencesDialog>(&screen);
     GameObject* hint = kit.Button(bottom, "HintButton", UiKit::ButtonStyle::Round, kHintButton, {0.f, 30.f}, [self] {
