@@ -120,8 +120,7 @@ class Plan:
 def window(game, work, w, h, steps):
     log = os.path.join(work, "window.txt")
     env = dict(os.environ, SDL_RENDER_DRIVER="software")
-    proc = subprocess.Popen([game, "--level", "0", "--size", f"{w}x{h}", "--data-dir", os.path.join(work, "data"),
-                             "--frames", "3000", "--screenshot", os.path.join(work, "window-final.png")],
+    proc = subprocess.Popen([game, "--level", "0", "--size", f"{w}x{h}", "--data-dir", os.path.join(work, "data")],
                             stdout=open(log, "w"), stderr=subprocess.STDOUT, env=env)
 
     def text():
