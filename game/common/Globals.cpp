@@ -16,4 +16,10 @@ double Globals::GetGlobalTimeExact() {
     return engine::DateTime::LocalNow() - InitialTime();
 }
 
+void Globals::UpdateScreenAspect(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    ScreenAspect = static_cast<float>(width) / static_cast<float>(height);
+    WideScreen = ScreenAspect >= WideAspectRatio;
+}
+
 }  // namespace game

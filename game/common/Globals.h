@@ -20,6 +20,9 @@ public:
     static constexpr float WideAspectRatio = 1.7777778f;  // 16:9, the WideScreen threshold
     static inline float ScreenAspect = 0.f;               // screen width / height, set at start-up
     static inline bool WideScreen = false;                // ScreenAspect >= WideAspectRatio, set at start-up
+    /// Sets ScreenAspect and WideScreen for a screen of this size (start-up, and the layouts on a resize);
+    /// an empty size leaves them as they are.
+    static void UpdateScreenAspect(int width, int height);
     static inline engine::Color BackColor{0.25f, 0.25f, 0.25f, 1.f};  // background colour
     static constexpr const char* Guest = "guest";                     // default player id
     static constexpr const char* NotFound = "<not found>";            // text of a missing string

@@ -19,7 +19,9 @@
 #include "game/flow/LoadingIndicator.h"
 #include "game/level/LevelHooks.h"
 #include "game/localization/Localization.h"
+#include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
+#include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
@@ -74,7 +76,13 @@ void BuildHog(engine::Scene& scene) {
         return;
     }
     auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
-    play->WinEvent.Add(complete, &LevelComplete::WinHandler);
+    // The differences screen (controller and HUD) over the play; its result moment moves the player on.
+    if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
+        complete->Screen = engine::WeakRef<GameDialog>(screen);
+        screen->ResultEvent.Add(complete, &LevelComplete::ResultHandler);
+    } else {
+        play->WinEvent.Add(complete, &LevelComplete::WinHandler);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/flow/GameAPI.h"
+#include "game/play/GameDialog.h"
 #include "game/profile/Profile.h"
 #include "game/services/CustomAnalytics.h"
 
@@ -18,6 +19,12 @@ void LevelComplete::WinHandler() {
     _PlayTime = engine::Time::GameTime() - _StartTime;
     Invoke(&LevelComplete::PlayWinSound, WinSoundSeconds);
     Invoke(&LevelComplete::Next, WinPauseSeconds);
+}
+
+void LevelComplete::ResultHandler() {
+    const GameDialog* screen = Screen.Get();
+    _PlayTime = screen ? screen->GameTime() : engine::Time::GameTime() - _StartTime;
+    Invoke(&LevelComplete::Next, ResultSeconds);
 }
 
 void LevelComplete::PlayWinSound() {
