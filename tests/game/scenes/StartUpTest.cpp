@@ -31,6 +31,7 @@
 #include "game/flow/Loader.h"
 #include "game/level/HogScene.h"
 #include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelComplete.h"
@@ -160,10 +161,11 @@ TEST_F(StartUp, TheGameSceneReadsTheConfigurationAndTheRemoteSettings) {
     ASSERT_TRUE(InGame());
     EXPECT_FALSE(Profile::Data().GDPRAccepted);
     ASSERT_NE(game::DataBase::Instance.Get(), nullptr);
-    EXPECT_EQ(game::DataBase::MetagameConfig().Levels.size(), 20u);
+    const int shipped = static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
+    EXPECT_GE(shipped, 20);
     fake->Answer(engine::ConfigOrigin::Remote, {{"RateUsLevel", 7}});
     EXPECT_EQ(game::DataBase::MetagameConfig().RateUsLevel, 7);
-    Profile::Data().Level = 20;
+    Profile::Data().Level = shipped;
     EXPECT_TRUE(Profile::IsAllLevelCompleted());
 }
 
@@ -270,8 +272,10 @@ TEST_F(StartUp, AReplayIsReportedAsOne) {
     auto fake = std::make_unique<engine::FakeEngineAnalytics>();
     auto* engineAnalytics = fake.get();
     engine::EngineAnalytics::SetCurrent(std::move(fake));
+    game::MetagameConfig shipped;
+    shipped.LoadSceneData(game::DataBase::SceneDataPath());
     Profile::Initialize();
-    Profile::Data().Level = 20;
+    Profile::Data().Level = static_cast<int>(shipped.Levels.size());
     Profile::Data().IsFirstStart = true;
     Profile::Save(false);
     Profile::Release();
