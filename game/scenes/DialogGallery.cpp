@@ -11,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/play/ResultDialog.h"
+#include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
@@ -91,6 +94,16 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         e["Loader"] = [](const GameDialogs::Built&) { UIManager::Block(true); };
         e["ArtKit"] = [](const GameDialogs::Built& d) {
             if (engine::GameObject* layer = d.Layer.Get()) ShowArtKit(layer);
+        };
+        e["Result"] = [](const GameDialogs::Built& d) {
+            engine::GameObject* layer = d.Layer.Get();
+            ResultDialog* dialog = layer ? ResultDialog::Build(layer) : nullptr;
+            if (!dialog) return;
+            MetagameConfig config;
+            config.LoadSceneData(DataBase::SceneDataPath());
+            dialog->LevelCount = static_cast<int>(config.Levels.size());
+            dialog->RecordProgress = false;  // a look at the dialog, not a win
+            dialog->Show();
         };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);

@@ -20,6 +20,10 @@ std::string Text(const std::string& id) {
         {"No", "No"},
         {"TapToContinue", "Tap to continue"},
         {"Pause", "Pause"},
+        {"LevelComplete", "Level complete!"},
+        {"AllLevelsComplete", "All levels complete!"},
+        {"Level", "Level"},
+        {"PlayRandomLevel", "Play random levels"},
     };
     auto it = english.find(id);
     return it == english.end() ? id : it->second;
