@@ -11,13 +11,15 @@
 #include "engine/ui/Text.h"
 #include "game/flow/LoadingIndicator.h"
 #include "game/flow/TitleArt.h"
+#include "game/localization/LabelAutoscale.h"
+#include "game/localization/LocalizeLabel.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kName = "Spot the Difference";
+constexpr const char* kName = "Spot the Difference";  // until the text table fills it in
 // Where the artwork (content/title/title.svg, 2400 x 1000 units, y down) has the banner and the pill.
 constexpr engine::Vector2 kBannerCentre{1200.f, 146.f};
 constexpr engine::Vector2 kBannerSize{1020.f, 120.f};
@@ -32,6 +34,9 @@ engine::RectTransform* NameLabel(engine::GameObject* parent, const char* name, e
     text->SetText(kName);
     text->wordWrap = false;
     text->richText = false;
+    // The name in the player's language, shrunk to the banner when it runs longer.
+    text->gameObject()->AddComponent<LabelAutoscale>();
+    text->gameObject()->AddComponent<LocalizeLabel>()->stringID = StringName::GameTitle;
     return text->gameObject()->GetComponent<engine::RectTransform>();
 }
 
