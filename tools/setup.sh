@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git
+  # compiler cache: rebuilds after a merge or in a second checkout reuse earlier compiles
+  ccache
   # the test script's source checks
   python3
   # platform: window, input, rendering, audio, images, text
