@@ -1,1 +1,1 @@
-target_link_libraries(bench_dialog PRIVATE game_play game_profile game_ui)
+target_link_libraries(bench_dialog PRIVATE game_play game_profile game_ui game_localization)

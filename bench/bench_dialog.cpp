@@ -18,6 +18,7 @@
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
+#include "game/localization/Localization.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/DataBase.h"
@@ -41,6 +42,7 @@ bool Measure(int width, int height, int runs, Figures& out, const char* png) {
     game::GameOptions::Set(0, level.Config, level.LocationID);
     bool built = false;
     SceneManager::BuildSceneImmediate("Hog", [&](Scene& scene) {
+        game::Localization::AddTo(scene);
         built = game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(), game::PlayScreen::CommonFolder(),
                                         level.LocationID) != nullptr;
     }, LoadSceneMode::Single);

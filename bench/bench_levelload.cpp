@@ -1,8 +1,6 @@
 // bench_levelload [level id] [runs]: loads a baked level the way the game does (scene file, atlas pixels
 // from the baked texture, sprites, masks, both pictures' objects) and, in the same run, decodes the same
 // atlas from its PNG with plain libpng. Prints both medians and their ratio (goal: at most 1.0).
-#include <png.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/PlainPng.h"
 #include "engine/core/Log.h"
 #include "engine/render/BakedTexture.h"
 #include "engine/render/Texture.h"
@@ -30,35 +29,6 @@ namespace {
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// The baseline: the libpng reading loop every PNG user writes, into a fresh RGBA buffer.
-bool DecodeWithLibpng(const std::string& path, std::vector<std::uint8_t>& out) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    out = std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4);
-    std::vector<png_bytep> rows(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data() + static_cast<std::size_t>(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return true;
 }
 
 }  // namespace
@@ -125,7 +95,7 @@ int main(int argc, char** argv) {
 
         std::vector<std::uint8_t> decoded;
         const auto p0 = Clock::now();
-        if (!DecodeWithLibpng(dir + "/" + file->AtlasImage, decoded)) {
+        if (!bench::DecodeWithLibpng(dir + "/" + file->AtlasImage, decoded)) {
             std::fprintf(stderr, "bench_levelload: %s: libpng cannot read it\n", file->AtlasImage.c_str());
             return 1;
         }

@@ -17,7 +17,7 @@ shift || true
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   harnesses=(fuzz_profile fuzz_store fuzz_level_file fuzz_png fuzz_baked_texture fuzz_atlas fuzz_clip
-             fuzz_config fuzz_input_script fuzz_text)
+             fuzz_config fuzz_input_script fuzz_text fuzz_text_table)
 fi
 
 if ! command -v clang++ >/dev/null 2>&1 ||
@@ -52,6 +52,7 @@ copy config assets/config/*.json
 copy text assets/config/*.json tests/game/profile/fixtures/profile-reference.xml
 copy atlas tests/fuzz/seeds/atlas/*
 copy input_script tests/fuzz/seeds/input_script/*
+copy text_table assets/localization/strings.json content/levels/park/names.json
 # The smallest level the release build baked, cut to its first groups and their sprites (a whole level
 # file takes a few milliseconds to read, a few groups show every field as well).
 mkdir -p "$seeds/level_file"
@@ -61,6 +62,7 @@ if [ -n "$level" ]; then
 import json, sys
 j = json.load(open(sys.argv[1]))
 j["Groups"] = j["Groups"][:4]
+j["ItemNames"] = j.get("ItemNames", [])[:4]
 used = {j["Background"]["Sprite"]} | {l.get("Sprite") for g in j["Groups"] for l in g["Layers"]}
 j["Atlas"]["Sprites"] = [s for s in j["Atlas"]["Sprites"] if s["Name"] in used]
 json.dump(j, open(sys.argv[2], "w"), indent=1)

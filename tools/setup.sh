@@ -6,13 +6,17 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git
+  # compiler cache: rebuilds after a merge or in a second checkout reuse earlier compiles
+  ccache
   # the test script's source checks
   python3
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
-  fonts-dejavu-core fonts-droid-fallback fonts-nanum
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
   # storage and data
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
+  # Unicode text case for localized names
+  libicu-dev
   # logging and formatting
   libspdlog-dev libfmt-dev
   # tests and benchmarks

@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 echo "== include graph of game/"
 python3 tools/check_includes.py
 
-jobs=$(nproc)
+jobs=${DIFFGAME_JOBS:-$(nproc)}
+# The compiler cache keys on paths relative to the checkout, so several checkouts share it.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 echo "== normal build"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build/release -j "$jobs"

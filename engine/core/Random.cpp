@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
 
 void Random::InitState(int seed) {
@@ -10,6 +12,11 @@ void Random::InitState(int seed) {
         _State.s[i] = x;
     }
     if ((_State.s[0] | _State.s[1] | _State.s[2] | _State.s[3]) == 0) _State.s[0] = 1;  // never all zero
+}
+
+int Random::EntropySeed() {
+    std::random_device device;  // getrandom(2) on Linux
+    return static_cast<int>(device());
 }
 
 std::uint32_t Random::NextUInt() {

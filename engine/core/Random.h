@@ -15,6 +15,9 @@ public:
 
     /// Seeds the shared source.
     static void InitState(int seed);
+    /// A seed read from the system's entropy source (the kernel's random pool), for runs that must
+    /// differ from each other.
+    static int EntropySeed();
     /// An integer in [min, max); returns min when max <= min.
     static int Range(int min, int max);
     /// A float in [min, max], both ends included.

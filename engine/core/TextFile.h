@@ -23,6 +23,7 @@ inline constexpr FileKind AtlasFile{"atlas file", 16u << 20};
 inline constexpr FileKind ClipFile{"animation file", 4u << 20};
 inline constexpr FileKind EffectsFile{"effects file", 1u << 20};
 inline constexpr FileKind ConfigFile{"configuration file", 1u << 20};
+inline constexpr FileKind TextTable{"text table", 4u << 20};
 inline constexpr FileKind RemoteConfig{"remote configuration", 1u << 20};
 inline constexpr FileKind InputScript{"input file", 4u << 20};
 inline constexpr FileKind ProfileFile{"profile", 1u << 20};

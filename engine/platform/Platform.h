@@ -1,6 +1,7 @@
 #pragma once
 // A platform backend: what the run loop needs of the device (events, presenting a frame, the clock).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ struct RunOptions {
     int height = 720;
     std::string title = "Spot the Difference";
     std::string screenshotPath;  // when set (with a frame count): the last frame is written here as PNG
+    std::function<void()> onStart;  // called once the device is set up, before the first frame
 };
 
 class Platform {

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -8,6 +12,22 @@
 
 namespace engine {
 
+namespace {
+
+// Tells whoever started the game that the first frame is on screen: a byte on the file descriptor named
+// by DIFFGAME_FIRST_FRAME_FD, when set (start-up measurements, wrappers waiting for the window).
+void SignalFirstFrame() {
+    const char* fd = std::getenv("DIFFGAME_FIRST_FRAME_FD");
+    if (!fd || !*fd) return;
+    const int n = std::atoi(fd);
+    if (n <= 2) return;
+    const char byte = '1';
+    if (write(n, &byte, 1) != 1) Log::Warning("DIFFGAME_FIRST_FRAME_FD: the first frame could not be signalled");
+    close(n);
+}
+
+}  // namespace
+
 int RunLoop(const RunOptions& options) {
     Application::SetHeadless(options.headless);
     auto platform = options.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
@@ -15,6 +35,7 @@ int RunLoop(const RunOptions& options) {
         platform->Shutdown();
         return 1;
     }
+    if (options.onStart) options.onStart();
     // The screenshot is read at the end of the last frame, after drawing and before presenting.
     std::shared_ptr<Texture> lastFrame;
     long long frameIndex = 0;
@@ -46,6 +67,7 @@ int RunLoop(const RunOptions& options) {
         }
         GameLoop::RunFrame(dt, realtime);
         platform->Present();
+        if (frame == 0) SignalFirstFrame();
         if (Application::IsQuitRequested()) break;
         if (!options.headless) {
             const int fps = Application::targetFrameRate();

@@ -50,60 +50,95 @@ struct FontFile {
     const char* name;
     const char* debianDir;
     const char* package;
+    int face = -1;  // the face of a collection; -1: a single-face file
 };
 
-// The files of a font in glyph order, from $DIFFGAME_FONTS, the assets or the Debian folders.
+HanGlyphs g_HanGlyphs = HanGlyphs::Default;
+
+// The files of a font in glyph order, from $DIFFGAME_FONTS, the assets or the Debian folders. A missing
+// file is logged once.
 std::shared_ptr<Font> FindFont(const std::vector<FontFile>& files) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("DIFFGAME_FONTS")) dirs.emplace_back(env);
     dirs.push_back(AssetFolder::Path() + "/fonts");
+    static std::vector<std::string> reported;
     std::vector<std::string> paths;
     for (const FontFile& file : files) {
         auto d = dirs;
         d.emplace_back(file.debianDir);
         const auto found = FindFontFile(file.name, d);
-        if (found.empty())
-            Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package +
-                       "; looked in " + file.debianDir + " and assets/fonts)");
-        else
-            paths.push_back(found);
+        if (found.empty()) {
+            if (std::find(reported.begin(), reported.end(), file.name) == reported.end()) {
+                reported.emplace_back(file.name);
+                Log::Error(std::string("Font not found <") + file.name + "> (install " + file.package +
+                           "; looked in " + file.debianDir + " and assets/fonts)");
+            }
+        } else {
+            paths.push_back(file.face >= 0 ? found + "#" + std::to_string(file.face) : found);
+        }
     }
     return Font::FromFiles(paths);
+}
+
+// Latin, Cyrillic and Turkish first; then, for a regional choice of Han forms, Noto Sans CJK's face
+// for it; then Chinese and Japanese; then Korean.
+std::shared_ptr<Font> MakeFont(bool bold, HanGlyphs glyphs) {
+    // The faces of Noto Sans CJK's collections, by HanGlyphs (Default has none).
+    static constexpr int kNotoFace[] = {-1, 0, 1, 2, 3};
+    std::vector<FontFile> files = {
+        {bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"}};
+    if (const int face = kNotoFace[static_cast<int>(glyphs)]; face >= 0)
+        files.push_back({bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto",
+                         "fonts-noto-cjk", face});
+    // Droid Sans Fallback has no bold face; its regular one serves Chinese and Japanese.
+    files.push_back({"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"});
+    files.push_back({bold ? "NanumGothicBold.ttf" : "NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"});
+    return FindFont(files);
 }
 
 }  // namespace
 
 std::shared_ptr<Font> Font::Default() {
-    // Latin, Cyrillic and Turkish first; then Chinese and Japanese; then Korean.
-    static std::shared_ptr<Font> font = FindFont({
-        {"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
-        {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
-        {"NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
-    });
+    static std::shared_ptr<Font> fonts[5];
+    auto& font = fonts[static_cast<int>(g_HanGlyphs)];
+    if (!font) font = MakeFont(false, g_HanGlyphs);
     return font;
 }
 
 std::shared_ptr<Font> Font::Bold() {
-    // Droid Sans Fallback has no bold face; its regular one serves Chinese and Japanese.
-    static std::shared_ptr<Font> font = FindFont({
-        {"DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"},
-        {"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"},
-        {"NanumGothicBold.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"},
-    });
+    static std::shared_ptr<Font> fonts[5];
+    auto& font = fonts[static_cast<int>(g_HanGlyphs)];
+    if (!font) font = MakeFont(true, g_HanGlyphs);
     return font;
+}
+
+void Font::SetHanGlyphs(HanGlyphs glyphs) {
+    g_HanGlyphs = glyphs;
+}
+
+HanGlyphs Font::hanGlyphs() {
+    return g_HanGlyphs;
 }
 
 std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> paths) {
     std::shared_ptr<Font> f(new Font());
     if (!EnsureTtf()) return f;
     for (auto& p : paths) {
-        TTF_Font* probe = TTF_OpenFont(p.c_str(), 16);
+        std::string file = p;
+        int face = 0;
+        if (const auto hash = p.rfind('#'); hash != std::string::npos && hash + 1 < p.size() &&
+                                            p.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+            file = p.substr(0, hash);
+            face = std::stoi(p.substr(hash + 1));
+        }
+        TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 16, face);
         if (!probe) {
             Log::Error("Cannot open font <" + p + ">: " + TTF_GetError());
             continue;
         }
         TTF_CloseFont(probe);
-        f->_Paths.push_back(p);
+        f->_Paths.push_back(file);
+        f->_FaceIndex.push_back(face);
     }
     return f;
 }
@@ -118,7 +153,8 @@ Font::Face* Font::Open(int faceIndex, int pixelSize) const {
     auto face = std::make_unique<Face>();
     face->index = faceIndex;
     face->size = pixelSize;
-    face->font = TTF_OpenFont(_Paths[static_cast<std::size_t>(faceIndex)].c_str(), pixelSize);
+    face->font = TTF_OpenFontIndex(_Paths[static_cast<std::size_t>(faceIndex)].c_str(), pixelSize,
+                                   _FaceIndex[static_cast<std::size_t>(faceIndex)]);
     if (!face->font) return nullptr;
     TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);
     if (_Open.size() > 64) _Open.erase(_Open.begin());

@@ -1,7 +1,11 @@
 #pragma once
 // Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then
-// Droid Sans Fallback for Chinese and Japanese, then Nanum Gothic for Korean), sizes opened on demand. Text
-// is measured and drawn in runs: consecutive characters that the same font provides.
+// the CJK fonts), sizes opened on demand. Text is measured and drawn in runs: consecutive characters that
+// the same font provides.
+//
+// One Han character is drawn differently in Japanese, Korean, Simplified and Traditional Chinese. The
+// default font follows the chosen HanGlyphs: with a regional choice it draws CJK text with the matching
+// face of Noto Sans CJK (fonts-noto-cjk), then falls back to Droid Sans Fallback and Nanum Gothic.
 
 #include <cstdint>
 #include <memory>
@@ -13,16 +17,23 @@
 
 namespace engine {
 
+/// Which regional forms of Han characters the default font draws.
+enum class HanGlyphs { Default, Japanese, Korean, SimplifiedChinese, TraditionalChinese };
+
 class Font {
 public:
-    /// The engine's default font: DejaVu Sans, Droid Sans Fallback and Nanum Gothic, found under
-    /// $DIFFGAME_FONTS, assets/fonts/ or the Debian font folders. Logs an error naming the paths tried
-    /// when none is found (text then draws nothing).
+    /// The engine's default font for the current HanGlyphs: DejaVu Sans, the regional face of Noto Sans
+    /// CJK (not for Default), Droid Sans Fallback and Nanum Gothic, found under $DIFFGAME_FONTS,
+    /// assets/fonts/ or the Debian font folders. A missing file is logged once with its package.
     static std::shared_ptr<Font> Default();
-    /// The same families in bold (captions, titles): DejaVu Sans Bold, Droid Sans Fallback, Nanum Gothic
-    /// Bold.
+    /// The same families in bold (captions, titles): DejaVu Sans Bold, Noto Sans CJK Bold's regional
+    /// face, Droid Sans Fallback, Nanum Gothic Bold. A label holding it keeps the Han forms it was given.
     static std::shared_ptr<Font> Bold();
-    /// A font from files tried in order for each glyph.
+    /// Chooses the Han forms of the default and bold fonts from now on (labels on the default font lay
+    /// themselves out again).
+    static void SetHanGlyphs(HanGlyphs glyphs);
+    static HanGlyphs hanGlyphs();
+    /// A font from files tried in order for each glyph; "file.ttc#2" names a face of a collection.
     static std::shared_ptr<Font> FromFiles(std::vector<std::string> paths);
     ~Font();
     Font(const Font&) = delete;
@@ -48,6 +59,7 @@ private:
     struct Face;
     Face* Open(int faceIndex, int pixelSize) const;
     std::vector<std::string> _Paths;
+    std::vector<int> _FaceIndex;  // face of each file (collections hold several)
     mutable std::vector<std::unique_ptr<Face>> _Open;
 };
 

@@ -27,6 +27,15 @@ Texture::Texture(int width, int height, Color fill)
     _Opaque = c[3] == 255;
 }
 
+Texture::Texture(std::vector<std::uint8_t>&& rgba, int width, int height)
+    : _Width(std::max(width, 1)), _Height(std::max(height, 1)), _Pixels(std::move(rgba)) {
+    if (_Pixels.size() != static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4) {
+        Log::Error("Texture pixels do not match its size " + std::to_string(_Width) + "x" + std::to_string(_Height));
+        _Pixels.assign(static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4, 0);
+    }
+    ComputeOpacity();
+}
+
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {

@@ -16,6 +16,9 @@ class Texture {
 public:
     /// A texture of the given size filled with `fill`.
     Texture(int width, int height, Color fill = Color::Clear());
+    /// A texture that takes over `rgba` (width x height straight RGBA pixels, top row first) without
+    /// copying; a buffer of the wrong size is logged and gives a clear texture of that size.
+    Texture(std::vector<std::uint8_t>&& rgba, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

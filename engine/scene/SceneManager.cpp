@@ -117,7 +117,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadUnusedAssets() {
     auto op = std::make_shared<AsyncOperation>();
-    S().pending.push_back({Pending::Kind::Assets, "", LoadSceneMode::Additive, op, Time::FrameCount() + 1});
+    S().pending.push_back({Pending::Kind::Assets, "", LoadSceneMode::Additive, op, Time::FrameCount()});
     return op;
 }
 
@@ -194,11 +194,16 @@ void SceneManager::ProcessPending() {
     auto& s = S();
     const std::int64_t frame = Time::FrameCount();
     std::vector<Pending> due;
+    // Loads complete in the order they were asked for: one that is not ready holds back the later ones
+    // (a single load in the background followed by an additive one gives both, in that order).
+    bool loadWaiting = false;
     for (auto it = s.pending.begin(); it != s.pending.end();) {
-        if (it->readyFrame <= frame) {
+        const bool isLoad = it->kind == Pending::Kind::Load;
+        if (it->readyFrame <= frame && !(isLoad && loadWaiting)) {
             due.push_back(std::move(*it));
             it = s.pending.erase(it);
         } else {
+            if (isLoad) loadWaiting = true;
             if (it->op && it->op->_Progress < 0.9f) it->op->_Progress = 0.9f;
             ++it;
         }

@@ -3,7 +3,8 @@
 // the scene that survives scene switches, and the asset clean-up request.
 //
 // Loads and unloads are structural changes and happen at the end of the frame in which they were
-// asked for (background loads: at the end of the next frame). The new scene's components get Awake
+// asked for (background loads: at the end of the next frame); loads complete in the order they were
+// asked for, so a load asked for after a background load waits for it. The new scene's components get Awake
 // and OnEnable then, and Start before their first Update in the following frame.
 
 #include <functional>
@@ -50,7 +51,8 @@ public:
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     /// Unloads a loaded scene at the end of this frame.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
-    /// Frees assets nothing refers to; reports done at the end of the next frame.
+    /// Frees assets nothing refers to, at the end of this frame (after the scene changes asked for
+    /// before it), and then reports done.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     /// Registers a clean-up step that UnloadUnusedAssets runs (asset caches).
     static void AddUnusedAssetsHandler(std::function<void()> handler);

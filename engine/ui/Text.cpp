@@ -40,8 +40,7 @@ Text::Text(const Text& o)
 
 const Font* Text::UsedFont() const {
     if (font) return font.get();
-    static const std::shared_ptr<Font> def = Font::Default();
-    return def.get();
+    return Font::Default().get();
 }
 
 const Text::Layout& Text::GetLayout() const {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
+#include "game/flow/Loader.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
@@ -81,6 +82,7 @@ int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, st
             << "\n";
         return 1;
     }
+    Loader::SeedRandom();  // as start-up does: --seed N, else a fresh seed
     scene->Generate();
 
     nlohmann::ordered_json doc;

@@ -23,8 +23,13 @@
 #include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
+#include "game/localization/Localization.h"
+#include "game/flow/ConsentManager.h"
+#include "game/flow/GameAPI.h"
+#include "game/flow/Loader.h"
+#include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
 #include "game/scenes/DialogGallery.h"
-#include "game/scenes/GameFlow.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/scenes/PointerScript.h"
@@ -43,9 +48,14 @@ const char* kUsage =
     "  --screenshot FILE   write the last frame as a PNG (needs --frames)\n"
     "  --preview N         open level N of the level list for a look and a play-through\n"
     "  --input FILE        with --preview or --level: play the pointer events listed in FILE\n"
-    "  --level N           start the game in level N of the level list (skipping the title)\n"
+    "  --level N           start the game in level N of the level list (no title, no consent question)\n"
     "  --level N --dump-state  generate level N, print what was drawn as JSON and exit\n"
     "  --completed L       with --dump-state or --preview: play as a player who has completed L levels\n"
+    "  --language CODE     show the game in this language for this run (En, Ru, Fr, Jp, PtBr, Ko, EsEu,\n"
+    "                      De, It, Tr, ZhHans, ZhHant); the saved choice is left as it is\n"
+    "  --seed N            seed the shared random source with N (default: a fresh seed every run)\n"
+    "  --consent ANSWER    answer the first start's consent question: given or declined\n"
+    "  --windowed          stay in a window (default: full screen)\n"
     "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
     "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
@@ -77,8 +87,9 @@ int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
-                                              "dialog"};
-    const std::set<std::string> switches = {"headless", "help", "dump-state", "list-dialogs", "no-analytics"};
+                                              "seed",           "consent",  "language", "dialog"};
+    const std::set<std::string> switches = {"headless",     "help",         "dump-state",
+                                            "windowed",     "list-dialogs", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -111,6 +122,13 @@ int main(int argc, char** argv) {
         if (!path) return fail();
         options.screenshotPath = *path;
     }
+    if (cmd.Has("language")) {
+        const std::string code = cmd.Get("language");
+        const auto language = game::ParseLanguageType(code);
+        if (!language || *language == game::LanguageType::Count)
+            return Fail("unknown language '" + code + "'; use one of " + game::Localization::LanguageList());
+        game::Localization::SetRunLanguage(*language);
+    }
     if (cmd.Has("data-dir")) {
         const std::string dir = cmd.Get("data-dir");
         std::error_code ec;
@@ -119,6 +137,16 @@ int main(int argc, char** argv) {
             return Fail("option --data-dir '" + dir + "' is a file, not a folder");
         engine::DataFolder::Set(dir);
     }
+    if (auto seed = cmd.GetInt("seed", -kMaxInt - 1, kMaxInt, &error))
+        game::Loader::SeedOverride = static_cast<int>(*seed);
+    else if (!error.empty())
+        return fail();
+    if (cmd.Has("consent")) {
+        const std::string answer = cmd.Get("consent");
+        if (answer != "given" && answer != "declined") return Fail("option --consent expects given or declined");
+        game::ConsentManager::PresetAnswer = answer == "given";
+    }
+    if (cmd.Has("windowed")) game::Loader::StartFullScreen = false;
     const auto preview = cmd.GetInt("preview", 0, kMaxInt, &error);
     if (!error.empty()) return fail();
     const auto level = cmd.GetInt("level", 0, kMaxInt, &error);
@@ -160,11 +188,15 @@ int main(int argc, char** argv) {
         std::make_unique<engine::DesktopRemoteConfig>(game::BuildSettings::RemoteConfigSource()));
 
     if (level) {
-        const int count = game::GameFlow::LevelCount();
+        const game::MetagameConfig& levels = game::DataBase::SceneData();
+        const int count = static_cast<int>(levels.Levels.size());
         if (*level >= count)
             return Fail("level " + std::to_string(*level) + " is outside the level list (0 to " +
                         std::to_string(count - 1) + ")");
-        game::GameFlow::StartLevel = static_cast<int>(*level);
+        game::GameAPI::StartLevel = static_cast<int>(*level);
+        // Straight into a level: no title and no consent question (this run goes on without consent,
+        // and the next ordinary start asks).
+        if (!game::ConsentManager::PresetAnswer) game::ConsentManager::PresetAnswer = false;
     }
     std::optional<game::PointerScript> script;
     if (input) {
@@ -181,7 +213,8 @@ int main(int argc, char** argv) {
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
     const int scriptToken = script ? script->Install() : 0;
-    engine::SceneManager::LoadSceneImmediate(game::kFirstScene);
+    // Start-up reads the screen, so the first scene is made once the window (or surface) exists.
+    options.onStart = [] { engine::SceneManager::LoadSceneImmediate(game::kFirstScene); };
     const int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
     engine::AnalyticsReceivers::Uninstall();

@@ -19,6 +19,13 @@ public:
     /// Records the options of the level being launched (the level launch does this before loading it).
     static void Set(int levelIndex, game::LevelBaseConfig config, std::string locationSceneName);
 
+    /// Sets up the launch of entry `levelIndex` of the configured level list: records its options and
+    /// reports "level_started" (and "random_started" once every level is done). An index outside the
+    /// list is logged and changes nothing. Part of the level launch (game/flow), which callers link.
+    static void SetupLevel(int levelIndex);
+    /// Sets up the level in play again.
+    static void RestartLevel();
+
     static inline bool ShowRateDialog = false;  // offer the rating dialog when this level is won
 
     /// Back to the initial options (tests).

@@ -9,7 +9,17 @@ double Globals::InitialTime() {
 }
 
 float Globals::GetGlobalTime() {
-    return static_cast<float>(engine::DateTime::LocalNow() - InitialTime());
+    return static_cast<float>(GetGlobalTimeExact());
+}
+
+double Globals::GetGlobalTimeExact() {
+    return engine::DateTime::LocalNow() - InitialTime();
+}
+
+void Globals::UpdateScreenAspect(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    ScreenAspect = static_cast<float>(width) / static_cast<float>(height);
+    WideScreen = ScreenAspect >= WideAspectRatio;
 }
 
 }  // namespace game

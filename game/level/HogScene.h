@@ -21,9 +21,8 @@ namespace game {
 
 class HogWorld;
 class HogGroup;
+class HogLocalizationConfig;
 
-/// Localized item names of a level; filled in by the item-names feature.
-struct HogLocalizationConfig {};
 
 class HogScene : public engine::Component {
 public:
@@ -42,7 +41,7 @@ public:
     engine::WeakRef<HogWorld> World;   // the first picture
     engine::WeakRef<HogWorld> World2;  // the second picture
     bool Pairs = false;                // a pair level (every item is a difference)
-    std::shared_ptr<HogLocalizationConfig> LocalizationConfig;  // localized item names (read by no play step)
+    engine::WeakRef<HogLocalizationConfig> LocalizationConfig;  // localized item names (read by no play step)
 
     /// The live level scene, or null.
     static HogScene* Instance() { return _Instance.Get(); }

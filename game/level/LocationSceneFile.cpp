@@ -144,6 +144,18 @@ public:
             if (g.Type == PhotoshopHog::GroupType::Item && !itemNames.insert(g.Name).second)
                 Fail(Join(field, "Name"), "item key \"" + g.Name + "\" is used twice");
         }
+        if (auto* names = Optional(root, "ItemNames")) {
+            const Json& rows = AsArray(*names, "ItemNames");
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const std::string field = Index("ItemNames", i);
+                const Json& row = AsObject(rows[i], field);
+                LocalizedString entry(AsString(Require(row, field, "ID"), Join(field, "ID")));
+                const Json& texts = AsArray(Require(row, field, "Names"), Join(field, "Names"));
+                for (std::size_t l = 0; l < texts.size(); ++l)
+                    entry.Names.push_back(AsString(texts[l], Index(Join(field, "Names"), l)));
+                _Out.ItemNames.push_back(std::move(entry));
+            }
+        }
     }
 
 private:
@@ -407,6 +419,13 @@ std::string LocationSceneFile::ToText() const {
             o["Collision"] = std::move(co);
         }
         text += "    " + o.dump() + (i + 1 < Groups.size() ? ",\n" : "\n");
+    }
+    text += "  ],\n  \"ItemNames\": [\n";
+    for (std::size_t i = 0; i < ItemNames.size(); ++i) {
+        OJson o;
+        o["ID"] = ItemNames[i].ID;
+        o["Names"] = ItemNames[i].Names;
+        text += "    " + o.dump() + (i + 1 < ItemNames.size() ? ",\n" : "\n");
     }
     text += "  ]\n}\n";
     return text;

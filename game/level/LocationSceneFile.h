@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "game/level/PhotoshopHog.h"
+#include "game/localization/LocalizedString.h"
 
 namespace game {
 
@@ -64,6 +65,7 @@ public:
     engine::Vector3 BackgroundPosition;
     int BackgroundSortingOrder = 0;
     std::vector<GroupEntry> Groups;
+    std::vector<LocalizedString> ItemNames;  // the items' names, one text per language in LanguageType order
 
     /// Reads and checks a scene file; none, with `error` naming the file and the field, when it is
     /// unreadable or breaks the format. `expectedId` (when not empty) must equal LocationID.

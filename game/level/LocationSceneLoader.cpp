@@ -21,6 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/level/BitArrayN.h"
 #include "game/level/HogGroup.h"
+#include "game/level/HogIcons.h"
+#include "game/level/HogLocalizationConfig.h"
 #include "game/level/HogWorld.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/LocationEffects.h"
@@ -190,6 +192,8 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
     LocationAPI* registry = nullptr;
     HogWorld* world = nullptr;
     HogWorld* world2 = nullptr;
+    HogLocalizationConfig* names = nullptr;
+    HogIcons* icons = nullptr;
     {
         engine::Lifecycle::Suspend suspend;
         location = scene.CreateRoot("LocationAPI");
@@ -209,6 +213,15 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
         world2 = BuildPicture(scene, "World2", LayerWorld2, file, sprites, materials);
         world->CameraWorld = registry->CameraWorld;
         world2->CameraWorld = registry->CameraWorld2;
+
+        // The items' names and icons, for screens that show items by name or picture.
+        names = location->AddComponent<HogLocalizationConfig>();
+        names->Items = file.ItemNames;
+        icons = location->AddComponent<HogIcons>();
+        for (const auto& ref : world->Groups)
+            if (const HogGroup* group = ref.Get();
+                group && group->GroupType() == PhotoshopHog::GroupType::Item && group->Icon())
+                icons->Icons.push_back(group->Icon());
     }
     if (wake)
         for (engine::GameObject* root : {location, world->gameObject(), world2->gameObject()})
@@ -218,6 +231,8 @@ bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& f
         result->World = world;
         result->World2 = world2;
         result->Pairs = file.Pairs;
+        result->LocalizationConfig = names;
+        result->Icons = icons;
     }
     return true;
 }

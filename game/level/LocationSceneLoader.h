@@ -16,6 +16,8 @@ class Texture;
 
 namespace game {
 
+class HogIcons;
+class HogLocalizationConfig;
 class HogWorld;
 class LocationAPI;
 class LocationSceneFile;
@@ -31,6 +33,8 @@ public:
         engine::WeakRef<HogWorld> World;
         engine::WeakRef<HogWorld> World2;
         bool Pairs = false;
+        engine::WeakRef<HogLocalizationConfig> LocalizationConfig;  // the items' names
+        engine::WeakRef<HogIcons> Icons;                            // the items' icons by sprite name
     };
 
     /// The shipped assets folder of this build.

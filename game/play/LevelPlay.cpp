@@ -25,7 +25,12 @@ void LevelPlay::Awake() {
         const LevelPlay* play = LevelPlay::Instance();
         return play ? play->RemainingCount() : 5;
     };
-    LevelHooks::CurrentGameDialog = []() -> engine::Component* { return LevelPlay::Instance(); };
+    LevelHooks::CurrentGameDialog = []() -> engine::Component* {
+        LevelPlay* play = LevelPlay::Instance();
+        if (!play) return nullptr;
+        engine::Component* screen = play->Screen.Get();
+        return screen ? screen : play;
+    };
 }
 
 void LevelPlay::OnDestroy() {
@@ -98,7 +103,7 @@ void LevelPlay::Subscribe(HogWorld* world, HogWorld* world2) {
 }
 
 void LevelPlay::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+    if (QuitOnEscape && engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
 }
 
 void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
@@ -120,7 +125,9 @@ void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
 }
 
 void LevelPlay::MissedHandler(engine::Vector2 pos) {
-    Sound::Play(SoundName::Missclick);
+    if (_Won) return;
+    MissedEvent.Raise(pos);
+    if (MissSound) Sound::Play(SoundName::Missclick);
     engine::Log::Info("Miss at canvas (" + std::to_string(std::lround(pos.x)) + ", " +
                       std::to_string(std::lround(pos.y)) + ")");
 }

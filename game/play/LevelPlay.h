@@ -2,8 +2,9 @@
 // The owner of one level's play: when the level scene is ready it lays out the two picture cameras side
 // by side, initialises and couples both camera controllers, generates the level and starts play; while
 // the level runs it turns picks from either picture into the one count of differences still to find,
-// and when the last is found it starts the marks' win and raises WinEvent. Misses are logged. Exactly
-// one lives in a play scene; Instance() names it.
+// and when the last is found it starts the marks' win and raises WinEvent. Misses are logged and
+// reported. Exactly one lives in a play scene; Instance() names it. The play screen's controller
+// (GameDifferencesDialog) builds on it; the designers' preview uses it alone.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -29,6 +30,9 @@ public:
     engine::WeakRef<HogScene> LevelScene;          // the level scene
     engine::WeakRef<LocationAPI> Registry;         // the level registry with the two cameras
     engine::WeakRef<engine::Canvas> ScreenCanvas;  // the canvas holding the picture areas
+    engine::WeakRef<engine::Component> Screen;     // the play screen's controller, when the level has one
+    bool MissSound = true;     // answer misses with the miss sound (a play screen answers them itself)
+    bool QuitOnEscape = true;  // Esc closes the game (a play screen opens its pause screen instead)
 
     /// Raised once play has started (level generated, cameras placed, controllers enabled).
     engine::Event<> StartedEvent;
@@ -36,6 +40,8 @@ public:
     engine::Event<int> RemainingChangedEvent;
     /// Raised once, when the last difference has been found (after the marks' win has started).
     engine::Event<> WinEvent;
+    /// Raised on every miss in either picture, with the tap in canvas coordinates.
+    engine::Event<engine::Vector2> MissedEvent;
 
     /// The play of the loaded level, or null.
     static LevelPlay* Instance() { return _Instance.Get(); }
@@ -45,7 +51,7 @@ public:
     /// First frame: lays out the cameras, initialises and couples the controllers, generates the level,
     /// subscribes to picks and misses and starts play.
     void Start() override;
-    /// Every frame: Esc closes the game.
+    /// Every frame: Esc closes the game (with QuitOnEscape).
     void Update() override;
     /// Clears Instance when it is this one.
     void OnDestroy() override;
@@ -53,7 +59,7 @@ public:
     /// A difference was found in either picture: collects it, plays its found sound and counts down; the
     /// last one starts the win.
     void ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos);
-    /// A tap hit nothing: the miss sound, and a line in the log.
+    /// A tap hit nothing: MissedEvent, the miss sound (with MissSound) and a line in the log.
     void MissedHandler(engine::Vector2 pos);
 
     /// Differences still to find.

@@ -119,6 +119,7 @@ LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFold
     hogScene->World = result.World;
     hogScene->World2 = result.World2;
     hogScene->Pairs = result.Pairs;
+    hogScene->LocalizationConfig = result.LocalizationConfig;
 
     // The second picture's camera can show its picture mirrored (levels with the mirror option).
     auto* flip = cam2->gameObject()->AddComponent<MirrorFlipCamera>();

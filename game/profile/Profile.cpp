@@ -100,6 +100,7 @@ void Profile::LoadProfile() {
         _Notice->Detail = store.KeptAsidePath();
     }
     _Instance->_Data = LoadData();
+    _Instance->_LastTimeExact = -1.0;
     if (store.SavingOff()) {
         if (!_Notice) _Notice = SaveNotice{};
         _Notice->SavingOff = true;
@@ -142,12 +143,24 @@ void Profile::Save(bool withTime) {
         _UnkeptText.clear();
     }
     ProfileData& data = _Instance->_Data;
-    if (withTime) data.LastTime = Globals::GetGlobalTime();
+    if (withTime) SetLastTime(Globals::GetGlobalTimeExact());
     auto& store = engine::KeyValueStore::Default();
     store.SetString(Key, ProfileXml::Write(data));
     // With saving off the session was told so at start-up; every save need not say it again.
     if (!store.Flush() && store.IsPersistent())
         engine::Log::Error("The profile could not be written to " + store.Path());
+}
+
+double Profile::LastTimeExact() {
+    const ProfileData& data = Data();
+    const double exact = _Instance->_LastTimeExact;
+    return exact >= 0.0 && static_cast<float>(exact) == data.LastTime ? exact : data.LastTime;
+}
+
+void Profile::SetLastTime(double globalTime) {
+    ProfileData& data = Data();
+    data.LastTime = static_cast<float>(globalTime);
+    _Instance->_LastTimeExact = globalTime;
 }
 
 void Profile::Reset() {

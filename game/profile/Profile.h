@@ -51,6 +51,11 @@ public:
     /// Stores the record and flushes the store; withTime first sets LastTime to the global time. Before
     /// Initialize it logs an error and stores nothing.
     static void Save(bool withTime);
+    /// LastTime in double precision: the global time of the last timed save of this run when LastTime
+    /// still holds it, else LastTime as stored.
+    static double LastTimeExact();
+    /// Sets LastTime (kept in double precision for this run as well).
+    static void SetLastTime(double globalTime);
     /// Replaces the record with a new one and saves it.
     static void Reset();
     /// The current record (the profile is initialised first if it was not).
@@ -100,6 +105,7 @@ private:
     void ConvertAndInitializeProfile();
 
     ProfileData _Data;
+    double _LastTimeExact = -1.0;  // the exact value behind _Data.LastTime, when this run set it
     static inline std::unique_ptr<Profile> _Instance;
     static inline std::optional<SaveNotice> _Notice;
     static inline std::string _UnkeptText;     // an unreadable stored text not yet kept on disk

@@ -44,10 +44,10 @@ public:
     /// Called after a record is made or stamped; does nothing.
     void Initialize() {}
 
-    bool operator==(const ProfileData&) const = default;
-
-private:
+    /// Sets Language from the device's system language.
     void DetectLanguage();
+
+    bool operator==(const ProfileData&) const = default;
 };
 
 }  // namespace game

@@ -50,7 +50,7 @@ std::string Text(float v) {
     return XmlText::FromFloat(v);
 }
 std::string Text(LanguageType v) {
-    const char* name = LanguageTypeName(v);
+    const char* name = v == LanguageType::Count ? nullptr : LanguageTypeName(v);
     return name ? name : LanguageTypeName(LanguageType::En);
 }
 std::string Text(SocialNetworkType v) {
@@ -75,8 +75,9 @@ bool Parse(std::string_view s, float& into) {
 }
 bool Parse(std::string_view s, LanguageType& into) {
     auto v = ParseLanguageType(s);
-    if (v) into = *v;
-    return v.has_value();
+    if (!v || *v == LanguageType::Count) return false;  // Count is the number of languages, not one
+    into = *v;
+    return true;
 }
 bool Parse(std::string_view s, SocialNetworkType& into) {
     auto v = ParseSocialNetworkType(s);
@@ -182,6 +183,13 @@ bool ProfileXml::Read(const std::string& text, ProfileData& data, std::string& e
                     field = value;
                 }
             } else if (!Parse(value, field)) {
+                if constexpr (std::is_same_v<T, LanguageType>) {
+                    // A language the game does not have costs only the language: it is detected again.
+                    engine::Log::Error(std::string("<") + name + "> holds '" + value +
+                                       "', which is not a language; the device language is used");
+                    read.DetectLanguage();
+                    return;
+                }
                 error = std::string("<") + name + "> holds '" + value + "', which is not " + FormName(T{});
                 ok = false;
             }

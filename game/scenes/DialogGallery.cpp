@@ -11,13 +11,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/play/ResultDialog.h"
+#include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
-#include "game/ui/UiSeams.h"
+#include "game/localization/Localization.h"
 
 namespace game {
 
@@ -71,8 +74,8 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         std::map<std::string, DialogGallery::Opener> e;
         e["MessageBox"] = [](const GameDialogs::Built& d) {
             if (MessageBoxDialog* box = d.MessageBox.Get())
-                box->Show(UiSeams::Text("ErrorTitle"), UiSeams::Text("Ok"), UiSeams::Text("VideoNoRewardMessage"), {},
-                          false);
+                box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
+                          Localization::Get(StringName::VideoNoRewardMessage), {}, false);
         };
         e["NoVideo"] = [](const GameDialogs::Built&) { MessageBoxDialog::ShowNoVideo({}); };
         e["SkipVideo"] = [](const GameDialogs::Built&) { MessageBoxDialog::ShowSkipVideo({}); };
@@ -91,6 +94,14 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         e["Loader"] = [](const GameDialogs::Built&) { UIManager::Block(true); };
         e["ArtKit"] = [](const GameDialogs::Built& d) {
             if (engine::GameObject* layer = d.Layer.Get()) ShowArtKit(layer);
+        };
+        e["Result"] = [](const GameDialogs::Built& d) {
+            engine::GameObject* layer = d.Layer.Get();
+            ResultDialog* dialog = layer ? ResultDialog::Build(layer) : nullptr;
+            if (!dialog) return;
+            dialog->LevelCount = static_cast<int>(DataBase::SceneData().Levels.size());
+            dialog->RecordProgress = false;  // a look at the dialog, not a win
+            dialog->Show();
         };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);

@@ -1,58 +1,118 @@
 #include "game/scenes/GameScenes.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioPlayers.h"
+#include "game/common/GameOptions.h"
+#include "game/common/Globals.h"
 #include "game/common/SceneName.h"
+#include "game/flow/CleanupLoader.h"
+#include "game/flow/ConsentManager.h"
+#include "game/flow/GameAPI.h"
+#include "game/flow/HelperManager.h"
+#include "game/flow/Loader.h"
+#include "game/flow/LoadingIndicator.h"
 #include "game/level/LevelHooks.h"
+#include "game/localization/Localization.h"
+#include "game/play/GameDifferencesDialog.h"
+#include "game/play/LevelPlay.h"
+#include "game/play/PlayHud.h"
+#include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/GameFlow.h"
+#include "game/scenes/LevelComplete.h"
 #include "game/scenes/LoaderScreen.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
 #include "game/services/AppsFlyerManager.h"
 #include "game/services/DontDestroy.h"
 #include "game/services/FacebookManager.h"
+#include "game/ui/MessageBoxDialog.h"
 
 namespace game {
 
 namespace {
 
-// The holders that serve the whole run, on one object that survives scene switches: the configuration
-// (with the shipped level list and tuning as its scene data; the level scenes read it too) and the
-// service managers. Coming back to the start-up scene finds them alive and makes no second set.
-void BuildServiceManagers(engine::Scene& scene) {
-    if (AnalyticsManager::Instance) return;
+void BuildLoader(engine::Scene& scene) {
+    BuildServices(scene);
+    // The text table comes before every label.
+    Localization::AddTo(scene);
+    engine::GameObject* root = scene.CreateRoot("Loader");
+    // The consent manager first: start-up hands consent to it as soon as it is enabled.
+    root->AddComponent<ConsentManager>();
+    root->AddComponent<Loader>();
+    BuildLoaderScreen(scene);
+    // Effects, music and vibration, made once and kept for the whole run.
+    AudioPlayers::Create();
+}
+
+// An empty stage in the game's background colour with the spinner, while the last level is freed and
+// the next one loads.
+void BuildCleanupLoader(engine::Scene& scene) {
+    engine::GameObject* camObj = scene.CreateRoot("CleanupCamera");
+    camObj->transform().SetLocalPosition({0.f, 0.f, -10.f});
+    camObj->AddComponent<engine::Camera>()->backgroundColor = Globals::BackColor;
+    engine::GameObject* canvasObj = scene.CreateRoot("CleanupCanvas");
+    engine::RectTransform::GetOrAdd(canvasObj);
+    auto* canvas = canvasObj->AddComponent<engine::Canvas>();
+    canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas->referenceResolution = {1920.f, 1080.f};
+    canvas->matchWidthOrHeight = 1.f;
+    LoadingIndicator::Create(canvasObj, 84.f);
+    scene.CreateRoot("CleanupLoader")->AddComponent<CleanupLoader>();
+}
+
+void BuildHog(engine::Scene& scene) {
+    const std::string& id = GameOptions::LocationSceneName();
+    Localization::AddTo(scene);
+    LevelPlay* play = PlayScreen::Build(scene, PlayScreen::LevelsFolder(), PlayScreen::CommonFolder(), id);
+    if (!play) {
+        engine::Log::Error("Level <" + id + "> cannot be played");
+        return;
+    }
+    auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
+    // The differences screen (controller and HUD) over the play; its result moment moves the player on.
+    if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
+        complete->Screen = engine::WeakRef<GameDialog>(screen);
+        screen->ResultEvent.Add(complete, &LevelComplete::ResultHandler);
+    } else {
+        play->WinEvent.Add(complete, &LevelComplete::WinHandler);
+    }
+}
+
+}  // namespace
+
+void BuildServices(engine::Scene& scene) {
+    if (DataBase::Instance) return;
     engine::GameObject* services = scene.CreateRoot("Services");
     services->AddComponent<DontDestroy>();
-    if (!DataBase::Instance)
-        services->AddComponent<DataBase>()->MetagameConfig_ = DataBase::SceneData();
+    services->AddComponent<DataBase>()->MetagameConfig_ = DataBase::SceneData();
+    services->AddComponent<GameAPI>();
+    services->AddComponent<HelperManager>();
     services->AddComponent<AnalyticsManager>();
     services->AddComponent<AppMetricaManager>();
     services->AddComponent<AppsFlyerManager>();
     services->AddComponent<FacebookManager>();
 }
 
-}  // namespace
-
 void RegisterGameScenes() {
     // A level scene opened without a loaded profile goes back to start-up.
     LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
-    // The start-up scene.
-    engine::SceneManager::Register(SceneName::Loader, [](engine::Scene& scene) {
-        engine::GameObject* root = scene.CreateRoot("Loader");
-        BuildServiceManagers(scene);
-        BuildLoaderScreen(scene);
-        // Effects, music and vibration, made once and kept for the whole run.
-        AudioPlayers::Create();
-        // After the title, the player's level.
-        root->AddComponent<GameFlow>();
-    });
-    GameFlow::RegisterScenes();
-    // The clean-up scene that every level launch passes through is empty by design.
-    engine::SceneManager::Register(SceneName::CleanupLoader, [](engine::Scene&) {});
+    // The update messages clear the level launch's flag.
+    MessageBoxDialog::SetNeedShowUpdateDLG = [](bool value) {
+        if (GameAPI* api = GameAPI::Instance())
+            api->NeedShowUpdateDLG = value;
+        else
+            engine::Log::Warning("No level launch holder: the update prompt flag is left as it is");
+    };
+    engine::SceneManager::Register(SceneName::Loader, BuildLoader);
+    engine::SceneManager::Register(SceneName::CleanupLoader, BuildCleanupLoader);
+    engine::SceneManager::Register(SceneName::Hog, BuildHog);
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game/level/HogWorld.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/LocationSceneLoader.h"
+#include "game/localization/Localization.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
@@ -139,6 +140,8 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     auto built = std::make_shared<bool>(false);
     engine::SceneManager::Register(SceneName::Preview,
                                    [built, levels, common, id = level.LocationID, decorate](engine::Scene& scene) {
+                                       // The texts of the table, before any label is made.
+                                       Localization::AddTo(scene);
                                        if (decorate) decorate(scene);
                                        *built = Build(scene, levels, common, id);
                                    });

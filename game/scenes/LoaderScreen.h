@@ -1,5 +1,5 @@
 #pragma once
-// The picture shown while the game starts: two views of a generated landscape and the title.
+// The start-up screen: the title artwork with the game's name on its banner and the loading spinner.
 
 namespace engine {
 class Scene;
@@ -7,7 +7,7 @@ class Scene;
 
 namespace game {
 
-/// Adds the start-up screen's cameras, picture and title to a scene.
+/// Adds the title's canvas (artwork, name, spinner) to a scene.
 void BuildLoaderScreen(engine::Scene& scene);
 
 }  // namespace game

@@ -17,7 +17,8 @@
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
-#include "game/ui/UiSeams.h"
+#include "game/localization/LabelAutoscale.h"
+#include "game/localization/LocalizeLabel.h"
 
 namespace game {
 
@@ -25,6 +26,15 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector2;
+
+// A label that shows a text of the table in the player's language, fitted to its rectangle.
+void Localize(engine::Text* label, StringName id) {
+    label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label;
+    label->gameObject()->AddComponent<LocalizeLabel>()->Set(id);
+}
+
+// A label whose text code sets, fitted to its rectangle.
+void Fit(engine::Text* label) { label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label; }
 
 // The clip player and the two-way driver of a dialog object.
 SimpleAnimationComponent* Animate(GameObject* go, const std::string& clip) {
@@ -66,6 +76,7 @@ GameObject* TitledPanel(const UiKit& kit, GameObject* parent, Vector2 size, engi
     *title = UiKit::Label(header->gameObject(), "Title", {size.x * 0.62f - 60.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink,
                           true);
     (*title)->wordWrap = false;
+    Fit(*title);
     return panel->gameObject();
 }
 
@@ -78,12 +89,12 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
     engine::Text* title = nullptr;
     GameObject* panel = TitledPanel(kit, pause, {620.f, 460.f}, &title);
     panel->GetComponent<engine::Image>()->raycastTarget = false;  // the whole cover takes the tap
-    title->SetText(UiSeams::Text("Pause"));
+    Localize(title, StringName::Pause);
     engine::Image* play = kit.Icon(panel, "Play", "button_round", {0.f, 20.f});
     kit.Icon(play->gameObject(), "Icon", "icon_play", {6.f, 4.f});
     engine::Text* tap =
         UiKit::Label(panel, "TapToContinue", {560.f, 70.f}, {0.f, -150.f}, 40.f, UiKit::Ink, false);
-    tap->SetText(UiSeams::Text("TapToContinue"));
+    Localize(tap, StringName::TapToContinue);
 
     GameObject* tutorial = UiKit::Stretched("Tutorial", go)->gameObject();
     engine::RectTransform* strip =
@@ -91,7 +102,7 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
     kit.SlicedImage(strip, "panel", {0.96f, 0.89f, 0.75f, 0.9f})->raycastTarget = false;
     engine::Text* hint = UiKit::Label(strip->gameObject(), "TapToContinue", {900.f, 80.f}, {0.f, 0.f}, 44.f,
                                       UiKit::Ink, true);
-    hint->SetText(UiSeams::Text("TapToContinue"));
+    Localize(hint, StringName::TapToContinue);
 
     auto* dialog = go->AddComponent<BlockDialog>();
     dialog->PauseObject = pause;
@@ -125,14 +136,15 @@ MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
     dialog->OkButton = kit.Button(panel, "OkButton", UiKit::ButtonStyle::Primary, {380.f, 118.f}, {0.f, row},
                                   [dialog] { dialog->OnOK(); }, &caption);
     dialog->OkCaption = caption;
+    Fit(caption);
     dialog->YesButton = kit.Button(panel, "YesButton", UiKit::ButtonStyle::Primary, {360.f, 118.f}, {200.f, row},
                                    [dialog] { dialog->OnOK(); }, &caption);
     dialog->YesCaption = caption;
-    caption->SetText(UiSeams::Text("Yes"));
+    Fit(caption);
     dialog->NoButton = kit.Button(panel, "NoButton", UiKit::ButtonStyle::Secondary, {360.f, 118.f},
                                   {-200.f, row}, [dialog] { dialog->OnClose(); }, &caption);
     dialog->NoCaption = caption;
-    caption->SetText(UiSeams::Text("No"));
+    Fit(caption);
     return dialog;
 }
 

@@ -4,6 +4,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Sound.h"
+#include "game/localization/LabelAutoscale.h"
+#include "game/localization/Localization.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiSeams.h"
 
@@ -19,8 +21,14 @@ void SetActive(const engine::WeakRef<engine::Text>& label, bool active) {
     if (engine::Text* t = label.Get()) t->gameObject()->SetActive(active);
 }
 
+// A label's text, fitted to the label when it has a LabelAutoscale.
 void SetText(const engine::WeakRef<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.Get()) t->SetText(text);
+    engine::Text* t = label.Get();
+    if (!t) return;
+    if (auto* fit = t->GetComponent<LabelAutoscale>())
+        fit->SetText(text);
+    else
+        t->SetText(text);
 }
 
 }  // namespace
@@ -60,6 +68,10 @@ void MessageBoxDialog::Show(const std::string& title, const std::string& ok, con
     SetText(Message2, message);
     _Cancel = cancel;
     _Callback = std::move(callback);
+    if (cancel) {
+        SetText(YesCaption, Localization::Get(StringName::Yes));
+        SetText(NoCaption, Localization::Get(StringName::No));
+    }
     SetActive(OkButton, !cancel);
     SetActive(YesButton, cancel);
     SetActive(NoButton, cancel);
@@ -70,9 +82,9 @@ void MessageBoxDialog::Show(const std::string& title, const std::string& ok, con
     }
 }
 
-void MessageBoxDialog::Show(const std::string& text, const std::string& ok, const std::string& link) {
-    _Url = UiSeams::Text(link);
-    Show("", UiSeams::Text(ok), UiSeams::Text(text),
+void MessageBoxDialog::Show(StringName text, StringName ok, StringName link) {
+    _Url = Localization::Get(link);
+    Show("", Localization::Get(ok), Localization::Get(text),
          [this](bool outcome) {
              if (outcome) UiSeams::OpenLink(_Url);
          },
@@ -155,13 +167,15 @@ MessageBoxDialog* MessageBoxDialog::LiveOrTell(const Callback& callback) {
 
 void MessageBoxDialog::ShowNoVideo(Callback callback) {
     if (MessageBoxDialog* box = LiveOrTell(callback))
-        box->Show(UiSeams::Text("ErrorTitle"), UiSeams::Text("Ok"), UiSeams::Text("VideoNotAvailable"),
+        box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
+                  Localization::Get(StringName::VideoNotAvailable),
                   std::move(callback), false);
 }
 
 void MessageBoxDialog::ShowSkipVideo(Callback callback) {
     if (MessageBoxDialog* box = LiveOrTell(callback))
-        box->Show(UiSeams::Text("ErrorTitle"), UiSeams::Text("Ok"), UiSeams::Text("VideoNoRewardMessage"),
+        box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
+                  Localization::Get(StringName::VideoNoRewardMessage),
                   std::move(callback), false);
 }
 
@@ -180,17 +194,18 @@ void MessageBoxDialog::ShowUpdatePicture() {
 
 void MessageBoxDialog::ShowForceUpdate(Callback callback) {
     ClearUpdateFlag();
-    Show(UiSeams::Text("NewVersionTitle"), UiSeams::Text("UpdateButton"), UiSeams::Text("NewVersionDescription"),
-         std::move(callback), false);
+    Show(Localization::Get(StringName::NewVersionTitle), Localization::Get(StringName::UpdateButton),
+         Localization::Get(StringName::NewVersionDescription), std::move(callback), false);
     ShowUpdatePicture();
 }
 
 void MessageBoxDialog::ShowUpdate(Callback callback) {
     ClearUpdateFlag();
-    SetText(YesCaption, UiSeams::Text("UpdateButton"));
-    SetText(NoCaption, UiSeams::Text("RateLater"));
-    Show(UiSeams::Text("NewVersionTitle"), UiSeams::Text("UpdateButton"), UiSeams::Text("NewVersionDescription"),
-         std::move(callback), true);
+    Show(Localization::Get(StringName::NewVersionTitle), Localization::Get(StringName::UpdateButton),
+         Localization::Get(StringName::NewVersionDescription), std::move(callback), true);
+    // After the general form, which gives every other Yes/No box its plain Yes and No.
+    SetText(YesCaption, Localization::Get(StringName::UpdateButton));
+    SetText(NoCaption, Localization::Get(StringName::RateLater));
     ShowUpdatePicture();
 }
 

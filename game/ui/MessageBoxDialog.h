@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/WeakRef.h"
+#include "game/localization/StringName.h"
 #include "game/ui/Dialog.h"
 #include "game/ui/SimpleAnimationComponent.h"
 
@@ -47,8 +48,8 @@ public:
     /// background closes it.
     void Show(const std::string& title, const std::string& ok, const std::string& message, Callback callback,
               bool cancel);
-    /// A Yes/No box of texts by id whose OK opens the link text `link` in the browser.
-    void Show(const std::string& text, const std::string& ok, const std::string& link);
+    /// A Yes/No box of texts of the table whose Yes opens the link text `link` in the browser.
+    void Show(StringName text, StringName ok, StringName link);
     /// OK and Yes: closes with outcome true.
     void OnOK();
     /// No: closes with outcome false.

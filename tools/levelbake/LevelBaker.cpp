@@ -5,10 +5,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/render/BakedTexture.h"
 #include "game/level/LocationSceneFile.h"
+#include "game/localization/LocalizedString.h"
+#include "game/profile/LanguageType.h"
 #include "tools/levelbake/AtlasPacker.h"
 #include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/LevelRecord.h"
@@ -41,6 +44,40 @@ std::string Source(const LevelRecord::Layer& l) {
     return l.SourceElement.empty() ? l.SourceFile : l.SourceFile + "#" + l.SourceElement;
 }
 
+// One names entry per item of the record, in the record's order: its names in every language. With a
+// names file, an item without names, a gap in a language and a row for no item are warnings (the level
+// tests fail on them for shipped levels); a level without one has no names.
+std::vector<game::LocalizedString> ItemNames(const LevelRecord& rec, const std::vector<game::LocalizedString>& names,
+                                             const std::string& namesFile) {
+    constexpr int kLanguages = static_cast<int>(game::LanguageType::Count);
+    std::map<std::string, const game::LocalizedString*> byKey;
+    for (const game::LocalizedString& row : names) byKey.emplace(row.ID, &row);
+    std::vector<game::LocalizedString> rows;
+    if (names.empty()) return rows;
+    std::set<std::string> keys;
+    for (const LevelRecord::Group& g : rec.Groups) {
+        if (g.Type != LevelRecord::GroupType::Item) continue;
+        keys.insert(g.Name);
+        const auto it = byKey.find(g.Name);
+        if (it == byKey.end()) {
+            engine::Log::Warning(namesFile + ": no names for item <" + g.Name + ">");
+            continue;
+        }
+        std::vector<std::string> texts = it->second->Names;
+        texts.resize(kLanguages);
+        for (int l = 0; l < kLanguages; ++l)
+            if (texts[static_cast<std::size_t>(l)].empty())
+                engine::Log::Warning(namesFile + ": no " + game::LanguageTypeName(static_cast<game::LanguageType>(l)) +
+                                     " name for item <" + g.Name + ">");
+        game::LocalizedString row(g.Name);
+        row.Names = std::move(texts);
+        rows.push_back(std::move(row));
+    }
+    for (const game::LocalizedString& row : names)
+        if (!keys.count(row.ID)) engine::Log::Warning(namesFile + ": <" + row.ID + "> is not an item of the level");
+    return rows;
+}
+
 // Writes to a temporary name and renames, so a failed bake leaves nothing half written.
 bool WriteText(const std::string& path, const std::string& text, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -69,6 +106,17 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
     for (char c : id) {
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {
             error = levelJson + ": Name \"" + id + "\" may hold only lower-case letters, digits and _";
+            return false;
+        }
+    }
+    // The items' names in every language, beside the level's record (names.json, the text-table form).
+    std::vector<game::LocalizedString> names;
+    const fs::path namesPath = (levelDir.empty() ? fs::path(".") : levelDir) / "names.json";
+    if (fs::exists(namesPath)) {
+        std::vector<std::string> problems;
+        names = game::LocalizedString::ReadTable(namesPath.string(), problems);
+        if (!problems.empty()) {
+            error = problems.front();
             return false;
         }
     }
@@ -224,6 +272,7 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
         }
         file.Groups.push_back(std::move(o));
     }
+    file.ItemNames = ItemNames(*rec, names, namesPath.string());
     const std::string text = file.ToText();
 
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "tools/levelbake/HitMask.h"
 #include "game/level/LocationSceneFile.h"
 #include "tools/levelbake/PngFile.h"
+#include "tools/levelcheck/PictureMeasures.h"
 
 namespace levelcheck {
 
@@ -20,11 +22,18 @@ namespace {
 bool IsItem(const Group& g) {
     return g.Type == game::PhotoshopHog::GroupType::Item;
 }
+
+std::string Figure(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
 }  // namespace
 
 LevelChecker::LevelChecker(Rules rules) : _Rules(std::move(rules)) {}
 
-std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const {
+std::vector<std::string> LevelChecker::Check(const std::string& sceneFile, Figures* figures) const {
     std::vector<std::string> failures;
     std::string error;
     std::optional<LocationSceneFile> file = LocationSceneFile::Read(sceneFile, "", error);
@@ -88,6 +97,11 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
     // whose opaque pixels cover it.
     const int W = f.Width, H = f.Height;
     std::vector<int> owner(static_cast<std::size_t>(W) * H, -1);
+    // The picture as drawn, for the measures: the background, then the groups in drawing order.
+    std::vector<PictureMeasures::Group> drawn(f.Groups.size() + 1);
+    if (const LocationSceneFile::SpriteEntry* bg = f.FindSprite(f.BackgroundSprite))
+        drawn[0].Sprites.push_back({bg->X, bg->Y, bg->Width, bg->Height, 0, 0});
+    drawn[0].Name = "background";
     for (int i = static_cast<int>(f.Groups.size()) - 1; i >= 0; --i) {
         const Group& g = f.Groups[i];
         if (IsItem(g) && !areas[i].Empty()) {
@@ -124,6 +138,7 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
             const LocationSceneFile::SpriteEntry& r = *s;
             const int left = static_cast<int>(std::lround(l.Position.x - r.Pivot.x * r.Width + hw));
             const int top = static_cast<int>(std::lround(hh - (l.Position.y - r.Pivot.y * r.Height) - r.Height));
+            drawn[static_cast<std::size_t>(i) + 1].Sprites.push_back({r.X, r.Y, r.Width, r.Height, left, top});
             for (int v = 0; v < r.Height; ++v) {
                 const int y = top + v;
                 if (y < 0 || y >= H || r.Y + v < 0 || r.Y + v >= ah) continue;
@@ -137,6 +152,39 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
             }
         }
     }
+
+    // How much each item changes the picture, and scenery that is plainly part of one item.
+    for (std::size_t i = 0; i < f.Groups.size(); ++i) {
+        drawn[i + 1].Name = f.Groups[i].Name;
+        drawn[i + 1].Item = IsItem(f.Groups[i]);
+        drawn[i + 1].Area = areas[i];
+    }
+    const PictureMeasures measures(W, H, aw, ah, atlas, std::move(drawn));
+    Figures measured;
+    measured.Level = level;
+    for (int i : items) {
+        const Group& g = f.Groups[static_cast<std::size_t>(i)];
+        const double dE = measures.MeanDeltaE(i + 1);
+        const int area = areas[static_cast<std::size_t>(i)].Count();
+        const double v = PictureMeasures::Visibility(dE, area);
+        measured.Items.push_back({g.Name, v, dE, area});
+        if (v < _Rules.MinVisibility)
+            fail(item(g) + "visibility " + Figure(v) + " (mean ΔE " + Figure(dE) + " over " +
+                 std::to_string(area) + " px²), needs " + Figure(_Rules.MinVisibility));
+    }
+    for (std::size_t i = 0; i < f.Groups.size(); ++i) {
+        if (IsItem(f.Groups[i])) continue;
+        const int o = measures.OwnerOfLeftover(static_cast<int>(i) + 1, _Rules.LeftoverShare);
+        if (o > 0)
+            fail("group \"" + f.Groups[i].Name + "\": lies mostly around item \"" + measures.Groups()[o].Name +
+                 "\" and stays when the item is found; make it a layer of the item");
+    }
+    double sum = 0.0;
+    for (const Figures::Item& it : measured.Items) {
+        sum += it.Visibility;
+        if (it.Visibility > 0) measured.Difficulty += _Rules.MinVisibility / it.Visibility;
+    }
+    measured.MeanVisibility = measured.Items.empty() ? 0.0 : sum / measured.Items.size();
 
     // Items stacked on each other.
     for (std::size_t a = 0; a < items.size(); ++a) {
@@ -160,6 +208,7 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile) const
                      "% of the smaller");
         }
     }
+    if (figures) *figures = std::move(measured);
     return failures;
 }
 

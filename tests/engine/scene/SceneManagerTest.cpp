@@ -104,3 +104,29 @@ TEST(SceneManager, BackgroundLoadAskedForDuringAFrameCompletesInTheNextFrame) {
     h.Step(1);
     EXPECT_TRUE(asker->op->isDone());
 }
+
+// A single load in the background followed by an additive one (a level launch: the game scene, then the
+// level beside it): both arrive, in the order asked for, and the additive one is not replaced.
+TEST(SceneManager, LoadsCompleteInTheOrderTheyWereAskedFor) {
+    std::vector<std::string> journal;
+    testing_support::Harness h;
+    RegisterScenes(journal);
+    SceneManager::Register("C", [](engine::Scene&) {
+        struct Launcher : engine::Component {
+            bool asked = false;
+            void Update() override {
+                if (asked) return;
+                asked = true;
+                SceneManager::LoadSceneAsync("A");
+                SceneManager::LoadScene("B", LoadSceneMode::Additive);
+            }
+        };
+        GameObject::Create("c")->AddComponent<Launcher>();
+    });
+    SceneManager::LoadSceneImmediate("C");
+    h.Step(1);
+    EXPECT_EQ(Names(SceneManager::GetLoadedScenes()), (std::vector<std::string>{"C"}));  // both wait
+    h.Step(1);
+    EXPECT_EQ(Names(SceneManager::GetLoadedScenes()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "A");
+}

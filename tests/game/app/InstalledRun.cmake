@@ -14,7 +14,7 @@ foreach(_file bin/diffgame share/diffgame/assets/config/settings.json share/diff
   endif()
 endforeach()
 unset(ENV{DIFFGAME_ASSETS})
-execute_process(COMMAND "${WORK}/prefix/bin/diffgame" --headless --frames 150 --data-dir "${WORK}/data"
+execute_process(COMMAND "${WORK}/prefix/bin/diffgame" --headless --frames 150 --consent declined --data-dir "${WORK}/data"
                 WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)

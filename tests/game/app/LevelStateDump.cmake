@@ -36,6 +36,24 @@ foreach(i RANGE 4)
   endif()
 endforeach()
 
+# Which picture shows each difference comes from the shared random source: --seed N repeats a run
+# exactly, and without it runs differ (three runs of level 3 drawing alike: about 1 in 1000).
+dump(s1 rc --level 3 --seed 7)
+dump(s2 rc --level 3 --seed 7)
+if(NOT rc EQUAL 0 OR NOT s1 STREQUAL s2)
+  message(FATAL_ERROR "--level 3 --seed 7 printed two different states:\n${s1}\n${s2}")
+endif()
+set(runs "")
+foreach(i RANGE 2)
+  dump(r rc --level 3)
+  list(APPEND runs "${r}")
+endforeach()
+list(REMOVE_DUPLICATES runs)
+list(LENGTH runs distinct)
+if(distinct EQUAL 1)
+  message(FATAL_ERROR "three runs of --level 3 without --seed printed the same state:\n${runs}")
+endif()
+
 # A player who has completed nine levels sees every item but the missing halves.
 dump(all rc --level 0 --completed 9)
 string(JSON candidates LENGTH "${all}" candidates)

@@ -51,7 +51,7 @@ std::string Profile(bool sound, bool music) {
     return std::string("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
                        "<ProfileData xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                       "  <VersionInt>1</VersionInt>\n  <Level>0</Level>\n  <Sound>") +
+                       "  <VersionInt>1</VersionInt>\n  <Level>1</Level>\n  <Sound>") +
            b(sound) + "</Sound>\n  <Music>" + b(music) + "</Music>\n  <Haptics>true</Haptics>\n</ProfileData>\n";
 }
 
@@ -76,10 +76,11 @@ protected:
     testing_support::TempDir dir;
 
     // Where the first difference of level 0 can be tapped in the left picture, as the preview reports it
-    // for a new player at the size the game runs at (small, to keep the runs quick).
+    // for a player with one level done (past the first level's tutorial cover, which would take the
+    // tap) at the size the game runs at (small, to keep the runs quick).
     Point FirstDifference() {
         const auto out = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0", "--size", kSize, "--frames",
+            {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "1", "--size", kSize, "--frames",
              "2", "--data-dir", dir.File("preview")},
             dir.File("preview.txt"));
         for (const auto& xy : Find(out.output, "tap at (", "%lld, %lld) in picture 1 or", 2)) {

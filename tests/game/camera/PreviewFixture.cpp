@@ -15,6 +15,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/Profile.h"
+#include "game/play/PlayHud.h"
 
 namespace camera_test {
 
@@ -93,10 +94,11 @@ void PreviewFixture::Open(bool mirror) {
     config.UseMirror = mirror;
     for (const Item& it : kItems) config.RequiredItems.push_back(it.name);
     game::GameOptions::Set(0, config, "tiny");
-    game::Profile::Data().Level = 0;
+    game::Profile::Data().Level = completedLevels;
     harness.BuildScene("Hog", [&](engine::Scene& scene) {
         play = game::PlayScreen::Build(scene, levels, std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common",
                                        "tiny");
+        if (play && withScreen) screen = game::PlayHud::Build(*play);
     });
     ASSERT_NE(play, nullptr);
     Idle();

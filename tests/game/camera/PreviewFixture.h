@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogWorld.h"
+#include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "tests/support/Harness.h"
 
@@ -27,7 +28,9 @@ protected:
     PreviewFixture();
     ~PreviewFixture() override;
 
-    /// Writes the level and opens it on the play screen (one frame runs, so play has started).
+    /// Writes the level and opens it on the play screen (one frame runs, so play has started); with
+    /// `withScreen` the differences screen with its HUD is built over it, for a player who has completed
+    /// `completedLevels` levels.
     void Open(bool mirror = false);
 
     /// Screen point of a world point in picture 1 (2) with the camera at the centre, fully zoomed out.
@@ -53,7 +56,10 @@ protected:
 
     testing_support::Harness harness;
     testing_support::TempDir dir;
+    bool withScreen = false;
+    int completedLevels = 0;
     game::LevelPlay* play = nullptr;
+    game::GameDifferencesDialog* screen = nullptr;
     game::WorldController* c1 = nullptr;
     game::WorldController* c2 = nullptr;
     engine::Camera* cam1 = nullptr;

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/device/SystemLanguage.h"
 #include "game/profile/ProfileXml.h"
+#include "tests/support/Harness.h"
 
 using game::LanguageType;
 using game::ProfileData;
@@ -121,7 +123,6 @@ TEST(ProfileXml, RefusesDocumentsThatAreNotAReadableProfile) {
         "<?xml version=\"1.0\" encoding=\"utf-16\"?><Other><Level>1</Level></Other>",
         "<ProfileData><Level>4x</Level></ProfileData>",
         "<ProfileData><Sound>yes</Sound></ProfileData>",
-        "<ProfileData><Language>Klingon</Language></ProfileData>",
         "<ProfileData><FirstLaunch>1,5</FirstLaunch></ProfileData>",
         "<ProfileData><Level>1</Level>",
         "<ProfileData xmlns=\"urn:other\"><Level>1</Level></ProfileData>",
@@ -141,6 +142,29 @@ TEST(ProfileXml, RefusesDocumentsThatAreNotAReadableProfile) {
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(d.Level, 55) << "a refused document leaves the record alone: " << text;
     }
+}
+
+// "Count" is the number of languages, not one: a stored profile holding it (or any other name) keeps
+// everything else, and the language is detected again from the device.
+TEST(ProfileXml, ALanguageOutsideTheTwelveIsDetectedAgainAndTheRestKept) {
+    testing_support::Harness h;
+    engine::SystemLanguage::SetOverride(engine::SystemLanguageType::Korean);
+    for (const char* language : {"Count", "Klingon", ""}) {
+        ProfileData d;
+        std::string error;
+        const std::string text = std::string("<ProfileData><Level>12</Level><Language>") + language +
+                                 "</Language><FreeHint>7</FreeHint></ProfileData>";
+        ASSERT_TRUE(ProfileXml::Read(text, d, error)) << language << ": " << error;
+        EXPECT_EQ(d.Language, game::LanguageType::Ko) << language;
+        EXPECT_EQ(d.Level, 12);
+        EXPECT_EQ(d.FreeHint, 7);
+    }
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 3);
+    EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Error, "<Language> holds 'Count'"));
+    ProfileData counted;
+    counted.Language = game::LanguageType::Count;
+    EXPECT_NE(ProfileXml::Write(counted).find("<Language>En</Language>"), std::string::npos);
+    engine::SystemLanguage::SetOverride(std::nullopt);
 }
 
 TEST(ProfileXml, StringValuesComeBackAsTheyWereWritten) {

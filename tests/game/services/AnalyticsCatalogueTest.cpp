@@ -8,10 +8,14 @@
 #include <sstream>
 
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/GameFlow.h"
+#include "game/flow/GameAPI.h"
+#include "game/scenes/LevelComplete.h"
 #include "game/services/AdsAnalytics.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
@@ -108,23 +112,27 @@ void ReachLevel(int level) {
     Profile::ChangeLevel(level);
 }
 
-// A level opened or completed by the level flow, on a flow object of its own.
-game::GameFlow* Flow() {
-    auto* scene = engine::SceneManager::BuildSceneImmediate("Flow", [](engine::Scene& s) {
-        s.CreateRoot("GameFlow")->AddComponent<game::GameFlow>()->OnTitle = false;
-    });
-    return scene->GetRootGameObjects().front()->GetComponent<game::GameFlow>();
-}
+// The number of levels in the shipped level list.
+int Shipped() { return static_cast<int>(game::DataBase::MetagameConfig().Levels.size()); }
 
+// A level opened by the level launch, as start-up or a won level opens the next one.
 void OpenLevelAfter(int completed) {
     Profile::Data().Level = completed;
-    Flow()->OpenLevel();
+    const int count = static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
+    game::GameOptions::SetupLevel(game::GameAPI::PickLevel(completed, count, Profile::IsAllLevelCompleted(), -1));
 }
 
+// A won level moved on from by the level-complete step, with a level launch beside it.
 void CompleteLevel(int index) {
     Profile::Data().Level = index;
     game::GameOptions::Set(index, {}, "park");
-    Flow()->CompleteLevel();
+    game::LevelComplete* complete = nullptr;
+    engine::SceneManager::BuildSceneImmediate("Complete", [&](engine::Scene& s) {
+        engine::GameObject* root = s.CreateRoot("LevelComplete");
+        root->AddComponent<game::GameAPI>();
+        complete = root->AddComponent<game::LevelComplete>();
+    });
+    complete->Next();
 }
 
 const engine::Random::State kSegmentDraw{{11u, 22u, 33u, 44u}};
@@ -170,26 +178,27 @@ std::vector<Row> Catalogue() {
         [] { return FanOut("end_session", {"level_time", "1.60"}); });
     add("level_started", [] { OpenLevelAfter(0); },
         [] { return FanOut("level_started", {"lvl", "1", "location_game_type", "Differences"}); });
-    add("random_started", [] { OpenLevelAfter(20); },
+    add("random_started", [] { OpenLevelAfter(Shipped()); },
         [] {
             const std::string lvl = std::to_string(game::GameOptions::LevelIndex() + 1);
-            return Join({FanOut("level_started", {"lvl", lvl, "location_game_type", "Differences"}, "20", "True"),
-                         FanOut("random_started", {"lvl", lvl, "location_game_type", "Differences"}, "20", "True")});
+            const std::string all = std::to_string(Shipped());
+            return Join({FanOut("level_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True"),
+                         FanOut("random_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True")});
         });
     add("level_completed", [] { CompleteLevel(0); },
         [] { return FanOut("level_completed", {"lvl", "1", "level_time", "0"}, "1"); }, true, {"level_started"});
-    add("random_completed", [] { CompleteLevel(19); },
+    add("random_completed", [] { CompleteLevel(Shipped() - 1); },
         [] {
-            return Join({FanOut("level_completed", {"lvl", "20", "level_time", "0"}, "20", "True"),
-                         FanOut("random_completed", {"lvl", "20", "level_time", "0"}, "20", "True")});
+            const std::string all = std::to_string(Shipped());
+            return Join({FanOut("level_completed", {"lvl", all, "level_time", "0"}, all, "True"),
+                         FanOut("random_completed", {"lvl", all, "level_time", "0"}, all, "True")});
         },
         true, {"level_started", "random_started"});
     for (int level : {5, 10, 20, 40, 60, 70}) {
         const std::string n = std::to_string(level);
         add("complete_level_" + n, [level] { ReachLevel(level); },
             [n, level] {
-                // The shipped list has 20 levels.
-                return Join({FanOut("complete_level_" + n, {}, n, level >= 20 ? "True" : "False"),
+                return Join({FanOut("complete_level_" + n, {}, n, level >= Shipped() ? "True" : "False"),
                              {Only(R::Attribution, "SendEvent", "af_complete_level_" + n, {"level", n})}});
             },
             true);

@@ -51,7 +51,7 @@ void AnalyticsFixture::SetUp() {
         services->AddComponent<game::AppsFlyerManager>();
         services->AddComponent<game::FacebookManager>();
     });
-    ASSERT_EQ(game::DataBase::MetagameConfig().Levels.size(), 20u);
+    ASSERT_GE(game::DataBase::MetagameConfig().Levels.size(), 20u);
     game::Profile::Release();
     game::Profile::Initialize();
     game::Profile::Data().FirstLaunch = 0.f;

@@ -3,6 +3,7 @@
 // value forms, and the managers' life across scene switches.
 
 #include "engine/scene/Objects.h"
+#include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
@@ -55,7 +56,7 @@ TEST_F(AnalyticsManagerTest, AnArgumentListBecomesNamedParametersWithTheCommonOn
         {{"a", "1", "b", "2", "a", "3"}, {"a", "3", "b", "2", "level", "7", "all_levels_completed", "False"}},
     };
     for (const auto& c : cases) EXPECT_TRUE(AnalyticsManager::CommonParameters(c.arguments) == c.expected);
-    Profile::Data().Level = 20;
+    Profile::Data().Level = static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
     EXPECT_EQ(AnalyticsManager::CommonParameters({}).Text("all_levels_completed"), "True");
 }
 

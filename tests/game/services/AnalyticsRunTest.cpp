@@ -30,8 +30,9 @@ class AnalyticsRun : public testing::Test {
 protected:
     testing_support::TempDir dir;
 
-    // Taps on every difference of the first level for a new player, one every ten frames from frame 120
-    // (after the opening zoom), as the designers' preview reports them at the same size.
+    // A tap at frame 60 that closes the first level's tutorial cover, then taps on every difference of
+    // the first level for a new player, one every ten frames from frame 120 (after the opening zoom), as
+    // the designers' preview reports them at the same size.
     std::string WinningTaps() {
         const auto preview = testing_support::RunProgram(
             {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0", "--size", kSize, "--frames", "2",
@@ -39,6 +40,7 @@ protected:
             dir.File("preview.txt"));
         static const std::regex tap(R"(tap at \((-?\d+), (-?\d+)\) in picture 1 or)");
         std::ostringstream script;
+        script << "60 down -1 800 200\n60 up -1 800 200\n";
         int frame = 120, taps = 0;
         for (std::sregex_iterator it(preview.output.begin(), preview.output.end(), tap), end; it != end; ++it) {
             script << frame << " down -1 " << (*it)[1] << " " << (*it)[2] << "\n"

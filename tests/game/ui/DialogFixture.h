@@ -13,6 +13,7 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localization/Localization.h"
 #include "game/ui/GameDialogs.h"
 #include "tests/support/Harness.h"
 
@@ -28,6 +29,7 @@ protected:
         engine::Screen::SetSize(1280, 720);
         engine::Input::Reset();
         h.BuildScene("hog", [&](engine::Scene& s) {
+            game::Localization::AddTo(s);
             engine::GameObject* canvasObject = s.CreateRoot("Canvas");
             engine::RectTransform::GetOrAdd(canvasObject);
             canvasObject->AddComponent<engine::Canvas>();

@@ -256,7 +256,7 @@ TEST_F(Dialogs, UpdatePromptsClearTheLaunchFlagOrSayWhyNot) {
     box->ShowUpdate({});
     MessageBoxDialog::SetNeedShowUpdateDLG = nullptr;
     EXPECT_EQ(flag, std::optional<bool>(false));
-    EXPECT_EQ(box->NoCaption->text(), "Later");
+    EXPECT_EQ(box->NoCaption->text(), game::Localization::Get(game::StringName::RateLater));
     EXPECT_TRUE(box->YesButton->activeSelf());
 }
 

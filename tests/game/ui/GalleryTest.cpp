@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/common/GameOptions.h"
+#include "game/localization/Localization.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
@@ -35,6 +36,7 @@ TEST(Gallery, AnEntryOpensOnThePlayScreensOwnDialogs) {
     const game::LevelConfig& level = config.Levels.front();
     game::GameOptions::Set(0, level.Config, level.LocationID);
     h.BuildScene("Hog", [&](engine::Scene& scene) {
+        game::Localization::AddTo(scene);
         ASSERT_TRUE(game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(), game::PlayScreen::CommonFolder(),
                                             level.LocationID));
         engine::GameObject::Create("Gallery")->AddComponent<game::DialogGalleryOpener>()->Entry = "Update";

@@ -1,0 +1,19 @@
+#pragma once
+// Unicode-aware case conversion of UTF-8 text by the rules of a language (through ICU), so that
+// "straße" becomes "STRASSE" and Turkish "i" becomes "İ".
+
+#include <string>
+
+#include "game/profile/LanguageType.h"
+
+namespace game {
+
+class TextCase {
+public:
+    /// The ICU locale name of a language ("pt_BR", "zh_Hant").
+    static const char* LocaleName(LanguageType language);
+    /// The upper-case form of UTF-8 text in a language; malformed bytes become U+FFFD.
+    static std::string ToUpper(const std::string& text, LanguageType language);
+};
+
+}  // namespace game

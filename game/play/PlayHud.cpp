@@ -1,0 +1,174 @@
+#include "game/play/PlayHud.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/level/RemainingStars.h"
+#include "game/play/GameDifferencesDialog.h"
+#include "game/play/LevelPlay.h"
+#include "game/play/UIHintButton.h"
+#include "game/play/UILayout.h"
+#include "game/ui/DialogLayer.h"
+#include "game/ui/UiKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr float kMargin = 28.f;          // layout units from the screen's edges
+constexpr float kStarSpacing = 100.f;    // between two star slots
+constexpr Vector2 kTopPanel{600.f, 196.f};
+constexpr Vector2 kRoundButton{128.f, 134.f};
+constexpr Vector2 kHintButton{160.f, 168.f};
+constexpr float kNarrowScale = 0.8f;     // the panels over both pictures on screens narrower than 16:9
+
+// On narrow screens (4:3 tablets) each picture's half is narrow too: the panels that lie over both
+// pictures shrink so they cover less of them.
+void Narrower(GameObject* panel) {
+    auto* layout = panel->AddComponent<UILayout>();
+    layout->CustomNormalScreenScale = true;
+    layout->CustomNormalScreenScaleValue = kNarrowScale;
+}
+
+// An element anchored at a corner or edge of its parent, pivot on that point.
+RectTransform* Pinned(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 size, Vector2 offset) {
+    RectTransform* rt = UiKit::Element(name, parent, anchor, anchor, size, offset);
+    rt->SetPivot(anchor);
+    rt->SetAnchoredPosition(offset);
+    return rt;
+}
+
+// The count badge at a button's top-right corner.
+engine::Text* Badge(const UiKit& kit, GameObject* button, Vector2 buttonSize) {
+    engine::Image* badge = kit.Icon(button, "Badge", "badge", {buttonSize.x * 0.36f, buttonSize.y * 0.36f});
+    engine::Text* count =
+        UiKit::Label(badge->gameObject(), "Count", {80.f, 60.f}, {0.f, 2.f}, 34.f, engine::Color::White(), true);
+    count->wordWrap = false;
+    return count;
+}
+
+void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
+    RectTransform* panel = Pinned("TopPanel", hud, {0.5f, 1.f}, kTopPanel, {0.f, -kMargin * 0.5f});
+    kit.SlicedImage(panel, "panel", {0.96f, 0.93f, 0.86f, 1.f});
+    Narrower(panel->gameObject());
+    engine::Text* level =
+        UiKit::Label(panel->gameObject(), "LevelText", {kTopPanel.x - 80.f, 60.f}, {0.f, 48.f}, 40.f, UiKit::Ink, true);
+    level->wordWrap = false;
+    screen.LevelText = level;
+
+    GameObject* row = UiKit::Centred("Stars", panel->gameObject(), {5 * kStarSpacing, 96.f}, {0.f, -30.f})->gameObject();
+    auto* stars = row->AddComponent<RemainingStars>();
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 at{(static_cast<float>(i) - 2.f) * kStarSpacing, 0.f};
+        GameObject* slot = kit.Icon(row, "Slot" + std::to_string(i + 1), "icon_star_empty", at)->gameObject();
+        stars->stars.emplace_back(kit.Icon(slot, "Star", "icon_star_full")->gameObject());
+    }
+    screen.remainingStars = stars;
+
+    auto pause = engine::WeakRef<GameDifferencesDialog>(&screen);
+    GameObject* pauseButton = kit.Button(hud, "PauseButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnPause();
+    }, nullptr, "icon_pause");
+    auto* pauseRect = pauseButton->GetComponent<RectTransform>();
+    pauseRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    pauseRect->SetAnchoredPosition({kMargin + kRoundButton.x * 0.5f, -kMargin - kRoundButton.y * 0.5f});
+
+    GameObject* shopButton = kit.Button(hud, "ShopButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnShop();
+    }, nullptr, "icon_shop");
+    auto* shopRect = shopButton->GetComponent<RectTransform>();
+    shopRect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    shopRect->SetAnchoredPosition({-kMargin - kRoundButton.x * 0.5f, -kMargin - kRoundButton.y * 0.5f});
+    GameObject* alert = kit.Icon(shopButton, "AlertShop", "badge", {kRoundButton.x * 0.36f, kRoundButton.y * 0.36f})
+                            ->gameObject();
+    UiKit::Label(alert, "Mark", {60.f, 60.f}, {0.f, 2.f}, 36.f, engine::Color::White(), true)->SetText("!");
+    alert->SetActive(false);
+    screen.AlertShop = alert;
+}
+
+void BuildBottom(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
+    GameObject* bottom = Pinned("BottomPanel", hud, {0.5f, 0.f}, {360.f, 240.f}, {0.f, kMargin * 0.5f})->gameObject();
+    screen.BottomPanel = bottom;
+    Narrower(bottom);
+
+    auto self = engine::WeakRef<GameDifferencesDialog>(&screen);
+    GameObject* hint = kit.Button(bottom, "HintButton", UiKit::ButtonStyle::Round, kHintButton, {0.f, 30.f}, [self] {
+        if (self) self->OnHint();
+    });
+    auto* look = hint->AddComponent<UIHintButton>();
+    const Vector2 face{0.f, kHintButton.y * 0.04f};
+    look->HintImg = kit.Icon(hint, "HintImg", "icon_hint", face)->gameObject();
+    look->PlayImg = kit.Icon(hint, "PlayImg", "icon_video_hint", face)->gameObject();
+    look->HintCountText = Badge(kit, hint, kHintButton);
+
+    // The idle shake: a short wobble of the button.
+    auto* player = hint->AddComponent<engine::Animation>();
+    if (auto clip = UiKit::Clip("hint_shake")) player->AddClip(clip, "Shake");
+    screen.animatorHint = player;
+
+    RectTransform* caption = UiKit::Centred("HintCaption", bottom, {220.f, 56.f}, {0.f, -82.f});
+    kit.SlicedImage(caption, "panel_inset", {0.f, 0.f, 0.f, 0.4f});
+    engine::Text* hintText =
+        UiKit::Label(caption->gameObject(), "HintText", {200.f, 48.f}, {0.f, 0.f}, 30.f, UiKit::Ink, true);
+    hintText->wordWrap = false;
+    screen.HintText = hintText;
+
+    // The zoom badge, bottom left, while zoomed in.
+    RectTransform* zoom = Pinned("Zoom", hud, {0.f, 0.f}, {170.f, 72.f}, {kMargin, kMargin});
+    kit.SlicedImage(zoom, "panel_inset", {0.f, 0.f, 0.f, 0.4f});
+    engine::Text* zoomText =
+        UiKit::Label(zoom->gameObject(), "ZoomText", {150.f, 60.f}, {0.f, 0.f}, 34.f, UiKit::Ink, true);
+    zoomText->wordWrap = false;
+    zoom->gameObject()->SetActive(false);
+    screen.ZoomObject = zoom->gameObject();
+    screen.ZoomText = zoomText;
+}
+
+}  // namespace
+
+GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
+    engine::Canvas* canvas = play.ScreenCanvas.Get();
+    if (!canvas) return nullptr;
+    GameObject* canvasGO = canvas->gameObject();
+    play.MissSound = false;
+    play.QuitOnEscape = false;
+
+    // The controller's object covers the canvas unscaled (miss marks are placed in canvas units); the
+    // HUD inside it is laid out in 1080-high units like the dialogs. It goes below the dialog layer.
+    GameObject* root = UiKit::Stretched("GameDifferencesDialog", canvasGO)->gameObject();
+    if (GameObject* layer = canvasGO->FindChild("DialogLayer")) root->SetSiblingIndex(layer->GetSiblingIndex());
+    GameObject* hud = UiKit::Stretched("Hud", root)->gameObject();
+    hud->AddComponent<DialogLayer>();
+    const float density = canvas->ScaleFactor() * DialogLayer::ScaleFor(canvas->size());
+    std::shared_ptr<UiKit> kit = UiKit::ForDensity(density);
+
+    // The divider: an ink line with a light edge between the two pictures, so the eye sees two pictures.
+    RectTransform* divider = UiKit::Element("Divider", hud, {0.5f, 0.f}, {0.5f, 1.f}, {DividerWidth, 0.f});
+    auto* line = divider->gameObject()->AddComponent<engine::Image>();
+    line->color = UiKit::Ink;
+    line->raycastTarget = false;
+    RectTransform* edge = UiKit::Element("Edge", divider->gameObject(), {0.5f, 0.f}, {0.5f, 1.f}, {DividerWidth * 0.34f, 0.f});
+    auto* light = edge->gameObject()->AddComponent<engine::Image>();
+    light->color = {0.98f, 0.95f, 0.88f, 1.f};
+    light->raycastTarget = false;
+
+    auto* screen = root->AddComponent<GameDifferencesDialog>();
+    screen->Level = &play;
+    screen->Controller = play.Controller;
+    screen->Controller2 = play.Controller2;
+    BuildTop(*kit, hud, *screen);
+    BuildBottom(*kit, hud, *screen);
+    return screen;
+}
+
+}  // namespace game

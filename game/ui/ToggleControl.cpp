@@ -1,0 +1,30 @@
+#include "game/ui/ToggleControl.h"
+
+namespace game {
+
+void ToggleControl::Awake() {
+    WidgetControl::Awake();
+    if (value) Animate();
+}
+
+void ToggleControl::Animate() {
+    if (isAnimated) return;
+    isAnimated = true;
+    PlayClip(value ? _OnClip : _OffClip);
+}
+
+void ToggleControl::OnPointerUp(engine::PointerEventData&) {
+    value = !value;
+    isAnimated = false;
+    Animate();
+    valueChangedEvent.Raise(value);
+}
+
+void ToggleControl::SetValue(bool v) {
+    if (v == value) return;
+    value = v;
+    isAnimated = false;
+    Animate();
+}
+
+}  // namespace game

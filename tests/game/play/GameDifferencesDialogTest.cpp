@@ -1,0 +1,240 @@
+// The play screen as a player meets it: the play clock, pauses for dialogs over play (and what a tap
+// reaches meanwhile), the hint chain and its button, the idle shake, misses, the zoom badge and the win.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/level/HogScene.h"
+#include "game/level/LocationAPI.h"
+#include "game/level/RemainingStars.h"
+#include "game/play/GameDifferencesDialog.h"
+#include "game/play/UIHintButton.h"
+#include "game/profile/Profile.h"
+#include "game/ui/BlockDialog.h"
+#include "game/ui/MessageBoxDialog.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/camera/PreviewFixture.h"
+
+namespace play_test {
+
+using camera_test::PreviewFixture;
+
+class GameDifferencesDialogTest : public PreviewFixture {
+protected:
+    GameDifferencesDialogTest() {
+        withScreen = true;
+        completedLevels = 5;  // past the first levels' tutorials
+    }
+    ~GameDifferencesDialogTest() override { game::GameDialog::Ads = {}; }
+
+    void Tap(engine::Vector2 at) {
+        Down(0, at);
+        Up(0, at);
+    }
+    engine::Vector2 Apple() const { return Screen1(-80, -30); }
+    engine::Vector2 Bell() const { return Screen2(20, 40); }
+    game::BlockDialog* Cover() const { return game::BlockDialog::Instance(); }
+    engine::GameObject* HintButton() const { return screen->animatorHint->gameObject(); }
+    std::string HintCount() const { return HintButton()->GetComponent<game::UIHintButton>()->HintCountText->text(); }
+    bool VideoIcon() const { return HintButton()->GetComponent<game::UIHintButton>()->PlayImg->activeSelf(); }
+};
+
+TEST_F(GameDifferencesDialogTest, ThePlayClockAndThePicturesStopWhileTheCoverIsUpUntilItHasClosed) {
+    Open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsPlay());
+    const float before = screen->GameTime();
+    harness.StepSeconds(1.0);
+    EXPECT_NEAR(screen->GameTime() - before, 1.0f, 0.05f);
+
+    screen->OnPause();
+    ASSERT_TRUE(screen->IsPaused());
+    harness.StepSeconds(2.0);
+    const float paused = screen->GameTime();
+    EXPECT_NEAR(paused - before, 1.0f, 0.05f) << "no play time while the cover is up";
+    EXPECT_FALSE(c1->Enabled());
+
+    // The player taps the cover; during its closing animation a tap on a picture reaches no picture.
+    Cover()->OnResume();
+    Tap(Apple());
+    EXPECT_EQ(Finds(), 0);
+    EXPECT_TRUE(screen->IsPaused());
+    harness.StepSeconds(0.5);
+    EXPECT_FALSE(screen->IsPaused()) << "play resumes at the end of the closing animation";
+    Tap(Apple());
+    EXPECT_EQ(Finds(), 1);
+    EXPECT_EQ(screen->RemainingCount(), 4);
+
+    // Tutorial mode also stops the clock.
+    screen->TutorialMode = true;
+    const float tutorial = screen->GameTime();
+    harness.StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(screen->GameTime(), tutorial);
+}
+
+TEST_F(GameDifferencesDialogTest, AProfileHintThenTheLevelsFreeHintThenTheVideoOfferWithNoVideoReady) {
+    game::Profile::Data().FreeHint = 1;
+    Open();
+    auto* registry = game::LocationAPI::Instance();
+    ASSERT_EQ(registry->LocationFreeHint, 1);
+    harness.Step();
+    EXPECT_EQ(HintCount(), "2");
+    EXPECT_FALSE(VideoIcon());
+
+    const engine::Vector3 start = cam1->transform().position();
+    screen->OnHint();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(game::Profile::Data().FreeHint, 0) << "the stock is spent first";
+    EXPECT_EQ(registry->LocationFreeHint, 1);
+    EXPECT_NE(cam1->transform().position().x, start.x) << "the camera flew toward the difference";
+    EXPECT_EQ(HintCount(), "1");
+
+    screen->OnHint();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(registry->LocationFreeHint, 0);
+    EXPECT_TRUE(VideoIcon());
+    EXPECT_EQ(HintCount(), "+1");
+
+    // Nothing in hand and no video ready: the no-video message, play paused until it closes.
+    screen->OnHint();
+    harness.Step();
+    game::MessageBoxDialog* box = game::MessageBoxDialog::Instance();
+    ASSERT_TRUE(box && box->IsVisible());
+    EXPECT_TRUE(screen->IsPaused());
+    EXPECT_TRUE(screen->IsPausedOnAds);
+    harness.StepSeconds(0.5);
+    box->OnOK();
+    harness.StepSeconds(0.5);
+    EXPECT_FALSE(screen->IsPaused());
+    EXPECT_EQ(game::Profile::Data().FreeHint, 0);
+}
+
+TEST_F(GameDifferencesDialogTest, AReadyVideoGivesAHintThatIsSpentAtOnce) {
+    game::Profile::Data().FreeHint = 0;
+    Open();
+    game::LocationAPI::Instance()->LocationFreeHint = 0;
+    int shown = 0;
+    game::GameDialog::Ads.IsRewardedVideoReady = [] { return true; };
+    game::GameDialog::Ads.ShowRewardedVideo = [&](game::GameDialog::AdsPlacement placement, auto rewarded,
+                                                  auto started, auto ended, auto) {
+        EXPECT_EQ(placement, game::GameDialog::AdsPlacement::get_hint);
+        ++shown;
+        started();
+        EXPECT_TRUE(screen->IsPaused());
+        rewarded();
+        ended();
+    };
+    const engine::Vector3 start = cam1->transform().position();
+    screen->OnHint();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(screen->IsPaused());
+    EXPECT_EQ(game::Profile::Data().FreeHint, 0) << "the video's hint went to the stock and was spent";
+    EXPECT_NE(cam1->transform().position().x, start.x);
+}
+
+TEST_F(GameDifferencesDialogTest, HintsAskedForWhilePausedOrAfterTheWinTakeNothing) {
+    game::Profile::Data().FreeHint = 2;
+    Open();
+    screen->OnPause();
+    screen->OnHint();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(game::Profile::Data().FreeHint, 2);
+    Cover()->OnResume();
+    harness.StepSeconds(0.5);
+
+    game::HogScene::Instance()->Win();
+    screen->OnHint();
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(game::Profile::Data().FreeHint, 2) << "nothing left to hint: nothing spent";
+    EXPECT_EQ(game::LocationAPI::Instance()->LocationFreeHint, 1);
+}
+
+TEST_F(GameDifferencesDialogTest, TheHintButtonShakesAtMostEveryTenSecondsAfterTenSecondsIdle) {
+    Open();
+    engine::Animation* shake = screen->animatorHint.Get();
+    ASSERT_NE(shake, nullptr);
+    // Starts of the shake over `seconds`, frame by frame.
+    auto shakes = [&](double seconds) {
+        int starts = 0;
+        bool was = shake->IsPlaying("Shake");
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            harness.Step();
+            const bool now = shake->IsPlaying("Shake");
+            if (now && !was) ++starts;
+            was = now;
+        }
+        return starts;
+    };
+    EXPECT_EQ(shakes(8.5), 0);  // 9.5 s since play began (the fixture's second included)
+    EXPECT_EQ(shakes(1.0), 1);
+    EXPECT_EQ(shakes(9.5), 0);
+    EXPECT_EQ(shakes(1.0), 1);
+    // A miss resets the idle time.
+    Tap(Screen1(-60, 100));
+    EXPECT_EQ(shakes(9.5), 0);
+    EXPECT_EQ(shakes(1.0), 1);
+}
+
+TEST_F(GameDifferencesDialogTest, AMissShowsItsMarkAndTheZoomBadgeFollowsTheFirstCamera) {
+    Open();
+    Tap(Screen1(-60, 100));
+    EXPECT_EQ(Misses(), 1);
+    int marks = 0;
+    for (std::size_t i = 0; i < screen->gameObject()->childCount(); ++i)
+        if (screen->gameObject()->GetChild(i)->name().rfind("MissClicked", 0) == 0) ++marks;
+    EXPECT_EQ(marks, 1);
+
+    EXPECT_FALSE(screen->ZoomObject->activeSelf());
+    const struct {
+        float size;
+        const char* text;
+    } cases[] = {{160.f, "125%"}, {100.f, "200%"}};
+    for (const auto& c : cases) {
+        c1->UpdateZoomOut(c.size);
+        EXPECT_EQ(screen->ZoomText->text(), c.text);
+        EXPECT_TRUE(screen->ZoomObject->activeSelf());
+    }
+    c1->UpdateZoomOut(200.f);
+    EXPECT_FALSE(screen->ZoomObject->activeSelf());
+}
+
+TEST_F(GameDifferencesDialogTest, TheLastFindHidesThePanelHoldsInputAndOpensTheResultLater) {
+    Open();
+    int results = 0;
+    screen->ResultEvent.Add([&] { ++results; });
+    Tap(Apple());
+    Tap(Bell());
+    EXPECT_EQ(screen->remainingStars->stars[1]->activeSelf(), true);
+    EXPECT_EQ(screen->remainingStars->stars[2]->activeSelf(), false);
+    game::HogScene::Instance()->Win();
+    EXPECT_FALSE(screen->BottomPanel->activeSelf());
+    EXPECT_EQ(screen->State(), game::GameDialog::StateName::Win);
+    EXPECT_TRUE(game::UIManager::Blocked());
+    harness.StepSeconds(1.3);
+    EXPECT_EQ(results, 0);
+    screen->OnPause();
+    EXPECT_FALSE(Cover()->IsVisible()) << "no pause screen after the win";
+    harness.StepSeconds(0.3);
+    EXPECT_EQ(results, 1);
+    EXPECT_FALSE(game::UIManager::Blocked());
+    for (const auto& star : screen->remainingStars->stars) EXPECT_TRUE(star->activeSelf());
+}
+
+TEST_F(GameDifferencesDialogTest, TheFirstLevelShowsTheTutorialCoverAfterAMomentAndClosesItItself) {
+    completedLevels = 0;
+    Open();  // a second has run
+    ASSERT_TRUE(screen->NeedTutorialTap());
+    EXPECT_TRUE(Cover()->IsVisible());
+    EXPECT_TRUE(screen->IsPaused());
+    harness.StepSeconds(2.8);
+    EXPECT_FALSE(Cover()->IsVisible());
+    EXPECT_FALSE(screen->IsPaused());
+}
+
+}  // namespace play_test
