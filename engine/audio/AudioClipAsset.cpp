@@ -5,6 +5,7 @@
 #include "engine/audio/MixerBackend.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPriority.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void AudioClipAsset::Prefetch() {
     // Only OGG decodes off the main thread; other files wait for Get.
     if (std::filesystem::path(_Path).extension() != ".ogg" || !MixerBackend::DeviceFormat(format)) return;
     _Pending = std::async(std::launch::async, [path = _Path, format]() -> std::shared_ptr<AudioClip> {
+        LowerThisThreadPriority();  // decoding ahead must not delay frames (the first one above all)
         std::vector<std::uint8_t> pcm;
         std::string error;
         if (!DecodeOgg(path, format, pcm, error)) return nullptr;

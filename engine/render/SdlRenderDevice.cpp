@@ -243,6 +243,21 @@ void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
 #endif
     for (; i < n; ++i) d[i] = Over(s[i], d[i]);
 }
+// A colour as per-channel factors over 256 for premultiplied texels (alpha folded into each channel).
+struct TintFactors {
+    explicit TintFactors(Color color)
+        : tinted(color.r < 1.f || color.g < 1.f || color.b < 1.f || color.a < 1.f),
+          a(static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.f, 1.f) * 256.f))),
+          r(static_cast<std::uint32_t>(std::lround(std::clamp(color.r, 0.f, 1.f) * a))),
+          g(static_cast<std::uint32_t>(std::lround(std::clamp(color.g, 0.f, 1.f) * a))),
+          b(static_cast<std::uint32_t>(std::lround(std::clamp(color.b, 0.f, 1.f) * a))) {}
+    std::uint32_t operator()(std::uint32_t c) const {
+        return ((((c >> 24) & 0xFF) * a >> 8) << 24) | ((((c >> 16) & 0xFF) * r >> 8) << 16) |
+               ((((c >> 8) & 0xFF) * g >> 8) << 8) | ((c & 0xFF) * b >> 8);
+    }
+    bool tinted;
+    std::uint32_t a, r, g, b;
+};
 inline std::uint32_t Add(std::uint32_t s, std::uint32_t d) {
     std::uint32_t out = 0;
     for (int k = 0; k < 32; k += 8) {
@@ -289,15 +304,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         cols[static_cast<std::size_t>(x - x0)] =
             std::clamp(static_cast<int>(std::floor(src.x + f * src.width)), 0, tw - 1);
     }
-    const bool tinted = color.r < 1.f || color.g < 1.f || color.b < 1.f || color.a < 1.f;
-    const std::uint32_t fa = static_cast<std::uint32_t>(std::lround(std::clamp(color.a, 0.f, 1.f) * 256.f));
-    const std::uint32_t fr = static_cast<std::uint32_t>(std::lround(std::clamp(color.r, 0.f, 1.f) * fa));
-    const std::uint32_t fg = static_cast<std::uint32_t>(std::lround(std::clamp(color.g, 0.f, 1.f) * fa));
-    const std::uint32_t fb = static_cast<std::uint32_t>(std::lround(std::clamp(color.b, 0.f, 1.f) * fa));
-    auto tint = [&](std::uint32_t c) {
-        return ((((c >> 24) & 0xFF) * fa >> 8) << 24) | ((((c >> 16) & 0xFF) * fr >> 8) << 16) |
-               ((((c >> 8) & 0xFF) * fg >> 8) << 8) | ((c & 0xFF) * fb >> 8);
-    };
+    const TintFactors tint(color);
+    const bool tinted = tint.tinted;
     if (blend == BlendMode::Alpha && texture->isOpaque() && !tinted) blend = BlendMode::Opaque;
     const int pitch = _Surface->pitch / 4;
     auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
@@ -386,6 +394,74 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     }
 }
 
+bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::vector<DeviceVertex>& v,
+                                           const std::vector<int>& indices, BlendMode blend) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return false;
+    for (const DeviceVertex& q : v)
+        if (!(q.color == v[0].color)) return false;
+    // Corner 0 with its two edges (to corners 1 and 3); corner 2 must close the parallelogram, in place
+    // and in texture coordinates, so one affine map covers both triangles.
+    const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y, fx = v[3].x - v[0].x, fy = v[3].y - v[0].y;
+    const float eu = v[1].u - v[0].u, ev = v[1].v - v[0].v, fu = v[3].u - v[0].u, fv = v[3].v - v[0].v;
+    auto near = [](float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; };
+    if (!near(v[0].x + ex + fx, v[2].x, 0.05f) || !near(v[0].y + ey + fy, v[2].y, 0.05f) ||
+        !near(v[0].u + eu + fu, v[2].u, 1e-4f) || !near(v[0].v + ev + fv, v[2].v, 1e-4f))
+        return false;
+    const float det = ex * fy - ey * fx;
+    if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
+
+    const std::pair<int, int>* extent = nullptr;
+    const std::uint32_t* tex = SoftwarePixels(texture, &extent);
+    const int tw = texture->width(), th = texture->height();
+    int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
+    if (_ClipW > 0) {
+        cx0 = std::max(cx0, _ClipX);
+        cy0 = std::max(cy0, _ClipY);
+        cx1 = std::min(cx1, _ClipX + _ClipW);
+        cy1 = std::min(cy1, _ClipY + _ClipH);
+    }
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (const DeviceVertex& q : v) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    const int x0 = std::max(cx0, static_cast<int>(std::floor(minX))), x1 = std::min(cx1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(cy0, static_cast<int>(std::floor(minY))), y1 = std::min(cy1, static_cast<int>(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) return true;
+
+    // The pixel centre (px, py) sits at s along the first edge and t along the second: both linear in
+    // px, so a row steps them by constants. Texels are the nearest ones under the centres.
+    const float sx = fy / det, sy = -fx / det, tx = -ey / det, ty = ex / det;
+    const float ux = eu * sx + fu * tx, vx = ev * sx + fv * tx;
+    const TintFactors tint(v[0].color);
+    const int pitch = _Surface->pitch / 4;
+    auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
+    const float tW = static_cast<float>(tw), tH = static_cast<float>(th);
+    for (int y = y0; y < y1; ++y) {
+        const float dx = x0 + 0.5f - v[0].x, dy = y + 0.5f - v[0].y;
+        float s = dx * sx + dy * sy, t = dx * tx + dy * ty;
+        float u = v[0].u + eu * s + fu * t, w = v[0].v + ev * s + fv * t;
+        std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch;
+        for (int x = x0; x < x1; ++x, s += sx, t += tx, u += ux, w += vx) {
+            if (s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
+            const int col = std::clamp(static_cast<int>(u * tW), 0, tw - 1);
+            const int row = std::clamp(static_cast<int>(w * tH), 0, th - 1);
+            std::uint32_t c = tex[static_cast<std::size_t>(row) * tw + col];
+            if (tint.tinted) c = tint(c);
+            switch (blend) {
+                case BlendMode::Opaque: d[x] = c | 0xFF000000u; break;
+                case BlendMode::Additive: d[x] = Add(c, d[x]); break;
+                case BlendMode::Multiply: d[x] = Mul(c, d[x]); break;
+                default: d[x] = Over(c, d[x]); break;
+            }
+        }
+    }
+    return true;
+}
+
 void SdlRenderDevice::DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
                                bool flipY, Color color, BlendMode blend) {
     if (!texture) return;
@@ -413,6 +489,10 @@ void SdlRenderDevice::DrawQuad(const Texture* texture, const Rect& src, const Re
 void SdlRenderDevice::DrawTriangles(const Texture* texture, const std::vector<DeviceVertex>& vertices,
                                     const std::vector<int>& indices, BlendMode blend) {
     if (vertices.empty() || indices.empty()) return;
+    if (_Surface && texture) {
+        SDL_RenderFlush(_Renderer);
+        if (SoftwareTexturedQuad(texture, vertices, indices, blend)) return;
+    }
     SDL_Texture* t = texture ? DeviceTexture(texture) : nullptr;
     if (texture && !t) return;
     std::vector<SDL_Vertex> v(vertices.size());

@@ -45,6 +45,10 @@ private:
                                         const std::pair<int, int>** rowOpaque = nullptr);
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
                       Color color, BlendMode blend);
+    /// A textured parallelogram of one colour (a rotated sprite) drawn straight into the surface; false
+    /// when the triangles are anything else (SDL draws those).
+    bool SoftwareTexturedQuad(const Texture* texture, const std::vector<DeviceVertex>& vertices,
+                              const std::vector<int>& indices, BlendMode blend);
     int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip
     SDL_Renderer* _Renderer = nullptr;
     SDL_Surface* _Surface = nullptr;  // owned, software renderer only

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPriority.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -23,12 +25,20 @@ constexpr std::size_t kLongQueue = 512;                // lines after which the 
 constexpr auto kPollTime = std::chrono::milliseconds(50);  // how often a busy worker looks for lines
 constexpr int kIdlePolls = 40;                             // empty looks before it sleeps until called
 
+// Bytes that JSON strings must escape: the control characters, the quote and the backslash.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['"'] = t['\\'] = true;
+    return t;
+}();
+
 void AppendString(std::string& out, std::string_view s) {
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        if (!kEscaped[c]) continue;
         out.append(s.data() + plain, i - plain);
         plain = i + 1;
         switch (c) {
@@ -169,6 +179,8 @@ void AnalyticsJournal::FormatLine(const Line& line, std::string& out) {
 }
 
 void AnalyticsJournal::Run() {
+    // Formatting and writing are background work: they take a core only when the game leaves it.
+    LowerThisThreadPriority();
     Shared& s = *_Shared;
     std::vector<Line> batch;
     std::string bytes;

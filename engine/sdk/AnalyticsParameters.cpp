@@ -47,10 +47,10 @@ std::uint32_t AnalyticsParameters::Store(std::string_view text) {
 
 AnalyticsParameters::Slot& AnalyticsParameters::SlotFor(std::string_view name) {
     Data& d = Writable();
-    const std::string_view bytes = d.Bytes();
+    const char* bytes = d.Bytes().data();
     for (std::size_t i = 0; i < d.slotCount; ++i) {
         Slot& s = d.SlotAt(i);
-        if (bytes.substr(s.nameAt, s.nameSize) == name) return s;
+        if (s.nameSize == name.size() && std::memcmp(bytes + s.nameAt, name.data(), name.size()) == 0) return s;
     }
     Slot fresh{Store(name), static_cast<std::uint32_t>(name.size()), 0, 0, 0.0, false};
     if (d.slotCount >= InlineSlots) d.moreSlots.push_back(fresh);

@@ -29,7 +29,7 @@ engine::GameObject* AudioPlayers::Create(const std::string& folder) {
     engine::GameObject* root = engine::GameObject::Create("Audio");
     root->AddComponent<engine::AudioSource>();
     auto* sound = root->AddComponent<Sound>();
-    sound->Clips = Sound::LoadClips(folder + "/sounds");
+    sound->ClipFiles = Sound::PrefetchClips(folder + "/sounds");
     root->AddComponent<Vibration>();
 
     engine::GameObject* musicObject = engine::GameObject::Create("Music", root);

@@ -32,11 +32,21 @@ std::vector<std::shared_ptr<engine::AudioClip>> Sound::LoadClips(const std::stri
     return clips;
 }
 
+std::vector<std::shared_ptr<engine::AudioClipAsset>> Sound::PrefetchClips(const std::string& folder) {
+    std::vector<std::shared_ptr<engine::AudioClipAsset>> files;
+    for (int i = 0; i < kClipCount; ++i) {
+        files.push_back(std::make_shared<engine::AudioClipAsset>(folder + "/" + SoundFileName(static_cast<SoundName>(i)) +
+                                                                 ".ogg"));
+        files.back()->Prefetch();
+    }
+    return files;
+}
+
 void Sound::Awake() {
     Instance = this;
     LevelHooks::PlayItemSound = &Sound::PlayItem;
     _Source = GetComponent<engine::AudioSource>();
-    if (static_cast<int>(Clips.size()) != kClipCount)
+    if (static_cast<int>(Clips.size()) != kClipCount && static_cast<int>(ClipFiles.size()) != kClipCount)
         engine::Log::Error("Wrong clip count: " + std::to_string(kClipCount));
 }
 
@@ -54,7 +64,13 @@ void Sound::PlaySound(SoundName sound) {
     if (Profile::Instance() && !Profile::Sound()) return;
     const auto i = static_cast<std::size_t>(sound);
     engine::AudioSource* source = _Source.Get();
-    if (!source || i >= Clips.size() || !Clips[i]) return;
+    if (!source) return;
+    if (Clips.size() < ClipFiles.size()) Clips.resize(ClipFiles.size());
+    if (i < ClipFiles.size() && !Clips[i] && ClipFiles[i]) {
+        Clips[i] = ClipFiles[i]->Get();  // once: a file that failed stays silent, logged by Get
+        ClipFiles[i].reset();
+    }
+    if (i >= Clips.size() || !Clips[i]) return;
     source->PlayOneShot(Clips[i]);
 }
 

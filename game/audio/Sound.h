@@ -1,13 +1,15 @@
 #pragma once
 // The effect player: plays one-shot effects by SoundName on its object's audio source, so effects
 // overlap and none cuts another. Effects obey the player's Sound switch (and play before a profile
-// exists). The scene builder fills Clips, decoded once when the scene is made.
+// exists). The scene builder fills Clips (decoded) or ClipFiles (decoded in the background from the
+// start, taken when an effect first plays), so making the scene does not wait for the decoder.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/WeakRef.h"
 #include "engine/scene/Component.h"
@@ -22,10 +24,15 @@ public:
 
     /// Exactly SoundName::Count clips in SoundName order (scene data); an empty entry stays silent.
     std::vector<std::shared_ptr<engine::AudioClip>> Clips;
+    /// The same effects as files, when Clips is empty: an effect's clip is taken from here the first time
+    /// it plays.
+    std::vector<std::shared_ptr<engine::AudioClipAsset>> ClipFiles;
 
     /// Decodes the nine effects from `folder` (<name>.ogg); a file that is missing or not a sound is
     /// logged with its name and leaves its effect silent.
     static std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(const std::string& folder);
+    /// The nine effect files of `folder`, each already decoding in the background.
+    static std::vector<std::shared_ptr<engine::AudioClipAsset>> PrefetchClips(const std::string& folder);
 
     /// Becomes Instance (and the level world's item sound), takes the object's audio source and checks
     /// the clip count.

@@ -102,6 +102,23 @@ TEST_F(RenderFixture, FlipsAndMirroredCamera) {
     EXPECT_EQ(Pixel(36, 32), kRed);
 }
 
+TEST_F(RenderFixture, RotatedSpriteKeepsItsShapeAndTint) {
+    // A 16x16 square turned by 45 degrees: a diamond reaching 11.3 pixels from its centre along the axes,
+    // and empty where the square's corners were.
+    SpriteRenderer* sr = AddSprite(Solid(16, 16, Color::Red()), {0, 0, 0});
+    sr->transform().SetRotationZ(45.f);
+    struct Case {
+        int x, y;
+        Rgb expected;
+    } cases[] = {{32, 32, kRed}, {41, 32, kRed}, {32, 22, kRed}, {39, 39, kBlack}, {24, 24, kBlack}, {45, 32, kBlack}};
+    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
+    // Its colour's alpha blends it over what is below, as for an upright sprite.
+    sr->color = {1, 1, 1, 0.5f};
+    const Rgb half = Pixel(32, 32);
+    EXPECT_NEAR(half[0], 128, 2);
+    EXPECT_EQ(half[2], 0);
+}
+
 TEST_F(RenderFixture, OrderLayersAndTint) {
     SpriteRenderer* red = AddSprite(Solid(16, 16, Color::Red()), {0, 0, 0}, "red");
     SpriteRenderer* blue = AddSprite(Solid(16, 16, {0, 0, 1, 1}), {0, 0, 1}, "blue");
