@@ -175,8 +175,14 @@ const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
         existing->soft.resize(px.size() / 4);
         for (std::size_t i = 0; i < existing->soft.size(); ++i) {
             const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
-            existing->soft[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
-                                ((b * a + 127) / 255);
+            // Most texels of a picture are fully opaque or fully clear: those need no products.
+            if (a == 255)
+                existing->soft[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+            else if (a == 0)
+                existing->soft[i] = 0;
+            else
+                existing->soft[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
+                                    ((b * a + 127) / 255);
         }
         const int w = texture->width(), h = texture->height();
         existing->rowExtent.assign(static_cast<std::size_t>(h), {0, 0});

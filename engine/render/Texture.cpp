@@ -22,8 +22,9 @@ Texture::Texture(int width, int height, Color fill)
       _Height(std::max(height, 1)),
       _Pixels(static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4) {
     const std::uint8_t c[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
-    for (std::size_t i = 0; i < _Pixels.size(); i += 4)
-        std::copy(c, c + 4, _Pixels.begin() + static_cast<long>(i));
+    if (c[0] | c[1] | c[2] | c[3])  // a clear fill is what the new buffer already holds
+        for (std::size_t i = 0; i < _Pixels.size(); i += 4)
+            std::copy(c, c + 4, _Pixels.begin() + static_cast<long>(i));
     _Opaque = c[3] == 255;
 }
 

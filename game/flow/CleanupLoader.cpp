@@ -3,6 +3,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
 #include "game/common/SceneName.h"
+#include "game/level/LocationSceneLoader.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 
@@ -30,6 +31,10 @@ void CleanupLoader::Start() {
 engine::Coroutine CleanupLoader::Cleanup() {
     auto unload = engine::SceneManager::UnloadUnusedAssets();
     while (!unload->isDone()) co_await engine::WaitFrame();
+    // With the last level freed, the next one's files are read on a worker during the wait.
+    if (_SceneName == SceneName::Hog && LocationSceneLoader::IsValidLocationId(GameOptions::LocationSceneName()))
+        LocationSceneLoader::Prefetch(LocationSceneLoader::DefaultAssetsFolder() + "/levels",
+                                      GameOptions::LocationSceneName());
     co_await engine::WaitSeconds(CleanupDelay);
     // Scene loads complete in the order they were asked for: the target scene replaces this one, then
     // the location scene joins it. A game scene that builds its level itself has no location scene.

@@ -1,6 +1,7 @@
 #include "game/level/LocationSceneLoader.h"
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -137,27 +138,61 @@ std::shared_ptr<engine::Texture> LocationSceneLoader::LoadAtlas(const std::strin
         int w = 0, h = 0;
         std::vector<std::uint8_t> pixels;
         std::string problem;
-        if (engine::BakedTexture::Read(levelFolder + "/" + file.AtlasBaked, w, h, pixels, problem)) {
-            auto atlas = std::make_shared<engine::Texture>(w, h);
-            atlas->mutablePixels().swap(pixels);
-            atlas->Apply();
-            return atlas;
-        }
+        if (engine::BakedTexture::Read(levelFolder + "/" + file.AtlasBaked, w, h, pixels, problem))
+            return std::make_shared<engine::Texture>(std::move(pixels), w, h);
         engine::Log::Warning(file.Path + ": Atlas.Baked: " + problem + "; reading " + file.AtlasImage + " instead");
     }
     return engine::Texture::LoadPng(levelFolder + "/" + file.AtlasImage);
 }
 
+namespace {
+
+LocationSceneLoader::LevelFiles ReadLevelNow(const std::string& levelsFolder, const std::string& locationId) {
+    LocationSceneLoader::LevelFiles level;
+    const std::string path = levelsFolder + "/" + locationId + "/" + locationId + ".level.json";
+    level.File = LocationSceneFile::Read(path, locationId, level.Problem);
+    if (!level.File) return level;
+    level.Atlas = LocationSceneLoader::LoadAtlas(levelsFolder + "/" + locationId, *level.File);
+    if (!level.Atlas) level.Problem = path + ": Atlas.Image: cannot read " + level.File->AtlasImage;
+    return level;
+}
+
+// The one level read ahead, and where from.
+struct PrefetchedLevel {
+    std::string folder, id;
+    std::future<LocationSceneLoader::LevelFiles> files;
+};
+PrefetchedLevel& Prefetched() {
+    static PrefetchedLevel prefetched;
+    return prefetched;
+}
+
+}  // namespace
+
+LocationSceneLoader::LevelFiles LocationSceneLoader::ReadLevel(const std::string& levelsFolder,
+                                                               const std::string& locationId) {
+    PrefetchedLevel& p = Prefetched();
+    if (p.files.valid()) {
+        LevelFiles level = p.files.get();
+        if (p.folder == levelsFolder && p.id == locationId) return level;
+    }
+    return ReadLevelNow(levelsFolder, locationId);
+}
+
+void LocationSceneLoader::Prefetch(const std::string& levelsFolder, const std::string& locationId) {
+    PrefetchedLevel& p = Prefetched();
+    if (p.files.valid()) p.files.wait();
+    p.folder = levelsFolder;
+    p.id = locationId;
+    p.files = std::async(std::launch::async, ReadLevelNow, levelsFolder, locationId);
+}
+
 bool LocationSceneLoader::Build(engine::Scene& scene, const std::string& assetsFolder,
                                 const std::string& locationId, Result* result, std::string* error) {
     if (!IsValidLocationId(locationId)) return Failure("Level id not valid <" + locationId + ">", error);
-    const std::string path = ScenePath(assetsFolder, locationId);
-    std::string problem;
-    std::optional<LocationSceneFile> file = LocationSceneFile::Read(path, locationId, problem);
-    if (!file) return Failure(problem, error);
-    auto atlas = LoadAtlas(assetsFolder + "/levels/" + locationId, *file);
-    if (!atlas) return Failure(path + ": Atlas.Image: cannot read " + file->AtlasImage, error);
-    return Build(scene, *file, atlas, assetsFolder + "/levels/common", result, error);
+    LevelFiles level = ReadLevel(assetsFolder + "/levels", locationId);
+    if (!level.File || !level.Atlas) return Failure(level.Problem, error);
+    return Build(scene, *level.File, level.Atlas, assetsFolder + "/levels/common", result, error);
 }
 
 bool LocationSceneLoader::Build(engine::Scene& scene, const LocationSceneFile& file,

@@ -5,9 +5,11 @@
 // Everything is checked before the first object is made, so a broken level leaves nothing behind.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/WeakRef.h"
+#include "game/level/LocationSceneFile.h"
 
 namespace engine {
 class Scene;
@@ -20,7 +22,6 @@ class HogIcons;
 class HogLocalizationConfig;
 class HogWorld;
 class LocationAPI;
-class LocationSceneFile;
 
 class LocationSceneLoader {
 public:
@@ -51,6 +52,18 @@ public:
     /// The level's atlas texture from its folder: the baked form when the file names one and it reads,
     /// else the PNG (null when neither reads).
     static std::shared_ptr<engine::Texture> LoadAtlas(const std::string& levelFolder, const LocationSceneFile& file);
+    /// A level's scene file and atlas, read together.
+    struct LevelFiles {
+        std::optional<LocationSceneFile> File;
+        std::shared_ptr<engine::Texture> Atlas;
+        std::string Problem;  // why the level cannot load, when File or Atlas is missing
+    };
+    /// Reads <levelsFolder>/<id>/<id>.level.json and its atlas. A level started with Prefetch is taken
+    /// from that read (waiting for it when it is not done yet) instead of being read again.
+    static LevelFiles ReadLevel(const std::string& levelsFolder, const std::string& locationId);
+    /// Starts ReadLevel of that level on a worker thread, for a level about to be played (the clean-up
+    /// scene's wait covers it); an earlier prefetch that was not taken is dropped. Main thread only.
+    static void Prefetch(const std::string& levelsFolder, const std::string& locationId);
     /// Builds from a file already read and its atlas texture.
     static bool Build(engine::Scene& scene, const LocationSceneFile& file,
                       std::shared_ptr<engine::Texture> atlas, const std::string& commonFolder,

@@ -95,20 +95,13 @@ std::string PlayScreen::CommonFolder() { return engine::AssetFolder::Path() + "/
 
 LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFolder,
                              const std::string& commonFolder, const std::string& locationId) {
-    const std::string path = levelsFolder + "/" + locationId + "/" + locationId + ".level.json";
-    std::string problem;
-    std::optional<LocationSceneFile> file = LocationSceneFile::Read(path, locationId, problem);
-    if (!file) {
-        engine::Log::Error(problem);
-        return nullptr;
-    }
-    auto atlas = LocationSceneLoader::LoadAtlas(levelsFolder + "/" + locationId, *file);
-    if (!atlas) {
-        engine::Log::Error(path + ": Atlas.Image: cannot read " + file->AtlasImage);
+    LocationSceneLoader::LevelFiles level = LocationSceneLoader::ReadLevel(levelsFolder, locationId);
+    if (!level.File || !level.Atlas) {
+        engine::Log::Error(level.Problem);
         return nullptr;
     }
     LocationSceneLoader::Result result;
-    if (!LocationSceneLoader::Build(scene, *file, atlas, commonFolder, &result)) return nullptr;
+    if (!LocationSceneLoader::Build(scene, *level.File, level.Atlas, commonFolder, &result)) return nullptr;
     LocationAPI* registry = result.Registry.Get();
     engine::Camera* cam1 = registry->CameraWorld.Get();
     engine::Camera* cam2 = registry->CameraWorld2.Get();

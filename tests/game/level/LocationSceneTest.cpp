@@ -243,5 +243,26 @@ TEST_F(LocationSceneTest, UnreadableFilesAndAtlasesAreFailuresToo) {
     EXPECT_EQ(error, "Level id not valid <../x>");
 }
 
+TEST_F(LocationSceneTest, APrefetchedLevelIsTheOneReadAndAnotherLevelIsReadAfresh) {
+    WriteLevel(SampleLevel());
+    const std::string levels = assets.path() + "/levels";
+    // The level read ahead is the one taken, with its atlas.
+    LocationSceneLoader::Prefetch(levels, "sample");
+    LocationSceneLoader::LevelFiles read = LocationSceneLoader::ReadLevel(levels, "sample");
+    ASSERT_TRUE(read.File && read.Atlas) << read.Problem;
+    EXPECT_EQ(read.File->LocationID, "sample");
+    EXPECT_EQ(read.Atlas->width(), 64);
+    // A level asked for after another one was read ahead is read itself: a file changed since is seen,
+    // and the stale read ahead is not handed out later either.
+    LocationSceneLoader::Prefetch(levels, "sample");
+    const LocationSceneLoader::LevelFiles other = LocationSceneLoader::ReadLevel(levels, "missing");
+    EXPECT_FALSE(other.File);
+    EXPECT_NE(other.Problem.find("missing.level.json"), std::string::npos) << other.Problem;
+    std::ofstream(ScenePath()) << "{ \"Format\": ";
+    read = LocationSceneLoader::ReadLevel(levels, "sample");
+    EXPECT_FALSE(read.File);
+    EXPECT_EQ(read.Problem, ScenePath() + ": not a JSON document");
+}
+
 }  // namespace
 }  // namespace level_test
