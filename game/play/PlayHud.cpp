@@ -94,6 +94,32 @@ void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) 
     UiKit::Label(alert, "Mark", {60.f, 60.f}, {0.f, 2.f}, 36.f, engine::Color::White(), true)->SetText("!");
     alert->SetActive(false);
     screen.AlertShop = alert;
+
+    // Below the shop: the invite button with its progress, replaced by the share button once the
+    // invitations are done.
+    const Vector2 second{-kMargin - kRoundButton.x * 0.5f, -kMargin * 2.f - kRoundButton.y * 1.5f};
+    GameObject* invite = kit.Button(hud, "InviteButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnInvite();
+    }, nullptr, "icon_invite");
+    auto* inviteRect = invite->GetComponent<RectTransform>();
+    inviteRect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    inviteRect->SetAnchoredPosition(second);
+    RectTransform* progress = UiKit::Centred("InviteProgress", invite, {112.f, 46.f}, {0.f, -kRoundButton.y * 0.5f - 8.f});
+    kit.SlicedImage(progress, "panel_inset", {0.f, 0.f, 0.f, 0.4f})->raycastTarget = false;
+    engine::Text* inviteText =
+        UiKit::Label(progress->gameObject(), "InviteText", {100.f, 40.f}, {0.f, 0.f}, 28.f, UiKit::Ink, true);
+    inviteText->wordWrap = false;
+    GameObject* share = kit.Button(hud, "ShareButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnShare();
+    }, nullptr, "icon_share");
+    auto* shareRect = share->GetComponent<RectTransform>();
+    shareRect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    shareRect->SetAnchoredPosition(second);
+    share->SetActive(false);
+    screen.hasInviteFriendButton = true;
+    screen.inviteButton = invite;
+    screen.shareButton = share;
+    screen.inviteText = inviteText;
 }
 
 void BuildBottom(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
