@@ -69,24 +69,22 @@ std::string NativeShareManager::ScreenshotPath() {
     return folder.empty() ? "" : (std::filesystem::path(folder) / ScreenshotName).string();
 }
 
-void NativeShareManager::TakeSSAndShare(Closed closed) {
+NativeShareManager* NativeShareManager::LiveOrTell(Closed& closed) {
     NativeShareManager* manager = Instance();
-    if (!manager || !manager->gameObject()->activeInHierarchy()) {
-        engine::Log::Error("NativeShareManager not found");
-        if (closed) closed(false);
-        return;
-    }
-    manager->StartCoroutine(manager->ScreenshotSequence(std::move(closed)));
+    if (manager && manager->gameObject()->activeInHierarchy()) return manager;
+    engine::Log::Error("NativeShareManager not found");
+    if (closed) closed(false);
+    return nullptr;
+}
+
+void NativeShareManager::TakeSSAndShare(Closed closed) {
+    if (NativeShareManager* manager = LiveOrTell(closed))
+        manager->StartCoroutine(manager->ScreenshotSequence(std::move(closed)));
 }
 
 void NativeShareManager::ShareMessageOnly(Closed closed) {
-    NativeShareManager* manager = Instance();
-    if (!manager || !manager->gameObject()->activeInHierarchy()) {
-        engine::Log::Error("NativeShareManager not found");
-        if (closed) closed(false);
-        return;
-    }
-    manager->StartCoroutine(manager->MessageSequence(std::move(closed)));
+    if (NativeShareManager* manager = LiveOrTell(closed))
+        manager->StartCoroutine(manager->MessageSequence(std::move(closed)));
 }
 
 engine::Coroutine NativeShareManager::ScreenshotSequence(Closed closed) {

@@ -44,6 +44,8 @@ private:
     engine::Coroutine MessageSequence(Closed closed);
     void Open(const std::string& file, Closed closed);
     static void Failed(const std::string& why, Closed closed);
+    /// The live, active manager; without one, logged and `closed` told at once.
+    static NativeShareManager* LiveOrTell(Closed& closed);
 
     static inline engine::WeakRef<NativeShareManager> _Instance;
 };
