@@ -1,34 +1,12 @@
 #include "engine/platform/FolderOpener.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SystemServices.h"
 
 namespace engine {
-
-namespace {
-
-std::function<bool(const std::string&)>& Opener() {
-    static std::function<bool(const std::string&)> opener;
-    return opener;
-}
-
-bool SystemOpen(const std::string& url) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        Log::Warning("No desktop to open <" + url + "> on");
-        return false;
-    }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error("The folder <" + url + "> could not be opened: " + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::string FolderOpener::FileUrl(const std::string& absolutePath) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -54,10 +32,8 @@ bool FolderOpener::Open(const std::string& path) {
         Log::Error("Not a folder to open: <" + path + ">");
         return false;
     }
-    const std::string url = FileUrl(folder.string());
-    return Opener() ? Opener()(url) : SystemOpen(url);
+    // The game's own folder, not a link from outside: it takes the system's opener directly.
+    return SystemServices::OpenUrl(FileUrl(folder.string()));
 }
-
-void FolderOpener::SetUrlOpener(std::function<bool(const std::string&)> opener) { Opener() = std::move(opener); }
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/camera/WorldController.h"
-#include "game/common/BuildSettings.h"
 #include "game/common/GameOptions.h"
+#include "game/common/Links.h"
 #include "game/common/MyUtils.h"
 #include "game/flow/GameAPI.h"
 #include "game/level/HogGroup.h"
@@ -24,7 +24,6 @@
 #include "game/services/NativeShareManager.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiSeams.h"
 #include "game/localization/Localization.h"
 
 namespace game {
@@ -126,12 +125,8 @@ GameDifferencesDialog::UpdatePrompt GameDifferencesDialog::UpdatePromptFor(const
     return UpdatePrompt::None;
 }
 
-std::string GameDifferencesDialog::StoreLink() {
-    return BuildSettings::GetString("StoreAppDetailsUrl") + engine::Application::identifier();
-}
-
 void GameDifferencesDialog::OnUpdate(bool confirmUpdate) {
-    if (confirmUpdate) UiSeams::OpenLink(StoreLink());
+    if (confirmUpdate) Links::Open(Links::StorePage());
     OnAdsEndShowHandler();
 }
 

@@ -119,8 +119,6 @@ public:
                                         const std::string& installedVersion);
     /// The update message's answer: the store page when confirmed; play goes on.
     void OnUpdate(bool confirmUpdate);
-    /// The store page of the game: the store's app-details address followed by the application id.
-    static std::string StoreLink();
 
 private:
     void ShowRemaining();

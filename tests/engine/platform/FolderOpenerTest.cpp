@@ -9,6 +9,7 @@
 
 #include "engine/platform/FolderOpener.h"
 #include "tests/support/Harness.h"
+#include "tests/support/RecordingSystemServices.h"
 
 using engine::FolderOpener;
 
@@ -29,11 +30,8 @@ TEST(FolderOpener, PathsBecomeFileUrlsWithEveryOddByteEncoded) {
 TEST(FolderOpener, OnlyAnExistingFolderIsOpened) {
     testing_support::Harness h;
     testing_support::TempDir dir;
-    std::vector<std::string> opened;
-    FolderOpener::SetUrlOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testing_support::RecordingSystemServices system;
+    const std::vector<std::string>& opened = system.opened();
     std::ofstream(dir.File("file.txt")) << "x";
     EXPECT_FALSE(FolderOpener::Open(dir.File("file.txt")));
     EXPECT_FALSE(FolderOpener::Open(dir.File("missing")));
@@ -41,5 +39,4 @@ TEST(FolderOpener, OnlyAnExistingFolderIsOpened) {
     EXPECT_TRUE(FolderOpener::Open(dir.path()));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("file:///", 0), 0u);
-    FolderOpener::SetUrlOpener(nullptr);
 }

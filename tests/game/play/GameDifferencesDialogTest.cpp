@@ -28,6 +28,7 @@
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/camera/PreviewFixture.h"
+#include "tests/support/RecordingSystemServices.h"
 
 namespace play_test {
 
@@ -274,6 +275,7 @@ TEST_F(GameDifferencesDialogTest, AnOutdatedGameAsksForTheUpdateOnceAndPlayWaits
     game::MessageBoxDialog::SetNeedShowUpdateDLG = [&](bool v) { api->NeedShowUpdateDLG = v; };
     game::MetagameConfig& config = game::DataBase::MetagameConfig();
     config._StableVersionGooglePlay = "99.0.0";
+    testing_support::RecordingSystemServices system;
     Open();
     game::MessageBoxDialog* box = game::MessageBoxDialog::Instance();
     ASSERT_TRUE(box && box->IsVisible());
@@ -284,8 +286,7 @@ TEST_F(GameDifferencesDialogTest, AnOutdatedGameAsksForTheUpdateOnceAndPlayWaits
     box->OnOK();
     harness.StepSeconds(0.5);
     EXPECT_FALSE(screen->IsPaused());
-    EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Info,
-                                               "https://play.google.com/store/apps/details?id=com.diffgame.game"));
+    EXPECT_EQ(system.opened(), std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.diffgame.game"});
     config._StableVersionGooglePlay.clear();
     game::MessageBoxDialog::SetNeedShowUpdateDLG = nullptr;
 }

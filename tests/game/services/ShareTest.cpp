@@ -23,6 +23,7 @@
 #include "game/services/SharePanelSheet.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "tests/game/ui/DialogFixture.h"
+#include "tests/support/RecordingSystemServices.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -45,7 +46,6 @@ protected:
     }
     void TearDown() override {
         engine::ShareSheet::SetCurrent(nullptr);
-        engine::FolderOpener::SetUrlOpener(nullptr);
         engine::RenderSystem::SetDevice(nullptr);
         DialogFixture::TearDown();
     }
@@ -113,11 +113,8 @@ TEST_F(Sharing, ATextShareOpensTheSheetAFrameLaterWithoutAFile) {
 
 TEST_F(Sharing, TheDesktopPanelShowsThePictureCopiesTheTextAndOpensItsFolder) {
     engine::ShareSheet::SetCurrent(std::make_unique<SharePanelSheet>());
-    std::vector<std::string> opened;
-    engine::FolderOpener::SetUrlOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
+    testing_support::RecordingSystemServices system;
+    const std::vector<std::string>& opened = system.opened();
     int closed = 0;
     NativeShareManager::TakeSSAndShare([&](bool shown) { closed += shown ? 1 : 100; });
     Seconds(0.5);
