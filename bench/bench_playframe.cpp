@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
 #include "game/level/HogScene.h"
+#include "game/localization/Localization.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     game::GameOptions::Set(0, level.Config, level.LocationID);
     game::GameDifferencesDialog* screen = nullptr;
     SceneManager::BuildSceneImmediate("Hog", [&](Scene& scene) {
+        game::Localization::AddTo(scene);  // the HUD's texts, as the game scene has them
         game::LevelPlay* play = game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(),
                                                         game::PlayScreen::CommonFolder(), level.LocationID);
         if (play) screen = game::PlayHud::Build(*play);

@@ -209,7 +209,9 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
     const Rect view{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                     static_cast<float>(h)};
 
-    std::vector<Item> items;
+    // The list keeps its storage from frame to frame (drawing happens on the game thread only).
+    static std::vector<Item> items;
+    items.clear();
     int index = 0;
     ForEachGameObject([&](GameObject& g) {
         if (!g.activeInHierarchy()) return;
