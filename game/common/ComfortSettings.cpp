@@ -14,10 +14,28 @@ std::unique_ptr<ComfortSettings>& Loaded() {
     static std::unique_ptr<ComfortSettings> settings;
     return settings;
 }
+
+constexpr const char* kToleranceNames[] = {"off", "small", "medium", "large"};
 }  // namespace
 
+float ComfortSettings::TolerancePixels(TapTolerance tolerance) {
+    switch (tolerance) {
+        case TapTolerance::Small:
+            return 12.f;
+        case TapTolerance::Medium:
+            return 24.f;
+        case TapTolerance::Large:
+            return 40.f;
+        case TapTolerance::Off:
+            break;
+    }
+    return 0.f;
+}
+
 std::string ComfortSettings::ToJson() const {
-    return nlohmann::json{{"overviewMap", overviewMap}}.dump();
+    return nlohmann::json{{"overviewMap", overviewMap},
+                          {"tapTolerance", kToleranceNames[static_cast<int>(tapTolerance)]}}
+        .dump();
 }
 
 bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, std::string& error) {
@@ -33,6 +51,17 @@ bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, st
             return false;
         }
         read.overviewMap = it->get<bool>();
+    }
+    if (const auto it = j.find("tapTolerance"); it != j.end()) {
+        const auto* name = it->get_ptr<const std::string*>();
+        int found = -1;
+        for (int i = 0; name && i < 4; ++i)
+            if (*name == kToleranceNames[i]) found = i;
+        if (found < 0) {
+            error = "tapTolerance is not one of off, small, medium, large";
+            return false;
+        }
+        read.tapTolerance = static_cast<TapTolerance>(found);
     }
     out = read;
     return true;

@@ -14,8 +14,16 @@ class ComfortSettings {
 public:
     static constexpr const char* StoreKey = "ComfortSettings";
 
+    /// How near a tap must come to a difference to find it: on it (Off, the default), or within a few
+    /// screen pixels of it for a finger or a hand that is not so sure.
+    enum class TapTolerance { Off, Small, Medium, Large };
+
     /// A small map of the whole picture in a corner of the play screen (default on).
     bool overviewMap = true;
+    TapTolerance tapTolerance = TapTolerance::Off;
+
+    /// The screen pixels around a tap that a tolerance searches for a difference.
+    static float TolerancePixels(TapTolerance tolerance);
 
     /// The settings in use (loaded from the store on first use).
     static ComfortSettings& Current();

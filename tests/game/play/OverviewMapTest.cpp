@@ -99,7 +99,7 @@ TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
     EXPECT_FALSE(Map()->gameObject()->activeSelf());
     EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
     EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
-              R"({"overviewMap":false})");
+              R"({"overviewMap":false,"tapTolerance":"off"})");
     game::ComfortSettings::Reload();
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
 
@@ -115,12 +115,14 @@ TEST(ComfortSettingsTest, AnUnreadableStoredValueGivesTheDefaults) {
         bool readable;
         bool overviewMap;
     } cases[] = {
-        {R"({"overviewMap":false})", true, false},
+        {R"({"overviewMap":false,"tapTolerance":"large"})", true, false},
         {R"({"overviewMap":true,"later":1})", true, true},
         {R"({})", true, true},
         {R"({"overviewMap":"no"})", false, true},
         {R"([false])", false, true},
         {R"({"overviewMap":)", false, true},
+        {R"({"tapTolerance":"huge"})", false, true},
+        {R"({"tapTolerance":2})", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
