@@ -213,6 +213,12 @@ void WorldController::StartMove(engine::Vector3 target, float targetSize, float 
     engine::Tween::StopAll(gameObject());
     engine::Camera* camera = CameraWorld.Get();
     if (!camera) return;
+    if (ComfortSettings::Current().reducedMotion) {
+        // Less motion: the camera is at once where the move would end.
+        UpdateZoomOut(targetSize);
+        UpdateCameraPosition(target);
+        return;
+    }
     if (_OrthographicSizeCurrent != targetSize)
         engine::Tween::Float(this, _OrthographicSizeCurrent, targetSize, duration,
                              &WorldController::UpdateZoomOut);

@@ -1,6 +1,7 @@
 #include "game/common/ComfortSettings.h"
 
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,7 @@ float ComfortSettings::TolerancePixels(TapTolerance tolerance) {
 
 std::string ComfortSettings::ToJson() const {
     return nlohmann::json{{"overviewMap", overviewMap},
+                          {"reducedMotion", reducedMotion},
                           {"tapTolerance", kToleranceNames[static_cast<int>(tapTolerance)]}}
         .dump();
 }
@@ -45,12 +47,15 @@ bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, st
         return false;
     }
     ComfortSettings read;
-    if (const auto it = j.find("overviewMap"); it != j.end()) {
+    for (const auto& [key, field] : {std::pair{"overviewMap", &ComfortSettings::overviewMap},
+                                     std::pair{"reducedMotion", &ComfortSettings::reducedMotion}}) {
+        const auto it = j.find(key);
+        if (it == j.end()) continue;
         if (!it->is_boolean()) {
-            error = "overviewMap is not true or false";
+            error = std::string(key) + " is not true or false";
             return false;
         }
-        read.overviewMap = it->get<bool>();
+        read.*field = it->get<bool>();
     }
     if (const auto it = j.find("tapTolerance"); it != j.end()) {
         const auto* name = it->get_ptr<const std::string*>();

@@ -21,6 +21,9 @@ public:
     /// A small map of the whole picture in a corner of the play screen (default on).
     bool overviewMap = true;
     TapTolerance tapTolerance = TapTolerance::Off;
+    /// Less motion: the camera jumps where it would fly (hints, the level's opening, tutorials) and the
+    /// hint button does not shake (default off).
+    bool reducedMotion = false;
 
     /// The screen pixels around a tap that a tolerance searches for a difference.
     static float TolerancePixels(TapTolerance tolerance);

@@ -270,6 +270,18 @@ TEST_F(WorldControllerTest, ArrowKeysPanAndPlusMinusZoomBothPictures) {
     EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
 }
 
+TEST_F(WorldControllerTest, WithLessMotionTheCameraIsAtOnceWhereAMoveWouldEnd) {
+    game::ComfortSettings::Current().reducedMotion = true;
+    c1->ZoomIn({50.f, 20.f, 0.f});
+    EXPECT_EQ(engine::Tween::Count(c1->gameObject()), 0);
+    EXPECT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMin());
+    EXPECT_EQ(Pos1().x, 50.f);
+    EXPECT_FLOAT_EQ(cam2->transform().localPosition().x, 50.f) << "the other picture follows";
+    c1->ZoomOut({});
+    EXPECT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
+    game::ComfortSettings::Current().reducedMotion = false;
+}
+
 TEST_F(WorldControllerTest, ZoomOutWhenZoomedOutOnlyMovesAndEndsOnTheMiddleLine) {
     c1->ZoomOut({50.f, 80.f, 0.f});
     EXPECT_EQ(engine::Tween::Count(c1->gameObject()), 1);
