@@ -34,7 +34,8 @@ float ComfortSettings::TolerancePixels(TapTolerance tolerance) {
 }
 
 std::string ComfortSettings::ToJson() const {
-    return nlohmann::json{{"overviewMap", overviewMap},
+    return nlohmann::json{{"leftHanded", leftHanded},
+                          {"overviewMap", overviewMap},
                           {"reducedMotion", reducedMotion},
                           {"tapTolerance", kToleranceNames[static_cast<int>(tapTolerance)]}}
         .dump();
@@ -48,7 +49,8 @@ bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, st
     }
     ComfortSettings read;
     for (const auto& [key, field] : {std::pair{"overviewMap", &ComfortSettings::overviewMap},
-                                     std::pair{"reducedMotion", &ComfortSettings::reducedMotion}}) {
+                                     std::pair{"reducedMotion", &ComfortSettings::reducedMotion},
+                                     std::pair{"leftHanded", &ComfortSettings::leftHanded}}) {
         const auto it = j.find(key);
         if (it == j.end()) continue;
         if (!it->is_boolean()) {

@@ -24,6 +24,9 @@ public:
     /// Less motion: the camera jumps where it would fly (hints, the level's opening, tutorials) and the
     /// hint button does not shake (default off).
     bool reducedMotion = false;
+    /// The play screen's corner buttons change sides (pause and shop, the zoom badge and the map), so the
+    /// left thumb reaches what the right one would (default off).
+    bool leftHanded = false;
 
     /// The screen pixels around a tap that a tolerance searches for a difference.
     static float TolerancePixels(TapTolerance tolerance);
