@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -284,12 +285,7 @@ inline std::uint32_t Mul(std::uint32_t s, std::uint32_t d) {  // d × s + d × (
 }
 }  // namespace
 
-void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
-                                   bool flipY, Color color, BlendMode blend) {
-    const std::pair<int, int>* extent = nullptr;
-    const std::pair<int, int>* opaque = nullptr;
-    const std::uint32_t* tex = SoftwarePixels(texture, &extent, &opaque);
-    const int tw = texture->width(), th = texture->height();
+std::array<int, 4> SdlRenderDevice::SurfaceClip() const {
     int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
     if (_ClipW > 0) {
         cx0 = std::max(cx0, _ClipX);
@@ -297,6 +293,16 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         cx1 = std::min(cx1, _ClipX + _ClipW);
         cy1 = std::min(cy1, _ClipY + _ClipH);
     }
+    return {cx0, cy0, cx1, cy1};
+}
+
+void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
+                                   bool flipY, Color color, BlendMode blend) {
+    const std::pair<int, int>* extent = nullptr;
+    const std::pair<int, int>* opaque = nullptr;
+    const std::uint32_t* tex = SoftwarePixels(texture, &extent, &opaque);
+    const int tw = texture->width(), th = texture->height();
+    const auto [cx0, cy0, cx1, cy1] = SurfaceClip();
     // Pixels whose centres lie inside the destination.
     const int x0 = std::max(cx0, static_cast<int>(std::ceil(dst.x - 0.5f)));
     const int x1 = std::min(cx1, static_cast<int>(std::ceil(dst.xMax() - 0.5f)));
@@ -420,13 +426,7 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
     const std::pair<int, int>* extent = nullptr;
     const std::uint32_t* tex = SoftwarePixels(texture, &extent);
     const int tw = texture->width(), th = texture->height();
-    int cx0 = 0, cy0 = 0, cx1 = _Surface->w, cy1 = _Surface->h;
-    if (_ClipW > 0) {
-        cx0 = std::max(cx0, _ClipX);
-        cy0 = std::max(cy0, _ClipY);
-        cx1 = std::min(cx1, _ClipX + _ClipW);
-        cy1 = std::min(cy1, _ClipY + _ClipH);
-    }
+    const auto [cx0, cy0, cx1, cy1] = SurfaceClip();
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
     for (const DeviceVertex& q : v) {
         minX = std::min(minX, q.x);

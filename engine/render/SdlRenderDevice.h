@@ -4,6 +4,7 @@
 // quads are copied by the device's own nearest-texel blitter (several times faster than SDL's scaled
 // blended blits); triangles, clears and read-back go through SDL's software renderer on the same surface.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,8 @@ private:
     SDL_Texture* DeviceTexture(const Texture* texture);
     const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent,
                                         const std::pair<int, int>** rowOpaque = nullptr);
+    /// The surface's pixels that may be drawn: left, top, right, bottom (the last two outside).
+    std::array<int, 4> SurfaceClip() const;
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
                       Color color, BlendMode blend);
     /// A textured parallelogram of one colour (a rotated sprite) drawn straight into the surface; false
