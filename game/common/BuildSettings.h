@@ -14,6 +14,8 @@ public:
     static std::string SettingsFile();
     /// The text setting under key, or defaultValue (a missing file or a non-text value is logged).
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    /// The number setting under key, or defaultValue (a non-number value is logged).
+    static double GetNumber(const std::string& key, double defaultValue);
     /// The remote-configuration source ("RemoteConfigSource"): a URL as written, a path relative to
     /// <assets>/config made absolute.
     static std::string RemoteConfigSource();

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/monetisation/SponsorBreak.h"
 #include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
@@ -104,6 +105,13 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
             dialog->LevelCount = static_cast<int>(config.Levels.size());
             dialog->RecordProgress = false;  // a look at the dialog, not a win
             dialog->Show();
+        };
+        e["SponsorBreak"] = [](const GameDialogs::Built&) {
+            // A look at the rewarded video's break: nothing is earned or reported.
+            engine::DesktopAdMediation::Video video;
+            video.AdUnitId = "gallery";
+            video.Seconds = 12.f;
+            SponsorBreak::Play(video);
         };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);
