@@ -20,6 +20,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/localization/Localization.h"
 #include "game/monetisation/AdsManager.h"
+#include "game/monetisation/ShopDialog.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
@@ -76,6 +77,8 @@ void BuildHog(engine::Scene& scene) {
         engine::Log::Error("Level <" + id + "> cannot be played");
         return;
     }
+    if (engine::Canvas* canvas = play->ScreenCanvas.Get())
+        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
     auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
     // The differences screen (controller and HUD) over the play; its result moment moves the player on.
     if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
@@ -111,6 +114,14 @@ void RegisterGameScenes() {
     GameDialog::Ads.IsRewardedVideoReady = [] {
         const AdsManager* ads = AdsManager::Instance();
         return ads && ads->IsRewardedVideoReady();
+    };
+    GameDialog::DialogsOverPlay["ShopDialog"] = []() -> std::optional<GameDialog::OverPlayDialog> {
+        ShopDialog* shop = ShopDialog::Instance();
+        if (!shop) return std::nullopt;
+        engine::WeakRef<ShopDialog> live(shop);
+        return GameDialog::OverPlayDialog{&shop->BeforeClosedEvent, &shop->ClosedEvent, [live] {
+                                              if (live) live->Show();
+                                          }};
     };
     GameDialog::Ads.ShowRewardedVideo = [](GameDialog::AdsPlacement placement, std::function<void()> rewarded,
                                            std::function<void()> started, std::function<void()> ended,
