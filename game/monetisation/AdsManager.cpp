@@ -159,19 +159,23 @@ void AdsManager::OnRewardedAdHiddenEvent(const std::string& adUnitId, const engi
     Invoke(&AdsManager::SettleShow, LateRewardSeconds);
 }
 
-void AdsManager::SettleShow() {
-    if (!_Showing) return;
-    const std::string placement = AdsConfig::PlacementName(currentPlacement);
-    const bool rewarded = Rewarded;
-    std::function<void()> onRewarded = std::move(OnRewardedEvent);
-    const std::function<void()> onEnd = OnEndShowRewardedEvent;
-    // Idle before the callbacks run, so a callback may ask for the next show.
+std::function<void()> AdsManager::EndShow() {
     _Showing = false;
     _Closed = false;
     currentPlacement = AdsPlacement::none;
     OnRewardedEvent = nullptr;
     Rewarded = false;
     HoldMusic(false);
+    return OnEndShowRewardedEvent;
+}
+
+void AdsManager::SettleShow() {
+    if (!_Showing) return;
+    const std::string placement = AdsConfig::PlacementName(currentPlacement);
+    const bool rewarded = Rewarded;
+    std::function<void()> onRewarded = std::move(OnRewardedEvent);
+    // Idle before the callbacks run, so a callback may ask for the next show.
+    const std::function<void()> onEnd = EndShow();
 
     if (rewarded) {
         if (onRewarded) onRewarded();
@@ -193,13 +197,7 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent(const std::string& adUnitId, c
                                                   const engine::AdInfo&) {
     if (!Ours(adUnitId) || !_Showing) return;
     engine::Log::Warning("A rewarded video failed to display: " + error.Message);
-    const std::function<void()> onEnd = OnEndShowRewardedEvent;
-    _Showing = false;
-    _Closed = false;
-    currentPlacement = AdsPlacement::none;
-    OnRewardedEvent = nullptr;
-    Rewarded = false;
-    HoldMusic(false);
+    const std::function<void()> onEnd = EndShow();
     if (onEnd) onEnd();
     LoadRewardedAd();
 }

@@ -71,6 +71,8 @@ private:
     engine::Coroutine KeepLoaded();
     void HoldMusic(bool hold);
     void SettleShow();
+    /// Back to idle (no show, the music back); returns the caller's end-of-show callback.
+    std::function<void()> EndShow();
     bool Ours(const std::string& adUnitId) const { return adUnitId == _AdUnitId; }
 
     void OnRewardedAdLoadedEvent(const std::string& adUnitId, const engine::AdInfo& info);
