@@ -18,7 +18,9 @@
 #include "engine/sdk/AnalyticsJournal.h"
 #include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/DesktopAdMediation.h"
+#include "engine/sdk/DesktopLocalNotifications.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
+#include "engine/sdk/ShareSheet.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/common/BuildSettings.h"
@@ -35,6 +37,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/scenes/PointerScript.h"
+#include "game/services/SharePanelSheet.h"
 
 namespace {
 
@@ -200,6 +203,8 @@ int main(int argc, char** argv) {
         for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
         return 0;
     }
+    // The desktop's share sheet is the game's own panel.
+    engine::ShareSheet::SetCurrent(std::make_unique<game::SharePanelSheet>());
     if (cmd.Has("dialog")) return game::DialogGallery::Run(cmd.Get("dialog"), preview.value_or(0), options);
     if (preview) {
         // Both whole pictures side by side unless a size is asked for.
@@ -239,6 +244,11 @@ int main(int argc, char** argv) {
 
     engine::AdMediation::SetCurrent(std::make_unique<engine::DesktopAdMediation>(1, videos));
     game::SponsorBreak::Install();
+    // Reminders: shown through the desktop's notification service while the game runs, kept in the
+    // store while it does not.
+    engine::LocalNotifications::SetCurrent(
+        std::make_unique<engine::DesktopLocalNotifications>(engine::KeyValueStore::Default()));
+
     game::RegisterGameScenes();
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
@@ -250,6 +260,8 @@ int main(int argc, char** argv) {
     engine::AnalyticsReceivers::Uninstall();
     engine::DesktopAdMediation::SetPlayer({});
     engine::AdMediation::SetCurrent(nullptr);
+    engine::LocalNotifications::SetCurrent(nullptr);
+    engine::ShareSheet::SetCurrent(nullptr);
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }
