@@ -20,6 +20,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/localization/Localization.h"
 #include "game/play/GameDifferencesDialog.h"
+#include "game/play/FlashlightPlay.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
@@ -75,6 +76,7 @@ void BuildHog(engine::Scene& scene) {
         engine::Log::Error("Level <" + id + "> cannot be played");
         return;
     }
+    FlashlightPlay::AddTo(scene, *play);
     auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
     // The differences screen (controller and HUD) over the play; its result moment moves the player on.
     if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
