@@ -43,9 +43,10 @@ FlashlightPlay* FlashlightPlay::AddTo(engine::Scene& scene, LevelPlay& play) {
 }
 
 void FlashlightPlay::Awake() {
-    if (LevelPlay* play = Play.Get())
+    if (LevelPlay* play = Play.Get()) {
         play->StartedEvent.Add(this, &FlashlightPlay::StartedHandler);
-    else
+        play->WinEvent.Add(this, &FlashlightPlay::WinHandler);
+    } else
         engine::Log::Error("A flashlight level without its play <" + name() + ">");
 }
 
@@ -74,6 +75,11 @@ void FlashlightPlay::StartedHandler() {
     }
     _LastMouse = engine::Input::mousePosition();  // the light moves once the mouse does
     _Started = true;
+}
+
+void FlashlightPlay::WinHandler() {
+    for (int picture = 0; picture < 2; ++picture)
+        if (HogFlashlight* light = Light(picture)) light->Grow();
 }
 
 int FlashlightPlay::PictureAt(engine::Vector2 screen) const {

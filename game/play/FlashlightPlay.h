@@ -2,8 +2,8 @@
 // The play of a flashlight level: once the level's play has started it lays a dark overlay with a light
 // (HogFlashlight) over each picture and keeps both lights on the same spot of the picture. The light
 // follows the mouse; a finger drags it (one finger no longer pans; two still pinch). A tap finds a
-// difference only inside the light; elsewhere it is a miss. Added to the play scene for levels whose
-// settings ask for it.
+// difference only inside the light; elsewhere it is a miss. When the level is won the dark lifts. Added
+// to the play scene for levels whose settings ask for it.
 
 #include "engine/core/Math.h"
 #include "engine/core/WeakRef.h"
@@ -42,6 +42,8 @@ public:
     bool TapFilterHandler(engine::Vector2 pos, int pointerId);
     /// Play has started: the overlays, and the controllers' taps and drags for the light.
     void StartedHandler();
+    /// The level is won: the dark lifts from both pictures, so the whole scene shows with its marks.
+    void WinHandler();
 
 private:
     int PictureAt(engine::Vector2 screen) const;

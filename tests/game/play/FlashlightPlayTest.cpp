@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Objects.h"
 #include "game/level/HogFlashlight.h"
+#include "game/level/HogScene.h"
 #include "game/play/FlashlightPlay.h"
 #include "tests/game/camera/PreviewFixture.h"
 
@@ -62,6 +63,12 @@ TEST_F(FlashlightPlayTest, OnlyWhatTheLightShowsCanBeFound) {
     Tap(-1, Screen2(-80, -30));  // the apple
     EXPECT_EQ(Finds(), 3);
     EXPECT_EQ(Misses(), 1);
+
+    // The win lifts the dark from both pictures.
+    game::HogScene::Instance()->Win();
+    harness.StepSeconds(0.6);
+    for (int picture = 0; picture < 2; ++picture)
+        EXPECT_EQ(light->Light(picture)->state(), game::HogFlashlight::State::Big) << picture;
 }
 
 TEST_F(FlashlightPlayTest, AnOrdinaryLevelHasNoFlashlight) {
