@@ -12,6 +12,7 @@
 #include "game/level/RemainingStars.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
+#include "game/play/OverviewMap.h"
 #include "game/play/UIHintButton.h"
 #include "game/play/UILayout.h"
 #include "game/ui/DialogLayer.h"
@@ -46,6 +47,20 @@ RectTransform* Pinned(const std::string& name, GameObject* parent, Vector2 ancho
     rt->SetPivot(anchor);
     rt->SetAnchoredPosition(offset);
     return rt;
+}
+
+// A round HUD button with a kit icon, pinned at `offset` from its parent's corner `corner`; `action`
+// runs on the screen while it lives.
+GameObject* CornerButton(const UiKit& kit, GameObject* hud, const std::string& name, const std::string& icon,
+                         Vector2 corner, Vector2 offset, engine::WeakRef<GameDifferencesDialog> screen,
+                         void (GameDifferencesDialog::*action)()) {
+    GameObject* button = kit.Button(hud, name, UiKit::ButtonStyle::Round, kRoundButton, {}, [screen, action] {
+        if (GameDifferencesDialog* s = screen.Get()) (s->*action)();
+    }, nullptr, icon);
+    auto* rect = button->GetComponent<RectTransform>();
+    rect->SetAnchors(corner, corner);
+    rect->SetAnchoredPosition(offset);
+    return button;
 }
 
 // The count badge at a button's top-right corner.
@@ -94,6 +109,24 @@ void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) 
     UiKit::Label(alert, "Mark", {60.f, 60.f}, {0.f, 2.f}, 36.f, engine::Color::White(), true)->SetText("!");
     alert->SetActive(false);
     screen.AlertShop = alert;
+
+    // Below the shop: the invite button with its progress, replaced by the share button once the
+    // invitations are done.
+    const Vector2 second{-kMargin - kRoundButton.x * 0.5f, -kMargin * 2.f - kRoundButton.y * 1.5f};
+    GameObject* invite =
+        CornerButton(kit, hud, "InviteButton", "icon_invite", {1.f, 1.f}, second, pause, &GameDifferencesDialog::OnInvite);
+    RectTransform* progress = UiKit::Centred("InviteProgress", invite, {112.f, 46.f}, {0.f, -kRoundButton.y * 0.5f - 8.f});
+    kit.SlicedImage(progress, "panel_inset", {0.f, 0.f, 0.f, 0.4f})->raycastTarget = false;
+    engine::Text* inviteText =
+        UiKit::Label(progress->gameObject(), "InviteText", {100.f, 40.f}, {0.f, 0.f}, 28.f, UiKit::Ink, true);
+    inviteText->wordWrap = false;
+    GameObject* share =
+        CornerButton(kit, hud, "ShareButton", "icon_share", {1.f, 1.f}, second, pause, &GameDifferencesDialog::OnShare);
+    share->SetActive(false);
+    screen.hasInviteFriendButton = true;
+    screen.inviteButton = invite;
+    screen.shareButton = share;
+    screen.inviteText = inviteText;
 }
 
 void BuildBottom(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
@@ -168,6 +201,9 @@ GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
     screen->Controller2 = play.Controller2;
     BuildTop(*kit, hud, *screen);
     BuildBottom(*kit, hud, *screen);
+    RectTransform* map = Pinned("OverviewMap", hud, {1.f, 0.f}, {OverviewMap::Width, OverviewMap::Width * 0.5f},
+                                {-kMargin, kMargin});
+    OverviewMap::Build(map->gameObject(), play);
     return screen;
 }
 
