@@ -85,6 +85,10 @@ void HogFlashlight::Build(engine::Camera* camera) {
     const engine::Vector3 c = camera->transform().position();
     _Min = {c.x - w / 2.f, c.y - h / 2.f, 0.f};
     _Max = {c.x + w / 2.f, c.y + h / 2.f, 0.f};
+    if (AlsoCover.width > 0.f && AlsoCover.height > 0.f) {
+        _Min = {std::min(_Min.x, AlsoCover.xMin()), std::min(_Min.y, AlsoCover.yMin()), 0.f};
+        _Max = {std::max(_Max.x, AlsoCover.xMax()), std::max(_Max.y, AlsoCover.yMax()), 0.f};
+    }
     _Offset = {0.f, 0.3f * s, 0.f};
     _BuiltPosition = c;
     _BuiltSize = s;

@@ -5,8 +5,9 @@
 // back. The light spot follows a screen position and sits a fixed distance above it, so a finger does
 // not cover what it lights. Nothing is drawn until Initialize hands it the picture camera.
 //
-// The overlay is built in world units around the camera's view. When the camera is moved or zoomed
-// afterwards, the overlay is rebuilt for the new view and the light stays at the same screen position.
+// The overlay is built in world units around the camera's view (and AlsoCover). When the camera is moved
+// or zoomed afterwards, the overlay is rebuilt for the new view and the light stays at the same screen
+// position.
 
 #include <array>
 #include <memory>
@@ -30,6 +31,10 @@ public:
 
     static constexpr float RelativeRadius = 0.3f;  // light radius as a fraction of the view's full height
     static constexpr float AnimTime = 0.5f;        // seconds of a fade
+
+    /// World rectangle the overlay covers besides the camera's view (the whole picture, so another
+    /// camera on the picture, such as the overview map, shows it dark too); empty: the view only.
+    engine::Rect AlsoCover{0.f, 0.f, 0.f, 0.f};
 
     /// Creation: takes the object's mesh renderer (adding one when the object has none) and the id of
     /// "_Opacity".

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/common/GameOptions.h"
@@ -22,6 +23,12 @@ HogFlashlight* MakeLight(const char* name, engine::GameObject* parent, engine::C
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetLayer(world->gameObject()->layer());
     auto* light = go->AddComponent<HogFlashlight>();
+    if (world->BackSprite) {
+        // The whole picture lies dark, whatever part of it a camera shows.
+        const engine::Rect r = world->BackSprite->rect();
+        const engine::Vector3 p = world->transform().position();
+        light->AlsoCover = {p.x - r.width / 2.f, p.y - r.height / 2.f, r.width, r.height};
+    }
     light->Initialize(camera);
     if (engine::MeshRenderer* renderer = light->OverlayRenderer()) renderer->sortingOrder = FlashlightPlay::SortingOrder;
     return light;

@@ -64,6 +64,19 @@ TEST_F(FlashlightPlayTest, OnlyWhatTheLightShowsCanBeFound) {
     EXPECT_EQ(Finds(), 3);
     EXPECT_EQ(Misses(), 1);
 
+    // Zoomed in, the overlay still covers the whole picture (the overview map shows it dark too).
+    Move(-1, Screen1(0, 0));
+    Wheel(Screen1(0, 0), 1.f);
+    harness.Step(2);
+    ASSERT_LT(cam1->orthographicSize, 200.f);
+    for (int picture = 0; picture < 2; ++picture) {
+        const game::HogFlashlight* l = light->Light(picture);
+        EXPECT_LE(l->Min().x, -400.f);
+        EXPECT_GE(l->Max().x, 400.f);
+        EXPECT_LE(l->Min().y, -200.f);
+        EXPECT_GE(l->Max().y, 200.f);
+    }
+
     // The win lifts the dark from both pictures.
     game::HogScene::Instance()->Win();
     harness.StepSeconds(0.6);
