@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,30 @@ constexpr Vector2 kTopPanel{600.f, 196.f};
 constexpr Vector2 kRoundButton{128.f, 134.f};
 constexpr Vector2 kHintButton{160.f, 168.f};
 constexpr float kNarrowScale = 0.8f;     // the panels over both pictures on screens narrower than 16:9
+
+// The line between the two pictures: upright between pictures side by side, level between stacked ones.
+class Divider : public engine::Component {
+public:
+    void LateUpdate() override {
+        const bool portrait = LevelPlay::PortraitFor(engine::Screen::width(), engine::Screen::height());
+        if (_Laid && portrait == _Portrait) return;
+        _Laid = true;
+        _Portrait = portrait;
+        Lay(GetComponent<RectTransform>(), PlayHud::DividerWidth);
+        for (std::size_t i = 0; i < gameObject()->childCount(); ++i)
+            Lay(gameObject()->GetChild(i)->GetComponent<RectTransform>(), PlayHud::DividerWidth * 0.34f);
+    }
+
+private:
+    void Lay(RectTransform* rt, float width) const {
+        if (!rt) return;
+        rt->SetAnchors(_Portrait ? Vector2{0.f, 0.5f} : Vector2{0.5f, 0.f}, _Portrait ? Vector2{1.f, 0.5f} : Vector2{0.5f, 1.f});
+        rt->SetSizeDelta(_Portrait ? Vector2{0.f, width} : Vector2{width, 0.f});
+        rt->SetAnchoredPosition({0.f, 0.f});
+    }
+    bool _Laid = false;
+    bool _Portrait = false;
+};
 
 // On narrow screens (4:3 tablets) each picture's half is narrow too: the panels that lie over both
 // pictures shrink so they cover less of them.
@@ -194,6 +219,7 @@ GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
     auto* light = edge->gameObject()->AddComponent<engine::Image>();
     light->color = {0.98f, 0.95f, 0.88f, 1.f};
     light->raycastTarget = false;
+    divider->gameObject()->AddComponent<Divider>();
 
     auto* screen = root->AddComponent<GameDifferencesDialog>();
     screen->Level = &play;
