@@ -31,6 +31,8 @@ public:
     /// Records whether the player consented to data processing.
     virtual void SetUserConsent(bool consent) { _UserConsent = consent; }
     bool userConsent() const { return _UserConsent; }
+    /// Opens the service's diagnostic screen; the desktop service logs its state instead.
+    virtual void ShowMediationDebugger();
     bool isInitialized() const { return _Initialized; }
 
 protected:

@@ -13,6 +13,10 @@
 #include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
+#include "game/dialogs/ExitDialog.h"
+#include "game/dialogs/InviteDialog.h"
+#include "game/dialogs/PauseDialog.h"
+#include "game/dialogs/RateUsDialog.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/profile/Profile.h"
@@ -199,22 +203,53 @@ void GameDialog::Pause(bool value) {
 
 bool GameDialog::DialogButtonsAllowed() const { return _State == StateName::Play && !_Pause && !TutorialMode; }
 
-bool GameDialog::OpenOverPlay(const char* name) {
-    // The pause, shop and invite dialogs come later; until then their buttons say so in the log.
-    engine::Log::Warning(std::string(name) + " not found");
-    return false;
+bool GameDialog::OpenOverPlay(ModalDialog* dialog, const char* name, std::function<void()> closed) {
+    if (!dialog) {
+        engine::Log::Warning(std::string(name) + " not found");
+        return false;
+    }
+    Sound::Play(SoundName::Click);
+    Pause(true);
+    dialog->BeforeClosedEvent.AddOnce([] {});
+    engine::WeakRef<GameDialog> self(this);
+    dialog->ClosedEvent.AddOnce([self, closed = std::move(closed)] {
+        if (!self) return;
+        self->Pause(false);
+        if (closed) closed();
+    });
+    dialog->Show();
+    return true;
+}
+
+void GameDialog::CloseDialog() {
+#ifdef __ANDROID__
+    OnExit();
+#else
+    OnSettings();
+#endif
 }
 
 void GameDialog::OnSettings() {
-    if (DialogButtonsAllowed()) OpenOverPlay("PauseDialog");
+    if (!DialogButtonsAllowed()) return;
+    PauseDialog* pause = PauseDialog::Instance();
+    engine::WeakRef<GameDialog> self(this);
+    engine::WeakRef<PauseDialog> dialog(pause);
+    OpenOverPlay(pause, "PauseDialog", [self, dialog] {
+        if (self && dialog && dialog->TakeLeaveRequest()) self->OnExit();
+    });
+}
+
+void GameDialog::OnExit() {
+    if (DialogButtonsAllowed()) OpenOverPlay(ExitDialog::Instance(), "ExitDialog");
 }
 
 void GameDialog::OnInvite() {
-    if (DialogButtonsAllowed()) OpenOverPlay("InviteDialog");
+    if (DialogButtonsAllowed()) OpenOverPlay(InviteDialog::Instance(), "InviteDialog");
 }
 
 void GameDialog::OnShop() {
-    if (DialogButtonsAllowed()) OpenOverPlay("ShopDialog");
+    // The shop dialog comes later; until then its button says so in the log.
+    if (DialogButtonsAllowed()) engine::Log::Warning("ShopDialog not found");
 }
 
 void GameDialog::BlockHandler(bool isTutorial) {
@@ -245,10 +280,26 @@ void GameDialog::CloseTutorial() {
 }
 
 void GameDialog::OnRate() {
-    // The rate dialog comes later: the rate flow goes straight on to the result.
+    if (DialogButtonsAllowed()) OpenOverPlay(RateUsDialog::Instance(), "RateUsDialog");
+}
+
+void GameDialog::RateFlow() {
+    RateUsDialog* rate = RateUsDialog::Instance();
+    if (!rate) {
+        engine::Log::Warning("RateUsDialog not found");
+        ShowResult();
+        return;
+    }
     Sound::Play(SoundName::Click);
-    engine::Log::Warning("RateUsDialog not found");
-    ShowResult();
+    Pause(true);
+    engine::WeakRef<GameDialog> self(this);
+    rate->BeforeClosedEvent.AddOnce([self] {
+        if (self) self->Pause(false);
+    });
+    rate->ClosedEvent.AddOnce([self] {
+        if (self) self->ShowResult();
+    });
+    rate->Show();
 }
 
 void GameDialog::BeforeWin() { _State = StateName::Win; }
@@ -256,7 +307,7 @@ void GameDialog::BeforeWin() { _State = StateName::Win; }
 void GameDialog::Win() {
     _State = StateName::Win;
     if (GameOptions::ShowRateDialog) {
-        OnRate();
+        RateFlow();
         return;
     }
     Sound::Play(SoundName::HogEnd);

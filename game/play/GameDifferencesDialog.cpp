@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/WorldController.h"
 #include "game/common/GameOptions.h"
+#include "game/dialogs/InviteDialog.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
@@ -73,7 +74,11 @@ void GameDifferencesDialog::StartLevel() {
     PrePlay();
     Play();
     SetShown(AlertShop, Profile::Instance() && !Profile::Data().FirstOpenShop);
-    if (hasInviteFriendButton) UpdateInvite();
+    if (hasInviteFriendButton) {
+        UpdateInvite();
+        if (InviteDialog* invite = InviteDialog::Instance())
+            invite->UpdateInviteEvent.Add(this, &GameDifferencesDialog::UpdateInvite);
+    }
 }
 
 void GameDifferencesDialog::Show() {

@@ -14,6 +14,7 @@
 #include "game/play/LevelPlay.h"
 #include "game/play/UIHintButton.h"
 #include "game/play/UILayout.h"
+#include "game/profile/DataBase.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/UiKit.h"
 
@@ -30,6 +31,7 @@ constexpr float kStarSpacing = 100.f;    // between two star slots
 constexpr Vector2 kTopPanel{600.f, 196.f};
 constexpr Vector2 kRoundButton{128.f, 134.f};
 constexpr Vector2 kHintButton{160.f, 168.f};
+constexpr float kButtonGap = 22.f;       // between two buttons of the left column
 constexpr float kNarrowScale = 0.8f;     // the panels over both pictures on screens narrower than 16:9
 
 // On narrow screens (4:3 tablets) each picture's half is narrow too: the panels that lie over both
@@ -77,11 +79,35 @@ void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) 
 
     auto pause = engine::WeakRef<GameDifferencesDialog>(&screen);
     GameObject* pauseButton = kit.Button(hud, "PauseButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
-        if (pause) pause->OnPause();
+        if (pause) pause->OnSettings();
     }, nullptr, "icon_pause");
     auto* pauseRect = pauseButton->GetComponent<RectTransform>();
     pauseRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
     pauseRect->SetAnchoredPosition({kMargin + kRoundButton.x * 0.5f, -kMargin - kRoundButton.y * 0.5f});
+
+    // Below the pause button: the rating offer and the invitation goal with its progress.
+    const float column = kMargin + kRoundButton.x * 0.5f;
+    GameObject* rateButton = kit.Button(hud, "RateButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnRate();
+    }, nullptr, "icon_rate");
+    auto* rateRect = rateButton->GetComponent<RectTransform>();
+    rateRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    rateRect->SetAnchoredPosition({column, -kMargin - kRoundButton.y * 1.5f - kButtonGap});
+    GameObject* inviteButton = kit.Button(hud, "InviteButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnInvite();
+    }, nullptr, "icon_invite");
+    auto* inviteRect = inviteButton->GetComponent<RectTransform>();
+    inviteRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    inviteRect->SetAnchoredPosition({column, -kMargin - kRoundButton.y * 2.5f - kButtonGap * 2.f});
+    RectTransform* progress = UiKit::Centred("InviteProgress", inviteButton, {110.f, 44.f}, {0.f, -kRoundButton.y * 0.5f});
+    kit.SlicedImage(progress, "panel_inset", {0.f, 0.f, 0.f, 0.4f})->raycastTarget = false;
+    engine::Text* inviteText =
+        UiKit::Label(progress->gameObject(), "InviteText", {100.f, 40.f}, {0.f, 0.f}, 28.f, UiKit::Ink, true);
+    inviteText->wordWrap = false;
+    screen.inviteButton = inviteButton;
+    screen.inviteText = inviteText;
+    screen.hasInviteFriendButton = true;
+    screen.MaxInvite = DataBase::MetagameConfig().MaxInvite;
 
     GameObject* shopButton = kit.Button(hud, "ShopButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
         if (pause) pause->OnShop();

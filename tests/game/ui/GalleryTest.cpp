@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/common/GameOptions.h"
+#include "game/dialogs/PlayDialogs.h"
 #include "game/localization/Localization.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
@@ -14,6 +15,8 @@
 TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
     const auto names = game::DialogGallery::Names();
     ASSERT_FALSE(names.empty());
+    // The play scene's dialogs over play, as the play screen builds them.
+    BuildOnLayer = [](engine::GameObject* layer) { game::PlayDialogs::Build(layer); };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         TearDown();
