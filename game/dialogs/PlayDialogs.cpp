@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/GameOptions.h"
 #include "game/dialogs/ExitDialog.h"
 #include "game/dialogs/GDPRDialog.h"
 #include "game/dialogs/InviteDialog.h"
@@ -18,6 +19,7 @@
 #include "game/dialogs/RateUsDialog.h"
 #include "game/dialogs/StartDialog.h"
 #include "game/dialogs/UserConsentSettings.h"
+#include "game/localization/Localization.h"
 #include "game/localization/LocalizeLabel.h"
 #include "game/profile/DataBase.h"
 #include "game/ui/DialogParts.h"
@@ -290,7 +292,8 @@ StartDialog* PlayDialogs::BuildStart(GameObject* layer) {
     GameObject* panel = TitledPanel(*kit, go, size, &title);
     Localize(title, StringName::GameTitle);
     engine::Text* message = UiKit::Label(panel, "Message", {size.x - 140.f, 120.f}, {0.f, 60.f}, 44.f, UiKit::Ink, false);
-    Localize(message, StringName::TapToContinue);
+    Fit(message);
+    message->SetText(Localization::Format(StringName::Level, {std::to_string(GameOptions::LevelIndex() + 1)}));
     auto* dialog = go->AddComponent<StartDialog>();
     dialog->Anim = anim;
     dialog->Caption = title;
