@@ -1,6 +1,6 @@
 #pragma once
-// How the dialogs hand a text to the device's share sheet. The share manager points Provider at
-// itself; without one a share is logged as not possible and nothing happens.
+// How the dialogs hand a text to the device's share sheet: through the live share manager, or through
+// Provider when one is set (tests). Without either a share is logged as not possible.
 
 #include <functional>
 #include <string>
@@ -11,7 +11,7 @@ namespace game::Sharing {
 using MessageProvider = std::function<void(const std::string& subject, const std::string& message)>;
 inline MessageProvider Provider;
 
-/// Shares a text through the provider; false (logged) when there is none.
+/// Shares a text, text only; false (logged) when nothing can share it.
 bool ShareMessageOnly(const std::string& subject, const std::string& message);
 
 }  // namespace game::Sharing

@@ -51,6 +51,11 @@ enum class StringName {
     UpdateButton,
     Accept,
     TermsOfUseLink,
+    ShareTitle,
+    ShareCopyText,
+    ShareOpenFolder,
+    ShareCopied,
+    ShareFailed,
     TermsOfUse,
     ConsentTitle,
     ConsentMessage,
@@ -84,9 +89,11 @@ inline const char* StringNameText(StringName name) {
         "Invite",        "Options",
         "NewVersionTitle", "NewVersionDescription",
         "UpdateButton",  "Accept",
-        "TermsOfUseLink", "TermsOfUse",
-        "ConsentTitle",  "ConsentMessage",
-        "Decline",
+        "TermsOfUseLink", "ShareTitle",
+        "ShareCopyText", "ShareOpenFolder",
+        "ShareCopied",   "ShareFailed",
+        "TermsOfUse",    "ConsentTitle",
+        "ConsentMessage", "Decline",
     };
     const auto i = static_cast<int>(name);
     return i >= 0 && i < StringNameCount ? kNames[i] : nullptr;

@@ -21,6 +21,7 @@
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/scenes/LevelPreview.h"
+#include "game/services/NativeShareManager.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/MessageBoxDialog.h"
@@ -128,6 +129,19 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         e["Start"] = [](const GameDialogs::Built& d) {
             if (engine::GameObject* layer = d.Layer.Get()) PlayDialogs::BuildStart(layer);
         };
+        // The share panel on a picture of the level under it, and on a text alone.
+        auto share = [](bool picture) {
+            NativeShareManager* manager = NativeShareManager::Instance();
+            if (!manager) manager = engine::GameObject::Create("NativeShareManager")->AddComponent<NativeShareManager>();
+            manager->Subject = Localization::Get(StringName::FriendHelpSubject);
+            manager->ShareMessage = Localization::Get(StringName::FriendHelpMessage);
+            if (picture)
+                NativeShareManager::TakeSSAndShare();
+            else
+                NativeShareManager::ShareMessageOnly();
+        };
+        e["Share"] = [share](const GameDialogs::Built&) { share(true); };
+        e["ShareText"] = [share](const GameDialogs::Built&) { share(false); };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);
         };

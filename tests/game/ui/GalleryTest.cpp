@@ -1,6 +1,9 @@
 // Every dialog of the gallery opens over a play scene without an error and takes input once open.
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/scene/GameLoop.h"
 #include "game/common/GameOptions.h"
 #include "game/dialogs/PlayDialogs.h"
 #include "game/localization/Localization.h"
@@ -8,6 +11,7 @@
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/scenes/DialogGallery.h"
+#include "game/services/SharePanelSheet.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/ui/DialogFixture.h"
@@ -17,6 +21,11 @@ TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
     ASSERT_FALSE(names.empty());
     // The play scene's dialogs over play, as the play screen builds them.
     BuildOnLayer = [](engine::GameObject* layer) { game::PlayDialogs::Build(layer); };
+    // Drawn frames and the desktop's share sheet, as the game has them.
+    auto device = engine::SdlRenderDevice::CreateSoftware(1280, 720);
+    engine::RenderSystem::SetDevice(device.get());
+    engine::GameLoop::AddSystem(engine::FramePhase::Render, [] { engine::RenderSystem::DrawFrame(); });
+    engine::ShareSheet::SetCurrent(std::make_unique<game::SharePanelSheet>());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         TearDown();
@@ -27,6 +36,8 @@ TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
         for (const auto& e : h.log().Entries())
             EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
     }
+    engine::ShareSheet::SetCurrent(nullptr);
+    engine::RenderSystem::SetDevice(nullptr);
 }
 
 // The way `diffgame --dialog` runs: the play screen of a real level with its own dialogs, the entry
