@@ -59,6 +59,10 @@ class Game:
         """A click at layout units from the window's top-left corner."""
         self.click(x * self.s, y * self.s)
 
+    def hud_right(self, x, y):
+        """A click at layout units from the window's top-right corner (x to the left)."""
+        self.click(self.w - x * self.s, y * self.s)
+
     def dialog(self, x, y):
         """A click at layout units from the window's centre (y up)."""
         self.click(self.w / 2 + x * self.s, self.h / 2 - y * self.s)
@@ -89,7 +93,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     # Layout units of the options: the panel sits 20 units below the centre.
     sound, music, haptics, language = (-100, 230), (-100, 110), (-100, -10), (-210, -140)
-    pause, rate, invite = (92, 95), (92, 251), (92, 407)
+    pause, rate, invite = (92, 95), (92, 251), (92, 251)  # invite: below the shop, top right
 
     g = Game(game, work, w, h, 1)
     g.dialog(0, 0)  # the first level's tutorial cover goes with a tap
@@ -102,7 +106,7 @@ def main():
     if "RateUsDialog not found" in g.text():
         fail("no rate dialog", g.text())
     g.key("Escape")
-    g.hud(*invite)
+    g.hud_right(*invite)
     g.key("Escape")
     g.quit()
     after = stored(game, work)
@@ -128,7 +132,7 @@ def main():
     g.dialog(0, 0)
     g.hud(*rate)
     g.dialog(500 - 35, 340 - 35)
-    g.hud(*invite)
+    g.hud_right(*invite)
     g.dialog(500 - 35, 340 - 35)
     g.quit(wait=True)
     print("play after rate and invite:", os.path.join(work, "run3-last.png"))
