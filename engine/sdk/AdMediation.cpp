@@ -1,6 +1,5 @@
 #include "engine/sdk/AdMediation.h"
 
-#include "engine/core/Log.h"
 #include "engine/sdk/DesktopAdMediation.h"
 
 namespace engine {
@@ -28,16 +27,6 @@ void AdMediation::ReportInitialized() {
     if (_Initialized) return;
     _Initialized = true;
     InitializedEvent.Raise();
-}
-
-}  // namespace engine
-
-namespace engine {
-
-void AdMediation::ShowMediationDebugger() {
-    Log::Info(std::string("Ad service diagnostics: ") + (_Initialized ? "initialised" : "not initialised") +
-              ", consent " + (_UserConsent ? "given" : "not given") + ", key " +
-              (_SdkKey.empty() ? "missing" : "set"));
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -68,6 +69,13 @@ void GameDialog::Update() {
     UpdateFreeHintNotification();
     if (_State != StateName::Play || _Pause) return;
     Dialog::Update();
+    // Desktop keys during play: H asks for a hint, P pauses (as Esc, the back key, does).
+    if (!TutorialMode && BackButtonAllowed() && IsTopmost()) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::H))
+            OnHint();
+        else if (engine::Input::GetKeyDown(engine::KeyCode::P))
+            OnPause();
+    }
     if (!TutorialMode) _GameTime += engine::Time::DeltaTime();
     const float now = Now();
     engine::Animation* shake = animatorHint.Get();
@@ -204,16 +212,29 @@ void GameDialog::Pause(bool value) {
 
 bool GameDialog::DialogButtonsAllowed() const { return _State == StateName::Play && !_Pause && !TutorialMode; }
 
+bool GameDialog::OpenOverPlay(const char* name) {
+    std::optional<OverPlayDialog> dialog;
+    if (auto it = DialogsOverPlay.find(name); it != DialogsOverPlay.end() && it->second) dialog = it->second();
+    return OpenOverPlay(dialog, name, {});
+}
+
 bool GameDialog::OpenOverPlay(ModalDialog* dialog, const char* name, std::function<void()> closed) {
-    if (!dialog) {
+    std::optional<OverPlayDialog> over;
+    if (dialog) over = OverPlayDialog{&dialog->BeforeClosedEvent, &dialog->ClosedEvent, [dialog] { dialog->Show(); }};
+    return OpenOverPlay(over, name, std::move(closed));
+}
+
+bool GameDialog::OpenOverPlay(const std::optional<OverPlayDialog>& dialog, const char* name,
+                              std::function<void()> closed) {
+    if (!dialog || !dialog->BeforeClosedEvent || !dialog->ClosedEvent || !dialog->Show) {
         engine::Log::Warning(std::string(name) + " not found");
         return false;
     }
     Sound::Play(SoundName::Click);
     Pause(true);
-    dialog->BeforeClosedEvent.AddOnce([] {});
+    dialog->BeforeClosedEvent->AddOnce([] {});
     engine::WeakRef<GameDialog> self(this);
-    dialog->ClosedEvent.AddOnce([self, closed = std::move(closed)] {
+    dialog->ClosedEvent->AddOnce([self, closed = std::move(closed)] {
         if (!self) return;
         self->Pause(false);
         if (closed) closed();
@@ -249,8 +270,7 @@ void GameDialog::OnInvite() {
 }
 
 void GameDialog::OnShop() {
-    // The shop dialog comes later; until then its button says so in the log.
-    if (DialogButtonsAllowed()) engine::Log::Warning("ShopDialog not found");
+    if (DialogButtonsAllowed()) OpenOverPlay("ShopDialog");
 }
 
 void GameDialog::BlockHandler(bool isTutorial) {

@@ -6,6 +6,8 @@
 // differences screen (GameDifferencesDialog) is the concrete controller.
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -39,6 +41,16 @@ public:
             ShowRewardedVideo;
     };
     static inline RewardedVideos Ads;
+
+    /// A dialog the controller opens over play: its two close notices and its opening.
+    struct OverPlayDialog {
+        engine::Event<>* BeforeClosedEvent = nullptr;
+        engine::Event<>* ClosedEvent = nullptr;
+        std::function<void()> Show;
+    };
+    /// The dialogs opened over play, by name ("ShopDialog", ...); each finder is asked when its button is
+    /// pressed and gives nothing while its dialog does not exist.
+    static inline std::map<std::string, std::function<std::optional<OverPlayDialog>()>> DialogsOverPlay;
 
     engine::WeakRef<engine::Animation> animatorHint;              // the hint button's player, clip "Shake"
     engine::WeakRef<engine::GameObject> _freeHintNotification;    // badge while the shop's free hint waits
@@ -125,6 +137,8 @@ protected:
     /// Opens `dialog` over play with the pause protocol; `closed` runs after play has resumed. False
     /// (logged with `name`) when the dialog does not exist.
     bool OpenOverPlay(ModalDialog* dialog, const char* name, std::function<void()> closed = {});
+    /// Opens the dialog registered under `name` in DialogsOverPlay with the same protocol.
+    bool OpenOverPlay(const char* name);
     /// The rating offer after a win: play resumes when it is asked to close, the result follows its close.
     void RateFlow();
     /// Whether the buttons that open dialogs over play answer now.
@@ -133,6 +147,7 @@ protected:
     static int LocationFreeHint();
 
 private:
+    bool OpenOverPlay(const std::optional<OverPlayDialog>& dialog, const char* name, std::function<void()> closed);
     engine::Coroutine UseHintSequence();
     void ApplyRewardedHints();
     void ShowResult();

@@ -291,10 +291,10 @@ TEST_F(PlayDialogsTest, TheDiagnosticScreenOpensOnlyAfterAFullLongPress) {
     Seconds(1.0);
     debugger->OnPointerDown(e);
     Seconds(1.5);
-    EXPECT_FALSE(h.log().ContainsFragment(engine::LogLevel::Info, "Ad service diagnostics"))
+    EXPECT_FALSE(h.log().ContainsFragment(engine::LogLevel::Info, "Ad service (desktop)"))
         << "a second press waits from zero again";
     Seconds(0.6);
-    EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Info, "Ad service diagnostics"));
+    EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Info, "Ad service (desktop)"));
     EXPECT_FALSE(debugger->IsWaiting());
 }
 
