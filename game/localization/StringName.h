@@ -60,10 +60,22 @@ enum class StringName {
     ShopWatchVideo,
     ShopNextFreeHint,
     ShopGet,
+    Comfort,
+    ComfortMap,
+    ComfortLeftHanded,
+    ComfortColourBlind,
+    ComfortLargerText,
+    ComfortLessMotion,
+    ComfortTapTolerance,
+    ComfortOn,
+    ComfortOff,
+    ComfortSmall,
+    ComfortMedium,
+    ComfortLarge,
 };
 
 /// The number of ids.
-inline constexpr int StringNameCount = static_cast<int>(StringName::ShopGet) + 1;
+inline constexpr int StringNameCount = static_cast<int>(StringName::ComfortLarge) + 1;
 
 /// The member name of an id ("Hint", "RateOK"); null for a value outside the enumeration.
 inline const char* StringNameText(StringName name) {
@@ -94,6 +106,12 @@ inline const char* StringNameText(StringName name) {
         "ShareCopied",   "ShareFailed",
         "ShopFreeHint",  "ShopWatchVideo",
         "ShopNextFreeHint", "ShopGet",
+        "Comfort", "ComfortMap",
+        "ComfortLeftHanded", "ComfortColourBlind",
+        "ComfortLargerText", "ComfortLessMotion",
+        "ComfortTapTolerance", "ComfortOn",
+        "ComfortOff", "ComfortSmall",
+        "ComfortMedium", "ComfortLarge",
     };
     const auto i = static_cast<int>(name);
     return i >= 0 && i < StringNameCount ? kNames[i] : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/monetisation/ShopDialog.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/monetisation/SponsorBreak.h"
 #include "game/profile/Profile.h"
 #include "game/play/ResultDialog.h"
@@ -137,6 +138,10 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
                 Profile::Data().NextFreeHintTimer = 5400;
                 shop->Show();
             }
+        };
+        e["Comfort"] = [](const GameDialogs::Built& d) {
+            engine::GameObject* layer = d.Layer.Get();
+            if (ComfortDialog* comfort = layer ? ComfortDialog::BuildInPlace(layer) : nullptr) comfort->Show();
         };
         e["SponsorBreak"] = [](const GameDialogs::Built&) {
             // A look at the rewarded video's break: nothing is earned or reported.

@@ -21,6 +21,7 @@
 #include "game/localization/Localization.h"
 #include "game/monetisation/AdsManager.h"
 #include "game/monetisation/ShopDialog.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
@@ -80,7 +81,10 @@ void BuildHog(engine::Scene& scene) {
         return;
     }
     if (engine::Canvas* canvas = play->ScreenCanvas.Get())
-        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
+        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) {
+            ShopDialog::BuildInPlace(layer);
+            ComfortDialog::BuildInPlace(layer);
+        }
     auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
     // The differences screen (controller and HUD) over the play; its result moment moves the player on.
     if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
