@@ -25,7 +25,6 @@
 #include "game/localization/Localization.h"
 #include "game/monetisation/AdsManager.h"
 #include "game/monetisation/ShopDialog.h"
-#include "game/ui/ComfortDialog.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/FlashlightPlay.h"
 #include "game/play/LevelPlay.h"
@@ -95,10 +94,7 @@ void BuildHog(engine::Scene& scene) {
         return;
     }
     if (engine::Canvas* canvas = play->ScreenCanvas.Get())
-        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) {
-            ShopDialog::BuildInPlace(layer);
-            ComfortDialog::BuildInPlace(layer);
-        }
+        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
     FlashlightPlay::AddTo(scene, *play);
     if (BuildSettings::IsDevelopmentBuild()) AddDevelopmentHelpers(scene, *play);
     auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
