@@ -55,9 +55,6 @@ void WorldController::Initialize(HogWorld* world, HogWorld* /*world2*/) {
         _OrthographicSizeCurrent = _OrthographicSizeMax = size;
     }
     _OrthographicSizeMin = _OrthographicSizeMax * HogRules::InverseMaxZoom;
-    const float viewportHeight = camera ? camera->rect.height : 1.f;
-    const float screenHeight = viewportHeight * static_cast<float>(engine::Screen::height());
-    _AspectRatio = screenHeight > 0.f ? static_cast<float>(engine::Screen::width()) / screenHeight : 1.f;
     _HogWorld = world;
     if (engine::Graphic* g = Graphics.Get()) g->raycastTarget = false;
     if (MirrorFlipCamera* flip = flipCamera.Get())
@@ -88,10 +85,18 @@ bool WorldController::IsMaxZoom() const {
 
 // --- bounds ---------------------------------------------------------------------------------------------
 
+float WorldController::AspectRatio() const {
+    // From the screen as it is now: a window resized during play moves the bounds with it.
+    const engine::Camera* camera = CameraWorld.Get();
+    const float viewportHeight = camera ? camera->rect.height : 1.f;
+    const float screenHeight = viewportHeight * static_cast<float>(engine::Screen::height());
+    return screenHeight > 0.f ? static_cast<float>(engine::Screen::width()) / screenHeight : 1.f;
+}
+
 float WorldController::HalfWidth(float size) const {
     const engine::Camera* camera = CameraWorld.Get();
     const float w = camera ? camera->rect.width : 1.f;
-    return w * _AspectRatio * size;
+    return w * AspectRatio() * size;
 }
 
 float WorldController::BoundX(float size) const {

@@ -158,6 +158,8 @@ private:
     void MouseWheelZoom();
     void StartMove(engine::Vector3 target, float targetSize, float duration);
 
+    /// Screen width over (viewport height × screen height), from the screen as it is now.
+    float AspectRatio() const;
     float HalfWidth(float size) const;
     float BoundX(float size) const;
     float BoundY(float size) const;
@@ -169,7 +171,6 @@ private:
     float _OrthographicSizeCurrent = 0.f;
     float _OrthographicSizeMax = 0.f;
     float _OrthographicSizeMin = 0.f;
-    float _AspectRatio = 1.f;             // screen width ÷ (viewport height × screen height)
     float _LocationAspect = 2.f;          // picture half-width in picture half-heights
     bool _ZoomMode = false;               // a wheel anchor is set
     engine::Vector3 _ZoomMousePos;        // the wheel anchor on screen
