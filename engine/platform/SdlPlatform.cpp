@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -40,6 +41,15 @@ KeyCode ToKey(SDL_Keycode k) {
             return KeyCode::Down;
         case SDLK_h:
             return KeyCode::H;
+        case SDLK_p:
+            return KeyCode::P;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // the unshifted + key on most layouts
+        case SDLK_KP_PLUS:
+            return KeyCode::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
         default:
             return KeyCode::Other;
     }
@@ -57,6 +67,30 @@ int ToButton(Uint8 b) {
             return b;
     }
 }
+
+// Links through SDL's URL opener (no shell is involved) and "background" as a minimised window.
+class SdlServices final : public SystemServices::Provider {
+public:
+    explicit SdlServices(SDL_Window* window) : _Window(window) {}
+
+    bool OpenUrl(const std::string& url, std::string& error) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    }
+
+    bool SendToBackground(std::string& error) override {
+        if (!_Window) {
+            error = "no window";
+            return false;
+        }
+        SDL_MinimizeWindow(_Window);
+        return true;
+    }
+
+private:
+    SDL_Window* _Window;
+};
 
 class SdlPlatform final : public Platform {
 public:
@@ -85,10 +119,15 @@ public:
         }
         _Device = std::make_unique<SdlRenderDevice>(_Renderer);
         RenderSystem::SetDevice(_Device.get());
-        _RenderToken = GameLoop::AddSystem(FramePhase::Render, [] { RenderSystem::DrawFrame(); });
+        // A window keeps showing its last frame, so a frame in which nothing visible changed is neither
+        // drawn nor presented: a still screen costs the game's update and little else.
+        _RenderToken = GameLoop::AddSystem(FramePhase::Render, [] { RenderSystem::DrawFrameIfChanged(); });
+        RenderSystem::RequestRedraw();
         _Fullscreen = Screen::fullScreen();
         UpdateSize();
         ApplySleepTimeout();
+        _Services = std::make_shared<SdlServices>(_Window);
+        _PreviousServices = SystemServices::SetProvider(_Services);
         return true;
     }
 
@@ -100,6 +139,7 @@ public:
             _Fullscreen = Screen::fullScreen();
             SDL_SetWindowFullscreen(_Window, _Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             UpdateSize();
+            RenderSystem::RequestRedraw();
         }
         if (Screen::sleepTimeout() != _SleepTimeout) ApplySleepTimeout();
         // A size asked for by the game is in drawable pixels; the window is sized in its points.
@@ -111,7 +151,9 @@ public:
         }
     }
 
-    void Present() override { SDL_RenderPresent(_Renderer); }
+    void Present() override {
+        if (RenderSystem::frameDrawn()) SDL_RenderPresent(_Renderer);
+    }
 
     double Now() override {
         return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -123,6 +165,9 @@ public:
     }
 
     void Shutdown() override {
+        if (_Services && SystemServices::provider() == _Services) SystemServices::SetProvider(_PreviousServices);
+        _Services.reset();
+        _PreviousServices.reset();
         GameLoop::RemoveSystem(_RenderToken);
         if (RenderSystem::device() == _Device.get()) RenderSystem::SetDevice(nullptr);
         _Device.reset();
@@ -178,6 +223,7 @@ private:
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         _Minimized = false;
+                        RenderSystem::RequestRedraw();
                         Pause(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -191,6 +237,12 @@ private:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSize();
+                        RenderSystem::RequestRedraw();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // The window system lost what was shown: draw it again.
+                        RenderSystem::RequestRedraw();
                         break;
                     default:
                         break;
@@ -238,6 +290,7 @@ private:
     SDL_Window* _Window = nullptr;
     SDL_Renderer* _Renderer = nullptr;
     std::unique_ptr<SdlRenderDevice> _Device;
+    std::shared_ptr<SystemServices::Provider> _Services, _PreviousServices;
     int _RenderToken = 0;
     float _PixelRatio = 1.f;
     bool _Fullscreen = false;
