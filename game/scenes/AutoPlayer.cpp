@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -103,6 +104,7 @@ public:
             const std::string line = "autoplay: saved Level " + std::to_string(level) + "\n";
             if (write(STDOUT_FILENO, line.data(), line.size()) < 0) return;
         });
+        engine::SceneManager::AddUnusedAssetsHandler([freed = _AssetsFreed] { *freed = true; });
         _FrameToken = engine::GameLoop::AddSystem(engine::FramePhase::EarlyUpdate, [this] { Frame(); });
         engine::Log::Info("Autoplay: " + std::to_string(_Summary.LevelsWanted) + " levels to win, bot seed " +
                           std::to_string(_Options.Seed));
@@ -124,8 +126,8 @@ public:
             s.Failure = "the run ended before every level was won";
         if (s.Failure.empty() && kResidentMeaningful && s.LevelsWon > 2 &&
             s.LastLevelRssMb - s.SecondLevelRssMb > _Options.MaxRssGrowthMb)
-            s.Failure = "resident memory grew from " + Mb(s.SecondLevelRssMb) +
-                        " after the second level to " + Mb(s.LastLevelRssMb) + " after the last";
+            s.Failure = "resident memory between levels grew from " + Mb(s.SecondLevelRssMb) +
+                        " early on to " + Mb(s.LastLevelRssMb) + " at the end";
         return s;
     }
 
@@ -184,11 +186,20 @@ private:
         if (play && _Play.Get() != play) {
             // Between two levels, with the last one freed: what stays resident is the game's own.
             if (_GapRssMb > 0.0) {
-                if (_Summary.LevelsWon == 2) _Summary.SecondLevelRssMb = _GapRssMb;
-                _Summary.LastLevelRssMb = _GapRssMb;
+                engine::Log::Info("Autoplay: resident between levels " + Mb(_GapRssMb));
+                // A passing lift (the next music track decoding in the background) raises one figure, a
+                // leak every one: the early figure is the least after levels 2 to 6, the late one the least
+                // after the last five.
+                _Gaps.push_back(_GapRssMb);
+                if (_Gaps.size() >= 2 && _Gaps.size() <= 6)
+                    _Summary.SecondLevelRssMb = *std::min_element(_Gaps.begin() + 1, _Gaps.end());
+                _Summary.LastLevelRssMb = *std::min_element(
+                    _Gaps.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, _Gaps.size())),
+                    _Gaps.end());
                 _GapRssMb = 0.0;
             }
             _Play = engine::WeakRef<LevelPlay>(play);
+            *_AssetsFreed = false;
             _Counted = false;
             _LevelStart = now;
             _Target = {};
@@ -202,7 +213,8 @@ private:
             }
         }
         if (!play) {
-            if (_Summary.LevelsWon > 0) {
+            // Only once the clean-up scene has freed the last level's assets.
+            if (_Summary.LevelsWon > 0 && *_AssetsFreed) {
                 const double rss = ResidentMb();
                 if (_GapRssMb <= 0.0 || rss < _GapRssMb) _GapRssMb = rss;
             }
@@ -497,7 +509,9 @@ private:
     engine::WeakRef<LevelPlay> _Play;  // the level in play when last seen
     bool _Counted = false, _Done = false;
     double _LevelStart = 0.0, _LevelEnd = 0.0;
-    double _GapRssMb = 0.0;  // the least resident memory seen since the last win, with no level in play
+    std::shared_ptr<bool> _AssetsFreed = std::make_shared<bool>(false);  // since the level in play began
+    std::vector<double> _Gaps;  // the figure between each two levels, in order
+    double _GapRssMb = 0.0;     // the least resident memory seen since the last win, with no level in play
     Target _Target;
     int _PlayedInLevel = 0;
     int _StartWidth = 0, _StartHeight = 0;  // the screen before the bot resized it
@@ -508,8 +522,8 @@ std::string AutoPlayer::Summary::Line() const {
     s << "autoplay: " << LevelsWon << " of " << LevelsWanted << " levels won, " << Taps << " taps, " << Misses
       << " misses, " << Hints << " hints, " << Pans << " pans, " << Zooms << " zooms, " << DialogTaps
       << " dialog taps, " << Resizes << " resizes, " << Frames << " frames, " << ErrorLines
-      << " error lines, resident between levels " << Mb(SecondLevelRssMb) << " after level 2 and "
-      << Mb(LastLevelRssMb) << " after the last, " << Mb(FinalRssMb) << " at the end, " << Mb(PeakRssMb)
+      << " error lines, resident between levels " << Mb(SecondLevelRssMb) << " early (levels 2-6) and "
+      << Mb(LastLevelRssMb) << " late (the last 5), " << Mb(FinalRssMb) << " at the end, " << Mb(PeakRssMb)
       << " at the peak" << (kResidentMeaningful ? "" : " (growth not checked under AddressSanitizer)");
     s << (Failure.empty() ? ": passed" : ": FAILED: " + Failure);
     return s.str();

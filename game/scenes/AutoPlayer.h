@@ -32,8 +32,10 @@ public:
         int Taps = 0, Misses = 0, Hints = 0, Pans = 0, Zooms = 0, DialogTaps = 0, Resizes = 0;
         long long Frames = 0;
         int ErrorLines = 0;
-        double PeakRssMb = 0, FinalRssMb = 0, SecondLevelRssMb = 0, LastLevelRssMb = 0;  // megabytes
-        std::string Failure;  // the first reason the run failed; empty when it passed
+        double PeakRssMb = 0, FinalRssMb = 0;  // megabytes
+        double SecondLevelRssMb = 0;           // the least between levels after levels 2 to 6
+        double LastLevelRssMb = 0;             // the least between levels after the last five
+        std::string Failure;                   // the first reason the run failed; empty when it passed
         /// "autoplay: 40 of 40 levels won, ..."
         std::string Line() const;
     };
