@@ -5,12 +5,14 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/Sound.h"
+#include "game/common/ComfortSettings.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
 #include "game/level/HogScene.h"
@@ -63,10 +65,17 @@ void GameDialog::Update() {
     UpdateFreeHintNotification();
     if (_State != StateName::Play || _Pause) return;
     Dialog::Update();
+    // Desktop keys during play: H asks for a hint, P pauses (as Esc, the back key, does).
+    if (!TutorialMode && BackButtonAllowed() && IsTopmost()) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::H))
+            OnHint();
+        else if (engine::Input::GetKeyDown(engine::KeyCode::P))
+            OnPause();
+    }
     if (!TutorialMode) _GameTime += engine::Time::DeltaTime();
     const float now = Now();
     engine::Animation* shake = animatorHint.Get();
-    if (shake && now - _LastPickedTime > Globals::ShakeHintTimeLastPick &&
+    if (shake && !ComfortSettings::Current().reducedMotion && now - _LastPickedTime > Globals::ShakeHintTimeLastPick &&
         now - _LastTimeAction > Globals::ShakeHintTimeLastAction && now - _LastTimeShakeHint > ShakeHintInterval &&
         HintAvailable()) {
         shake->Play("Shake");
@@ -200,9 +209,21 @@ void GameDialog::Pause(bool value) {
 bool GameDialog::DialogButtonsAllowed() const { return _State == StateName::Play && !_Pause && !TutorialMode; }
 
 bool GameDialog::OpenOverPlay(const char* name) {
-    // The pause, shop and invite dialogs come later; until then their buttons say so in the log.
-    engine::Log::Warning(std::string(name) + " not found");
-    return false;
+    std::optional<OverPlayDialog> dialog;
+    if (auto it = DialogsOverPlay.find(name); it != DialogsOverPlay.end() && it->second) dialog = it->second();
+    if (!dialog || !dialog->BeforeClosedEvent || !dialog->ClosedEvent || !dialog->Show) {
+        engine::Log::Warning(std::string(name) + " not found");
+        return false;
+    }
+    Sound::Play(SoundName::Click);
+    Pause(true);
+    dialog->BeforeClosedEvent->AddOnce([] {});
+    engine::WeakRef<GameDialog> self(this);
+    dialog->ClosedEvent->AddOnce([self] {
+        if (self) self->Pause(false);
+    });
+    dialog->Show();
+    return true;
 }
 
 void GameDialog::OnSettings() {

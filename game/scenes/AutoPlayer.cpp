@@ -77,6 +77,14 @@ std::string Mb(double mb) {
     return buf;
 }
 
+// The middle value (the mean of the middle two for an even count); 0 for none.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
 // The middle of a UI element in screen pixels.
 std::optional<Vector2> Middle(const engine::GameObject* object) {
     if (!object || !object->activeInHierarchy()) return std::nullopt;
@@ -187,15 +195,15 @@ private:
             // Between two levels, with the last one freed: what stays resident is the game's own.
             if (_GapRssMb > 0.0) {
                 engine::Log::Info("Autoplay: resident between levels " + Mb(_GapRssMb));
-                // A passing lift (the next music track decoding in the background) raises one figure, a
-                // leak every one: the early figure is the least after levels 2 to 6, the late one the least
-                // after the last five.
+                // A passing lift or dip (the next music track decoding in the background) moves one figure,
+                // a leak every one: the early figure is the median after levels 2 to 6, the late one the
+                // median after the last five.
                 _Gaps.push_back(_GapRssMb);
                 if (_Gaps.size() >= 2 && _Gaps.size() <= 6)
-                    _Summary.SecondLevelRssMb = *std::min_element(_Gaps.begin() + 1, _Gaps.end());
-                _Summary.LastLevelRssMb = *std::min_element(
-                    _Gaps.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, _Gaps.size())),
-                    _Gaps.end());
+                    _Summary.SecondLevelRssMb = Median({_Gaps.begin() + 1, _Gaps.end()});
+                _Summary.LastLevelRssMb =
+                    Median({_Gaps.end() - static_cast<std::ptrdiff_t>(std::min<std::size_t>(5, _Gaps.size())),
+                            _Gaps.end()});
                 _GapRssMb = 0.0;
             }
             _Play = engine::WeakRef<LevelPlay>(play);

@@ -33,8 +33,8 @@ public:
         long long Frames = 0;
         int ErrorLines = 0;
         double PeakRssMb = 0, FinalRssMb = 0;  // megabytes
-        double SecondLevelRssMb = 0;           // the least between levels after levels 2 to 6
-        double LastLevelRssMb = 0;             // the least between levels after the last five
+        double SecondLevelRssMb = 0;           // the median between levels after levels 2 to 6
+        double LastLevelRssMb = 0;             // the median between levels after the last five
         std::string Failure;                   // the first reason the run failed; empty when it passed
         /// "autoplay: 40 of 40 levels won, ..."
         std::string Line() const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameAPI.h"
+#include "game/common/ComfortSettings.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/RemainingStars.h"
@@ -85,6 +87,33 @@ TEST_F(GameDifferencesDialogTest, ThePlayClockAndThePicturesStopWhileTheCoverIsU
     const float tutorial = screen->GameTime();
     harness.StepSeconds(1.0);
     EXPECT_FLOAT_EQ(screen->GameTime(), tutorial);
+}
+
+TEST_F(GameDifferencesDialogTest, DesktopKeysAskForAHintPauseAndContinue) {
+    game::Profile::Data().FreeHint = 1;
+    Open();
+    harness.Step();
+    auto key = [&](engine::KeyCode k) {
+        engine::Input::BeginFrame();
+        engine::Input::OnKey(k, true);
+        harness.Step();
+        engine::Input::BeginFrame();
+        engine::Input::OnKey(k, false);
+        harness.Step();
+    };
+    EXPECT_EQ(HintCount(), "2");
+    key(engine::KeyCode::H);
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(HintCount(), "1") << "H asks for a hint";
+
+    key(engine::KeyCode::P);
+    EXPECT_TRUE(screen->IsPaused()) << "P pauses";
+    harness.StepSeconds(1.0);
+    key(engine::KeyCode::H);
+    EXPECT_EQ(HintCount(), "1") << "no hint while paused";
+    key(engine::KeyCode::Space);
+    harness.StepSeconds(1.0);
+    EXPECT_FALSE(screen->IsPaused()) << "Space continues";
 }
 
 TEST_F(GameDifferencesDialogTest, AProfileHintThenTheLevelsFreeHintThenTheVideoOfferWithNoVideoReady) {
@@ -189,6 +218,11 @@ TEST_F(GameDifferencesDialogTest, TheHintButtonShakesAtMostEveryTenSecondsAfterT
     Tap(Screen1(-60, 100));
     EXPECT_EQ(shakes(9.5), 0);
     EXPECT_EQ(shakes(1.0), 1);
+
+    // With less motion asked for, the button keeps still.
+    game::ComfortSettings::Current().reducedMotion = true;
+    EXPECT_EQ(shakes(25.0), 0);
+    game::ComfortSettings::Current().reducedMotion = false;
 }
 
 TEST_F(GameDifferencesDialogTest, AMissShowsItsMarkAndTheZoomBadgeFollowsTheFirstCamera) {

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera/WorldController.h"
 #include "game/common/ComfortSettings.h"
+#include "game/level/FoundManager.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/OverviewMap.h"
 #include "tests/game/camera/PreviewFixture.h"
@@ -99,7 +100,7 @@ TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
     EXPECT_FALSE(Map()->gameObject()->activeSelf());
     EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
     EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
-              R"({"overviewMap":false})");
+              R"({"colourBlindMarks":false,"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
     game::ComfortSettings::Reload();
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
 
@@ -115,12 +116,14 @@ TEST(ComfortSettingsTest, AnUnreadableStoredValueGivesTheDefaults) {
         bool readable;
         bool overviewMap;
     } cases[] = {
-        {R"({"overviewMap":false})", true, false},
+        {R"({"overviewMap":false,"tapTolerance":"large"})", true, false},
         {R"({"overviewMap":true,"later":1})", true, true},
         {R"({})", true, true},
         {R"({"overviewMap":"no"})", false, true},
         {R"([false])", false, true},
         {R"({"overviewMap":)", false, true},
+        {R"({"tapTolerance":"huge"})", false, true},
+        {R"({"tapTolerance":2})", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -130,6 +133,60 @@ TEST(ComfortSettingsTest, AnUnreadableStoredValueGivesTheDefaults) {
         EXPECT_EQ(read.overviewMap, c.overviewMap);
         EXPECT_EQ(error.empty(), c.readable);
     }
+}
+
+}  // namespace play_test
+
+namespace play_test {
+
+TEST_F(OverviewMapTest, LeftHandedPlayMirrorsTheCornersAndBackAgain) {
+    Open();
+    auto centreX = [&](const char* name) {
+        engine::GameObject* g = engine::FindObjectOfType<game::GameDifferencesDialog>()->gameObject()->FindChild(
+            std::string("Hud/") + name);
+        EXPECT_NE(g, nullptr) << name;
+        const Rect r = ScreenRect(g->GetComponent<engine::RectTransform>());
+        return r.x + r.width * 0.5f;
+    };
+    const float pause = centreX("PauseButton"), shop = centreX("ShopButton"), map = centreX("OverviewMap");
+    ASSERT_LT(pause, 640.f);
+    ASSERT_GT(map, 640.f);
+    game::ComfortSettings::Current().leftHanded = true;
+    game::ComfortSettings::Save();
+    EXPECT_NEAR(centreX("PauseButton"), shop, 0.5f) << "pause takes the shop's corner";
+    EXPECT_NEAR(centreX("ShopButton"), pause, 0.5f);
+    EXPECT_NEAR(centreX("OverviewMap"), 1280.f - map, 0.5f);
+    Idle(1);
+    EXPECT_LT(Map()->MapCamera()->rect.xMax(), 0.5f) << "the map's picture moves with it";
+    game::ComfortSettings::Current().leftHanded = false;
+    game::ComfortSettings::Save();
+    EXPECT_NEAR(centreX("PauseButton"), pause, 0.5f);
+}
+
+}  // namespace play_test
+
+namespace play_test {
+
+TEST_F(OverviewMapTest, ColourBlindSafeMarksCarryACheck) {
+    Open();
+    auto marks = [] { return engine::FindObjectsOfType<game::FoundManager>(); };
+    auto checked = [](game::FoundManager* m) {
+        engine::GameObject* check = m->gameObject()->FindChild("Check");
+        return check && check->activeSelf();
+    };
+    Tap(Screen1(-80, -30));  // the apple
+    ASSERT_FALSE(marks().empty());
+    for (game::FoundManager* m : marks()) EXPECT_FALSE(checked(m)) << "colour alone by default";
+
+    game::ComfortSettings::Current().colourBlindMarks = true;
+    const std::size_t before = marks().size();
+    Tap(Screen2(20, 40));  // the bell
+    const auto after = marks();
+    ASSERT_GT(after.size(), before);
+    int withCheck = 0;
+    for (game::FoundManager* m : after) withCheck += checked(m) ? 1 : 0;
+    EXPECT_EQ(withCheck, static_cast<int>(after.size() - before)) << "the new marks carry the check";
+    game::ComfortSettings::Current().colourBlindMarks = false;
 }
 
 }  // namespace play_test
