@@ -19,6 +19,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -28,6 +29,8 @@
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
 #include "game/level/LocationAPI.h"
+#include "game/monetisation/SponsorBreak.h"
+#include "game/play/FlashlightPlay.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/ResultDialog.h"
@@ -83,6 +86,15 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// The active object named `name` in the tree under `root` (depth first), or null.
+const engine::GameObject* FindActive(const engine::GameObject* root, std::string_view name) {
+    if (!root || !root->activeSelf()) return nullptr;
+    if (root->name() == name) return root;
+    for (std::size_t i = 0; i < root->childCount(); ++i)
+        if (const auto* found = FindActive(root->GetChild(i), name)) return found;
+    return nullptr;
 }
 
 // The middle of a UI element in screen pixels.
@@ -262,6 +274,11 @@ private:
         if (const ConsentManager* consent = ConsentManager::Instance(); consent && consent->IsAsking()) {
             if (TapObject(engine::GameObject::Find("Accept"))) return;
         }
+        // A rewarded video is watched to its end, then closed (its close button shows once it is earned).
+        if (const SponsorBreak* video = SponsorBreak::Instance()) {
+            TapObject(FindActive(video->gameObject(), "CloseButton"));
+            return;
+        }
         if (const MessageBoxDialog* box = MessageBoxDialog::Instance(); box && box->IsVisible()) {
             for (const auto& button : {box->OkButton, box->NoButton, box->YesButton})
                 if (TapObject(button.Get())) return;
@@ -311,9 +328,11 @@ private:
         Push(1 + std::uniform_int_distribution<int>(2, 6)(_Random), Kind::Up, kMouse, p);
     }
     // A one-finger pan from `from` by `delta`, in even steps.
-    void Drag(Vector2 from, Vector2 delta) {
+    // With a flashlight over the pictures one finger moves the light, so the mouse pans there.
+    void Drag(Vector2 from, Vector2 delta, bool mouseOnly) {
         const int steps = std::uniform_int_distribution<int>(8, 16)(_Random);
-        const int finger = std::uniform_int_distribution<int>(0, 3)(_Random);
+        const int finger =
+            mouseOnly || Chance(0.5) ? kMouse : std::uniform_int_distribution<int>(0, 3)(_Random);
         Push(0, Kind::Down, finger, from);
         for (int i = 1; i <= steps; ++i)
             Push(i, Kind::Move, finger, from + delta * (static_cast<float>(i) / static_cast<float>(steps)));
@@ -483,7 +502,8 @@ private:
             const Vector2 delta = length > limit ? want * (limit / length) : want;
             ++_Target.Pans;
             ++_Summary.Pans;
-            Drag(centre, {std::round(delta.x), std::round(delta.y)});
+            const bool flashlight = !engine::FindObjectsOfType<FlashlightPlay>().empty();
+            Drag(centre, {std::round(delta.x), std::round(delta.y)}, flashlight);
             Pause(0.5f, 0.9f);
             return;
         }
