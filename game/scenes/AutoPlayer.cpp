@@ -42,6 +42,7 @@
 #include "game/scenes/TapPoints.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/MessageBoxDialog.h"
+#include "game/ui/ModalDialog.h"
 
 namespace game {
 
@@ -286,6 +287,12 @@ private:
         if (const ResultDialog* result = ResultDialog::Instance(); result && result->IsVisible()) {
             if (TapObject(result->OkButtonAndroid.Get())) return;
         }
+        // Any other dialog over play (the rating offer, the exit question ...): a player who did not come
+        // for it closes it.
+        for (const ModalDialog* dialog : engine::FindObjectsOfType<ModalDialog>())
+            if (dialog->IsVisible() && dialog->IsTopmost() &&
+                TapObject(FindActive(dialog->gameObject(), "CloseButton")))
+                return;
         if (const BlockDialog* cover = BlockDialog::Instance();
             cover && cover->IsVisible() && !cover->IsClosing()) {
             // A tap anywhere closes the cover.
