@@ -20,7 +20,18 @@ public:
         _RenderToken = GameLoop::AddSystem(FramePhase::Render, [] { RenderSystem::DrawFrame(); });
         return true;
     }
-    void PumpEvents() override { Input::BeginFrame(); }
+    void PumpEvents() override {
+        Input::BeginFrame();
+        // A resize: a new surface of that size; textures keep their pixels and make new device copies.
+        int w = 0, h = 0;
+        if (Screen::TakeRequestedSize(w, h) && (w != Screen::width() || h != Screen::height())) {
+            auto device = SdlRenderDevice::CreateSoftware(w, h);
+            if (!device) return;
+            RenderSystem::SetDevice(device.get());
+            _Device = std::move(device);
+            Screen::SetSize(w, h);
+        }
+    }
     void Present() override {}
     double Now() override { return DateTime::MonotonicSeconds(); }
     void SleepFor(double) override {}

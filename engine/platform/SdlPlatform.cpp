@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -143,6 +144,13 @@ public:
             RenderSystem::RequestRedraw();
         }
         if (Screen::sleepTimeout() != _SleepTimeout) ApplySleepTimeout();
+        // A size asked for by the game is in drawable pixels; the window is sized in its points.
+        int w = 0, h = 0;
+        if (Screen::TakeRequestedSize(w, h) && !_Fullscreen) {
+            SDL_SetWindowSize(_Window, std::max(1, static_cast<int>(static_cast<float>(w) / _PixelRatio)),
+                              std::max(1, static_cast<int>(static_cast<float>(h) / _PixelRatio)));
+            UpdateSize();
+        }
     }
 
     void Present() override {

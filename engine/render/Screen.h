@@ -27,6 +27,20 @@ public:
         _Width = width > 0 ? width : 1;
         _Height = height > 0 ? height : 1;
     }
+    /// Asks the platform for a new drawable size (a window resize; headless: a new surface); the
+    /// platform applies it before the next frame and SetSize follows.
+    static void RequestSize(int width, int height) {
+        _RequestedWidth = width;
+        _RequestedHeight = height;
+    }
+    /// Platform backend: the size asked for since the last call, if any.
+    static bool TakeRequestedSize(int& width, int& height) {
+        if (_RequestedWidth <= 0 || _RequestedHeight <= 0) return false;
+        width = _RequestedWidth;
+        height = _RequestedHeight;
+        _RequestedWidth = _RequestedHeight = 0;
+        return true;
+    }
     static void SetDpiScale(float scale) { _DpiScale = scale > 0.f ? scale : 1.f; }
     /// Back to 1280x720, scale 1, windowed (tests).
     static void Reset() {
@@ -35,6 +49,7 @@ public:
         _DpiScale = 1.f;
         _FullScreen = false;
         _SleepTimeout = kSystemSetting;
+        _RequestedWidth = _RequestedHeight = 0;
     }
 
 private:
@@ -43,6 +58,7 @@ private:
     static inline float _DpiScale = 1.f;
     static inline bool _FullScreen = false;
     static inline int _SleepTimeout = kSystemSetting;
+    static inline int _RequestedWidth = 0, _RequestedHeight = 0;
 };
 
 }  // namespace engine

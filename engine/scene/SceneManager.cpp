@@ -1,5 +1,9 @@
 #include "engine/scene/SceneManager.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <map>
 
@@ -227,6 +231,11 @@ void SceneManager::ProcessPending() {
             case Pending::Kind::Assets: {
                 auto handlers = s.assetHandlers;
                 for (auto& h : handlers) h();
+#ifdef __GLIBC__
+                // What the last level freed goes back to the system, so the next level starts from the
+                // same resident size instead of the high-water mark of the largest one loaded so far.
+                malloc_trim(0);
+#endif
                 break;
             }
         }

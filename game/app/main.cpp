@@ -2,6 +2,8 @@
 // scenes and runs the frame loop.
 
 #include <charconv>
+#include <cstdlib>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -33,6 +35,7 @@
 #include "game/flow/Loader.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
+#include "game/scenes/AutoPlayer.h"
 #include "game/scenes/DialogGallery.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
@@ -67,6 +70,10 @@ const char* kUsage =
     "  --video-seconds S   a rewarded video lasts S seconds (default: the build's setting)\n"
     "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
+    "  --autoplay          let the bot play: every level in order, then 20 random replays; prints a\n"
+    "                      summary line, exit code 1 when anything went wrong (a fresh data folder\n"
+    "                      unless --data-dir is given)\n"
+    "  --levels N          with --autoplay: stop after N levels won\n"
     "  --help              show this text\n";
 
 // Every refused command line is one line on the console and exit code 2; nothing has been started yet.
@@ -96,9 +103,11 @@ int main(int argc, char** argv) {
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
                                               "seed",           "consent",  "language", "dialog",
-                                              "video-load",     "video-failure", "video-seconds"};
+                                              "video-load",     "video-failure", "video-seconds",
+                                              "levels"};
     const std::set<std::string> switches = {"headless",     "help",         "dump-state",
-                                            "windowed",     "list-dialogs", "no-analytics"};
+                                            "windowed",     "list-dialogs", "no-analytics",
+                                            "autoplay"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -189,8 +198,25 @@ int main(int argc, char** argv) {
     if (input && !preview && !level) return Fail("option --input needs --preview N or --level N");
     if (dumpState && !level) return Fail("--dump-state needs --level N");
     if (completed && !dumpState && !preview) return Fail("option --completed needs --dump-state or --preview N");
+    const bool autoplay = cmd.Has("autoplay");
+    const auto levelsToWin = cmd.GetInt("levels", 1, kMaxInt, &error);
+    if (!error.empty()) return fail();
+    if (levelsToWin && !autoplay) return Fail("option --levels needs --autoplay");
+    if (autoplay)
+        for (const char* other : {"preview", "level", "input", "dialog", "dump-state", "completed", "export-profile",
+                                  "import-profile", "list-dialogs"})
+            if (cmd.Has(other)) return Fail(std::string("option --autoplay cannot be used with --") + other);
     if (cmd.Has("export-profile") && !cmd.GetOutputFile("export-profile", &error)) return fail();
     if (cmd.Has("import-profile") && !cmd.GetInputFile("import-profile", &error)) return fail();
+
+    // The bot never plays on the player's own save unless told to.
+    std::string autoplayFolder;
+    if (autoplay && !cmd.Has("data-dir")) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "diffgame-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return Fail("no temporary folder can be made for the autoplay run");
+        autoplayFolder = pattern;
+        engine::DataFolder::Set(autoplayFolder);
+    }
 
     // Before any scene is made: the audio device chosen at the title depends on it.
     engine::Application::SetHeadless(options.headless);
@@ -249,18 +275,34 @@ int main(int argc, char** argv) {
         std::make_unique<engine::DesktopLocalNotifications>(engine::KeyValueStore::Default()));
 
     game::RegisterGameScenes();
+    if (autoplay) {
+        game::AutoPlayer::Options bot;
+        if (levelsToWin) bot.Levels = static_cast<int>(*levelsToWin);
+        // One seed for the game's random source and the bot's choices, so a run can be repeated.
+        if (!game::Loader::SeedOverride) game::Loader::SeedOverride = static_cast<int>(std::random_device{}() >> 1);
+        bot.Seed = static_cast<std::uint32_t>(*game::Loader::SeedOverride);
+        // The title's minimum showing time is for a person's eyes; the bot goes on as soon as it may.
+        game::Loader::TitleSeconds = 0.f;
+        game::AutoPlayer::Install(bot);
+    }
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
     const int scriptToken = script ? script->Install() : 0;
     // Start-up reads the screen, so the first scene is made once the window (or surface) exists.
     options.onStart = [] { engine::SceneManager::LoadSceneImmediate(game::kFirstScene); };
-    const int rc = engine::RunLoop(options);
+    int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
+    if (autoplay) rc = game::AutoPlayer::Finish(rc);
     engine::AnalyticsReceivers::Uninstall();
     engine::DesktopAdMediation::SetPlayer({});
     engine::AdMediation::SetCurrent(nullptr);
     engine::LocalNotifications::SetCurrent(nullptr);
     engine::ShareSheet::SetCurrent(nullptr);
     engine::RemoteConfig::SetCurrent(nullptr);
+    if (!autoplayFolder.empty()) {
+        engine::Log::SetLogFile("");
+        std::error_code ec;
+        std::filesystem::remove_all(autoplayFolder, ec);
+    }
     return rc;
 }

@@ -147,8 +147,11 @@ void Profile::Save(bool withTime) {
     auto& store = engine::KeyValueStore::Default();
     store.SetString(Key, ProfileXml::Write(data));
     // With saving off the session was told so at start-up; every save need not say it again.
-    if (!store.Flush() && store.IsPersistent())
+    if (store.Flush()) {
+        if (store.IsPersistent()) SavedEvent.Raise(data.Level);
+    } else if (store.IsPersistent()) {
         engine::Log::Error("The profile could not be written to " + store.Path());
+    }
 }
 
 double Profile::LastTimeExact() {

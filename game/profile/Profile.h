@@ -29,6 +29,7 @@ public:
     static inline engine::Event<bool> MusicChangedEvent;    // raised when Music is set
     static inline engine::Event<bool> SoundChangedEvent;    // raised when Sound is set
     static inline engine::Event<bool> HapticsChangedEvent;  // raised when Haptics is set
+    static inline engine::Event<int> SavedEvent;            // raised with Level once a save is on disk
 
     /// What the player is told once about their save after start-up: a save that could not be read was
     /// kept aside, or nothing is saved this session. The start-up message shows it; the log has it too.

@@ -34,6 +34,7 @@
 #include "game/profile/Profile.h"
 #include "game/scenes/LevelComplete.h"
 #include "game/scenes/LoaderScreen.h"
+#include "game/scenes/SaveNoticeMessage.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
 #include "game/services/AppsFlyerManager.h"
@@ -98,6 +99,8 @@ void BuildHog(engine::Scene& scene) {
     FlashlightPlay::AddTo(scene, *play);
     if (BuildSettings::IsDevelopmentBuild()) AddDevelopmentHelpers(scene, *play);
     auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
+    // What start-up found wrong with the save, told once over the first level.
+    scene.CreateRoot("SaveNotice")->AddComponent<SaveNoticeMessage>();
     // The differences screen (controller and HUD) over the play; its result moment moves the player on.
     if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
         complete->Screen = engine::WeakRef<GameDialog>(screen);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -36,6 +35,7 @@
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayScreen.h"
 #include "game/scenes/PointerScript.h"
+#include "game/scenes/TapPoints.h"
 
 namespace game {
 
@@ -60,52 +60,6 @@ std::string Point(Vector2 p) {
     return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
 }
 
-// A screen point of each picture that taps `key`, nearest the centre of its hit rectangle.
-struct TapPoint {
-    Vector2 Screen1, Screen2;
-    bool Visible1 = false, Visible2 = false;
-};
-
-bool Inside(const engine::Camera& camera, Vector2 p) {
-    const engine::Rect r = camera.pixelRect();
-    return p.x >= r.x && p.x < r.xMax() && p.y >= r.y && p.y < r.yMax();
-}
-
-// Whether tapping the whole pixel `screen` in `world` reaches `group`.
-bool Hits(const HogWorld& world, const engine::Camera& camera, const HogGroup* group, Vector2 screen) {
-    const Vector2 p{std::round(screen.x), std::round(screen.y)};
-    return world.GetHogGroupAtWorld(camera.ScreenToWorldPoint({p.x, p.y, 0.f}).XY()) == group;
-}
-
-std::optional<TapPoint> FindTapPoint(const HogWorld& w1, const engine::Camera& c1, const HogWorld& w2,
-                                     const engine::Camera& c2, const std::string& key) {
-    HogGroup* g1 = w1.GetItem(key);
-    HogGroup* g2 = w2.GetItem(key);
-    if (!g1 || !g2 || !g1->HasCollision()) return std::nullopt;
-    const engine::Rect r = g1->WorldRect();
-    const Vector2 centre = r.center();
-    const int steps = 24;
-    std::optional<TapPoint> best;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (int i = 0; i < steps; ++i)
-        for (int j = 0; j < steps; ++j) {
-            const Vector2 p{r.x + r.width * (static_cast<float>(i) + 0.5f) / steps,
-                            r.y + r.height * (static_cast<float>(j) + 0.5f) / steps};
-            const float d = (p - centre).SqrMagnitude();
-            if (d >= bestDistance) continue;
-            const Vector2 s1 = c1.WorldToScreenPoint({p.x, p.y, 0.f}).XY();
-            const Vector2 s2 = c2.WorldToScreenPoint({p.x, p.y, 0.f}).XY();
-            if (!Hits(w1, c1, g1, s1) || !Hits(w2, c2, g2, s2)) continue;
-            TapPoint t;
-            t.Screen1 = {std::round(s1.x), std::round(s1.y)};
-            t.Screen2 = {std::round(s2.x), std::round(s2.y)};
-            t.Visible1 = Inside(c1, t.Screen1);
-            t.Visible2 = Inside(c2, t.Screen2);
-            best = t;
-            bestDistance = d;
-        }
-    return best;
-}
 
 }  // namespace
 

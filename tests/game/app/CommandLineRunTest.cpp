@@ -99,6 +99,16 @@ TEST(CommandLineRun, EveryBadOptionIsOneLineAndExitCode2) {
         {{"--input", dir.File("bad.txt")}, "option --input needs --preview N or --level N"},
         {{"--dump-state"}, "--dump-state needs --level N"},
         {{"--completed", "3"}, "option --completed needs --dump-state or --preview N"},
+        // The bot's own: a count of levels it wins, and nothing that would start something else.
+        {{"--autoplay", "--levels"}, "option --levels needs a value"},
+        {{"--autoplay", "--levels", "0"}, "--levels expects a whole number from 1 to 2147483647"},
+        {{"--autoplay", "--levels", "-3"}, "--levels expects a whole number from 1"},
+        {{"--autoplay", "--levels", huge}, "--levels expects a whole number from 1 to 2147483647"},
+        {{"--autoplay", "--levels", "all"}, "--levels expects a whole number"},
+        {{"--levels", "3"}, "option --levels needs --autoplay"},
+        {{"--autoplay", "--preview", "0"}, "option --autoplay cannot be used with --preview"},
+        {{"--autoplay", "--level", "0"}, "option --autoplay cannot be used with --level"},
+        {{"--autoplay=yes"}, "option --autoplay takes no value"},
     };
     for (const Case& c : cases) {
         std::string shown;

@@ -182,6 +182,19 @@ TEST_F(WorldControllerTest, FullyZoomedOutOnlyPansSidewaysWithinTheBounds) {
     EXPECT_NE(Pos1().y, y0);
 }
 
+TEST_F(WorldControllerTest, TheBoundsFollowTheScreenWhenItChangesShapeDuringPlay) {
+    // Narrower, each half shows less of the picture, so a pan reaches further out; wider, less far.
+    for (const int width : {960, 1600, 1280}) {
+        engine::Screen::SetSize(width, 720);
+        c1->Relayout();
+        const float bound = 2.f * c1->OrthographicSizeMax() - 0.5f * (static_cast<float>(width) / 720.f) * 200.f;
+        c1->SetCameraPosition({-10000.f, 0.f, 0.f});
+        EXPECT_FLOAT_EQ(Pos1().x, -bound) << width;
+        c1->SetCameraPosition({10000.f, 0.f, 0.f});
+        EXPECT_FLOAT_EQ(Pos1().x, bound) << width;
+    }
+}
+
 TEST_F(WorldControllerTest, TheScrollIndicatorsShowTheVisiblePartInBothPictures) {
     for (game::WorldController* c : {c1, c2}) {
         SCOPED_TRACE(c->name());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -39,6 +40,7 @@
 #include "game/scenes/LevelComplete.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/services/FirebaseManager.h"
+#include "game/ui/MessageBoxDialog.h"
 #include "tests/support/Harness.h"
 
 using engine::LogLevel;
@@ -373,3 +375,33 @@ TEST_F(StartUp, F12OpensTheDebugPanelOnlyWhenTheBuildAllowsIt) {
 }
 
 }  // namespace
+
+// A save that could not be read is kept aside, and the player is told so once, on the screen, over the
+// first level; the next level says nothing more.
+TEST_F(StartUp, ASaveKeptAsideIsToldOnceInAMessageBoxOverTheFirstLevel) {
+    const std::string dir = _Harness.dataDir() + "/damaged";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/store.db") << std::string(4096, 'x');
+    engine::KeyValueStore::SetDefaultPath(dir + "/store.db");
+    ASSERT_FALSE(engine::KeyValueStore::Default().KeptAsidePath().empty());
+    ConsentManager::PresetAnswer = true;
+    Launch();
+    StepUntilInGame();
+    _Harness.StepSeconds(1.5);  // the box has opened
+    game::MessageBoxDialog* box = game::MessageBoxDialog::Instance();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsVisible());
+    const std::string message = box->Message->text();
+    EXPECT_NE(message.find("store.db.damaged-"), std::string::npos) << message;
+    EXPECT_EQ(message.find(dir), std::string::npos) << "the folder is left out: " << message;
+    Click("OkButton");
+    _Harness.StepSeconds(1.5);
+    EXPECT_FALSE(box->IsVisible());
+
+    game::HogScene::Instance()->Win();
+    _Harness.StepSeconds(game::LevelComplete::WinPauseSeconds + 0.5);
+    StepUntilInGame();
+    _Harness.Step(30);
+    ASSERT_NE(game::MessageBoxDialog::Instance(), nullptr);
+    EXPECT_FALSE(game::MessageBoxDialog::Instance()->IsVisible());
+}
