@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -72,6 +73,7 @@ void ResultDialog::Show() {
 
     UIManager::Unblock();
     if (engine::GameObject* ok = OkButtonAndroid.Get()) ok->SetActive(true);
+    engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
 
     const bool likes = ResultRules::ShowsLikes(level, LevelCount);
     if (engine::Text* t = FakeLikeCaption.Get()) t->gameObject()->SetActive(likes);
@@ -90,9 +92,7 @@ void ResultDialog::OnOK() {
 
 void ResultDialog::OnPlay() {
     const int next = ResultRules::NextLevelIndex(Profile::Data().Level, LevelCount, GameOptions::LevelIndex());
-    if (next < 0) return;
-    if (RecordProgress) Profile::Save(false);
-    if (PlayLevel) PlayLevel(next);
+    if (next >= 0 && PlayLevel) PlayLevel(next);
 }
 
 void ResultDialog::OnFakeLike() {
@@ -172,8 +172,12 @@ ResultDialog* ResultDialog::Build(engine::GameObject* layer) {
     dialog->OkButtonAndroid = kit->Button(p, "OkButton", UiKit::ButtonStyle::Primary, {420.f, 118.f},
                                           {0.f, -size.y * 0.5f + 100.f}, [dialog] { dialog->OnOK(); }, &caption);
     dialog->OkCaptionAndroid = caption;
-    title->SetText(Localization::Get(StringName::LevelComplete));
-    soonTitle->SetText(Localization::Get(StringName::AllLevelsComplete));
+    // Built into a live scene, the dialog has woken before its titles were wired: word them now (in a
+    // scene being built, its creation step does it).
+    if (Localization::Instance()) {
+        title->SetText(Localization::Get(StringName::LevelComplete));
+        soonTitle->SetText(Localization::Get(StringName::AllLevelsComplete));
+    }
     return dialog;
 }
 

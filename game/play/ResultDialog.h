@@ -34,7 +34,8 @@ public:
     /// The number of configured levels (n) and the play time of the level just won.
     int LevelCount = 0;
     float GameTime = 0.f;
-    /// Told the index of the level to start when the player continues.
+    /// Told the index of the level to start when the player continues; it sets the level up, saves and
+    /// launches it (the game's level launch).
     std::function<void(int)> PlayLevel;
 
     /// Off for a designer's look at the dialog: the profile is neither raised nor saved.

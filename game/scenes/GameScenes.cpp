@@ -23,9 +23,9 @@
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
+#include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/LevelComplete.h"
 #include "game/scenes/LoaderScreen.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
@@ -75,14 +75,22 @@ void BuildHog(engine::Scene& scene) {
         engine::Log::Error("Level <" + id + "> cannot be played");
         return;
     }
-    auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
-    // The differences screen (controller and HUD) over the play; its result moment moves the player on.
-    if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
-        complete->Screen = engine::WeakRef<GameDialog>(screen);
-        screen->ResultEvent.Add(complete, &LevelComplete::ResultHandler);
-    } else {
-        play->WinEvent.Add(complete, &LevelComplete::WinHandler);
-    }
+    // The differences screen (controller and HUD) over the play, and the result dialog its win opens.
+    if (!PlayHud::Build(*play)) return;
+    engine::Canvas* canvas = play->ScreenCanvas.Get();
+    engine::GameObject* layer = canvas ? canvas->gameObject()->FindChild("DialogLayer") : nullptr;
+    ResultDialog* result = layer ? ResultDialog::Build(layer) : nullptr;
+    if (!result) return;
+    result->LevelCount = static_cast<int>(DataBase::MetagameConfig().Levels.size());
+    result->PlayLevel = [](int levelIndex) {
+        GameAPI* api = GameAPI::Instance();
+        if (!api) {
+            engine::Log::Error("GameAPI::Instance is null; the next level cannot be launched");
+            return;
+        }
+        GameOptions::SetupLevel(levelIndex);
+        api->LoadHog();
+    };
 }
 
 }  // namespace
