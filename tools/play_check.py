@@ -167,6 +167,10 @@ def window(game, work, w, h, steps):
     if text().count("Miss at") != misses:
         fail("a click during the win's hold reached a picture", text())
     print("a click during the win's hold reached nothing")
+    wait_for("Result: level 1 completed", 5)
+    time.sleep(1.0)  # the dialog's opening
+    print("the result dialog opened; continue")
+    click(w // 2, int(h / 2 - 270 * min(h / 1080, w / 1400)))
     wait_for("Level 2 <", 10)
     print("the next level opened")
     proc.terminate()

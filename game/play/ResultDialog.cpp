@@ -67,6 +67,7 @@ void ResultDialog::Show() {
 
     const std::string number = std::to_string(index + 1);
     const std::string seconds = CustomAnalytics::WholeSeconds(GameTime);
+    engine::Log::Info("Result: level " + number + " completed in " + seconds + " s");
     const std::initializer_list<std::string_view> completed{"lvl", number, "level_time", seconds};
     CustomAnalytics::Log("level_completed", completed);
     if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_completed", completed);
