@@ -1,0 +1,16 @@
+#include "game/level/ImageAnimationComponent.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+
+namespace game {
+
+void ImageAnimationComponent::Start() {
+    engine::Vector3 p = transform().localPosition();
+    p.z = 0.f;
+    transform().SetLocalPosition(p);
+}
+
+void ImageAnimationComponent::AnimationEndedHandler() { engine::Destroy(gameObject()); }
+
+}  // namespace game
