@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SystemServices.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -57,6 +58,30 @@ int ToButton(Uint8 b) {
     }
 }
 
+// Links through SDL's URL opener (no shell is involved) and "background" as a minimised window.
+class SdlServices final : public SystemServices::Provider {
+public:
+    explicit SdlServices(SDL_Window* window) : _Window(window) {}
+
+    bool OpenUrl(const std::string& url, std::string& error) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    }
+
+    bool SendToBackground(std::string& error) override {
+        if (!_Window) {
+            error = "no window";
+            return false;
+        }
+        SDL_MinimizeWindow(_Window);
+        return true;
+    }
+
+private:
+    SDL_Window* _Window;
+};
+
 class SdlPlatform final : public Platform {
 public:
     bool Init(const RunOptions& options) override {
@@ -88,6 +113,8 @@ public:
         _Fullscreen = Screen::fullScreen();
         UpdateSize();
         ApplySleepTimeout();
+        _Services = std::make_shared<SdlServices>(_Window);
+        _PreviousServices = SystemServices::SetProvider(_Services);
         return true;
     }
 
@@ -115,6 +142,9 @@ public:
     }
 
     void Shutdown() override {
+        if (_Services && SystemServices::provider() == _Services) SystemServices::SetProvider(_PreviousServices);
+        _Services.reset();
+        _PreviousServices.reset();
         GameLoop::RemoveSystem(_RenderToken);
         if (RenderSystem::device() == _Device.get()) RenderSystem::SetDevice(nullptr);
         _Device.reset();
@@ -230,6 +260,7 @@ private:
     SDL_Window* _Window = nullptr;
     SDL_Renderer* _Renderer = nullptr;
     std::unique_ptr<SdlRenderDevice> _Device;
+    std::shared_ptr<SystemServices::Provider> _Services, _PreviousServices;
     int _RenderToken = 0;
     float _PixelRatio = 1.f;
     bool _Fullscreen = false;

@@ -1,5 +1,6 @@
 #include "game/common/BuildSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,18 @@ std::string BuildSettings::GetString(const std::string& key, const std::string& 
         return defaultValue;
     }
     return it->get<std::string>();
+}
+
+std::vector<std::string> BuildSettings::GetStringList(const std::string& key) {
+    const auto& settings = Settings();
+    auto it = settings.find(key);
+    if (it == settings.end()) return {};
+    const bool texts = it->is_array() && std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_string(); });
+    if (!texts) {
+        engine::Log::Error("Build settings " + SettingsFile() + ": field <" + key + "> is not a list of texts");
+        return {};
+    }
+    return it->get<std::vector<std::string>>();
 }
 
 std::string BuildSettings::RemoteConfigSource() {

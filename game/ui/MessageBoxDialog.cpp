@@ -4,10 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/audio/Sound.h"
+#include "game/common/Links.h"
 #include "game/localization/LabelAutoscale.h"
 #include "game/localization/Localization.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiSeams.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ void MessageBoxDialog::Show(StringName text, StringName ok, StringName link) {
     _Url = Localization::Get(link);
     Show("", Localization::Get(ok), Localization::Get(text),
          [this](bool outcome) {
-             if (outcome) UiSeams::OpenLink(_Url);
+             if (outcome) Links::Open(_Url);
          },
          true);
 }
