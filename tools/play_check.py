@@ -4,6 +4,8 @@
     play_check.py window <diffgame> <work folder> <WxH>   real window (run it on an X display): xdotool clicks
     play_check.py shots  <diffgame> <work folder> <WxH>   headless: the same play as a pointer script, with a
                                                           screenshot after each step (step-N-<what>.png)
+    play_check.py xvfb   <diffgame> <work folder> <WxH>   the window run on a virtual X display of that size
+                                                          (exits 77, skipped, without xvfb-run, Xvfb or xdotool)
 
 Where to click comes from the designers' preview of the same level at the same size: its list of tap
 points, and its hint key (which tells where a hint flies the camera, replayed with the same finds).
@@ -177,6 +179,13 @@ def window(game, work, w, h, steps):
     proc.wait(10)
     if "[error]" in text():
         fail("the game logged an error", text())
+    saved = os.path.join(work, "saved-profile.xml")
+    subprocess.run([game, "--data-dir", os.path.join(work, "data"), "--export-profile", saved],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    level = re.search(r"<Level>(\d+)</Level>", open(saved, encoding="utf-8", errors="replace").read() if os.path.exists(saved) else "")
+    if not level or level.group(1) != "1":
+        fail("the saved profile does not have Level 1 after the win")
+    print("the saved profile has Level 1")
 
 
 def shots(game, work, w, h, steps):
@@ -203,9 +212,26 @@ def shots(game, work, w, h, steps):
                                    if re.search(r"Found <|Miss at|Hint used|All differences|Level 2", l)))
 
 
+def xvfb(game, work, size):
+    """Runs the window mode on a virtual display as large as the window (so it is not scaled down)."""
+    import shutil
+    missing = [t for t in ("xvfb-run", "Xvfb", "xdotool") if not shutil.which(t)]
+    if missing:
+        print("SKIP: " + ", ".join(missing) + " not installed (tools/setup.sh installs them)")
+        sys.exit(77)
+    # The X11 libraries SDL loads leave a few bytes behind that cannot be attributed; the unit tests
+    # leak-check the game's own code.
+    env = dict(os.environ, ASAN_OPTIONS=(os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":"))
+    code = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {size}x24", sys.executable, os.path.abspath(__file__),
+                           "window", game, work, size], env=env).returncode
+    sys.exit(code)
+
+
 def main():
     mode, game, work, size = sys.argv[1:5]
     w, h = map(int, size.split("x"))
+    if mode == "xvfb":
+        xvfb(game, work, size)
     os.makedirs(work, exist_ok=True)
     steps = Plan(game, work, w, h).make()
     (window if mode == "window" else shots)(game, work, w, h, steps)

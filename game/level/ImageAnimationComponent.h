@@ -8,6 +8,8 @@ namespace game {
 
 class ImageAnimationComponent : public engine::Component {
 public:
+    /// Creation: lets clips call AnimationEndedHandler.
+    void Awake() override;
     /// Before the first frame: local z to 0, x and y kept.
     void Start() override;
     /// Called from the effect's clip at its end: destroys the object.

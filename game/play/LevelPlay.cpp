@@ -106,8 +106,9 @@ void LevelPlay::Update() {
     if (QuitOnEscape && engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
 }
 
-void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
+void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos) {
     if (!hogGroup || _Won) return;
+    LastPickPosition = pos;
     const std::string key = hogGroup->name();
     if (HogScene* hogScene = LevelScene.Get()) hogScene->CollectUIItem(key);
     const int total = TotalItemCount();
