@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ TEST(CommandLineRun, EveryBadOptionIsOneLineAndExitCode2) {
     std::ofstream(dir.File("bad.txt")) << "1 down -1 10 10\n2 press -1 10 10\n";
     fs::create_symlink(dir.File("nothing-here"), dir.File("dangling"));
     const std::string huge = "9223372036854775807", huger = "99999999999999999999";
+    // The first index past the shipped level list, and how the refusal names the list's range.
+    const auto levels = nlohmann::json::parse(std::ifstream(DIFFGAME_LEVEL_LIST))["Levels"].size();
+    ASSERT_GT(levels, 0u);
+    const std::string past = std::to_string(levels);
+    const std::string range = "(0 to " + std::to_string(levels - 1) + ")";
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -56,9 +62,9 @@ TEST(CommandLineRun, EveryBadOptionIsOneLineAndExitCode2) {
         {{"--size", "100000x100000"}, "--size expects WIDTHxHEIGHT between 16 and 16384"},
         {{"--size", "99999999999x10"}, "--size expects WIDTHxHEIGHT"},
         {{"--preview", huge}, "--preview expects a whole number from 0 to 2147483647"},
-        {{"--preview", "99"}, "Level index 99 is outside the level list (0 to 25)"},
-        {{"--dump-state", "--level", "99"}, "level 99 is outside the level list"},
-        {{"--level", "99"}, "level 99 is outside the level list (0 to 25)"},
+        {{"--preview", past}, "Level index " + past + " is outside the level list " + range},
+        {{"--dump-state", "--level", past}, "level " + past + " is outside the level list"},
+        {{"--level", past}, "level " + past + " is outside the level list " + range},
         {{"--level", huge}, "--level expects a whole number from 0 to 2147483647"},
         {{"--preview", "0", "--completed", huge}, "--completed expects a whole number from 0 to 2147483647"},
         {{"--dump-state", "--level", "0", "--completed", huge}, "--completed expects a whole number"},
