@@ -148,15 +148,28 @@ def window(game, work, w, h, steps):
         time.sleep(0.15)
         subprocess.run(["xdotool", "click", "--window", wid, "1"])
 
-    time.sleep(1.0)
-    print("dismissing the tutorial cover")
-    click(w // 2, h // 2)
-    time.sleep(0.6)
+    time.sleep(1.0)  # the opening zoom; the first level's tutorial cover then takes a click or closes itself
+    def answers():
+        return sum(text().count(k) for k in ("Found <", "Miss at", "Hint used"))
+
+    def act(x, y, expect):
+        """Clicks until the game answers: a click the tap-to-continue cover takes gets no answer at all
+        (the cover may come up late on a slow machine), so it is repeated; any other answer is final."""
+        before = text().count(expect)
+        for _ in range(4):
+            seen = answers()
+            click(x, y)
+            for _ in range(30):
+                if text().count(expect) > before or answers() > seen:
+                    wait_for(expect, 10, before)
+                    return
+                time.sleep(0.1)
+            print("  no answer (a cover took the click?): again")
+        fail(f"the game did not answer a click at ({x}, {y})", text())
+
     for kind, x, y, what, expect in steps:
         print(f"{kind}: {what} at ({x}, {y})")
-        before = text().count(expect)
-        click(x, y)
-        wait_for(expect, 10, before)
+        act(x, y, expect)
         if kind == "hint":
             print("  " + [l for l in text().splitlines() if "Hint used: " in l][-1].split("] ")[-1])
         time.sleep(0.9 if kind == "hint" else 0.35)
