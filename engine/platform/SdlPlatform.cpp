@@ -40,6 +40,15 @@ KeyCode ToKey(SDL_Keycode k) {
             return KeyCode::Down;
         case SDLK_h:
             return KeyCode::H;
+        case SDLK_p:
+            return KeyCode::P;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // the unshifted + key on most layouts
+        case SDLK_KP_PLUS:
+            return KeyCode::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
         default:
             return KeyCode::Other;
     }
@@ -109,7 +118,10 @@ public:
         }
         _Device = std::make_unique<SdlRenderDevice>(_Renderer);
         RenderSystem::SetDevice(_Device.get());
-        _RenderToken = GameLoop::AddSystem(FramePhase::Render, [] { RenderSystem::DrawFrame(); });
+        // A window keeps showing its last frame, so a frame in which nothing visible changed is neither
+        // drawn nor presented: a still screen costs the game's update and little else.
+        _RenderToken = GameLoop::AddSystem(FramePhase::Render, [] { RenderSystem::DrawFrameIfChanged(); });
+        RenderSystem::RequestRedraw();
         _Fullscreen = Screen::fullScreen();
         UpdateSize();
         ApplySleepTimeout();
@@ -126,11 +138,14 @@ public:
             _Fullscreen = Screen::fullScreen();
             SDL_SetWindowFullscreen(_Window, _Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             UpdateSize();
+            RenderSystem::RequestRedraw();
         }
         if (Screen::sleepTimeout() != _SleepTimeout) ApplySleepTimeout();
     }
 
-    void Present() override { SDL_RenderPresent(_Renderer); }
+    void Present() override {
+        if (RenderSystem::frameDrawn()) SDL_RenderPresent(_Renderer);
+    }
 
     double Now() override {
         return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -200,6 +215,7 @@ private:
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         _Minimized = false;
+                        RenderSystem::RequestRedraw();
                         Pause(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -213,6 +229,12 @@ private:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateSize();
+                        RenderSystem::RequestRedraw();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // The window system lost what was shown: draw it again.
+                        RenderSystem::RequestRedraw();
                         break;
                     default:
                         break;

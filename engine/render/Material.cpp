@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Digest.h"
+
 namespace engine {
 
 namespace {
@@ -62,6 +64,16 @@ int Material::ColorId() {
 int Material::OpacityId() {
     static const int id = PropertyToID("_Opacity");
     return id;
+}
+
+void Material::AddToDigest(Digest& digest) const {
+    digest.Add(blendMode);
+    digest.Add(mainTexture.get());
+    if (mainTexture) digest.Add(mainTexture->version());
+    digest.Add(_Floats.size());
+    for (const auto& [id, value] : _Floats) digest.Add(id), digest.Add(value);
+    digest.Add(_Vectors.size());
+    for (const auto& [id, v] : _Vectors) digest.Add(id), digest.Add(v.x), digest.Add(v.y), digest.Add(v.z), digest.Add(v.w);
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Digest;
+
 enum class BlendMode { Alpha, Additive, Multiply, Opaque };
 
 class Material {
@@ -53,6 +55,9 @@ public:
 
     static int ColorId();
     static int OpacityId();
+
+    /// Adds everything that changes how the material draws (blend, texture and its pixels, properties).
+    void AddToDigest(Digest& digest) const;
 
 private:
     std::string _Name;

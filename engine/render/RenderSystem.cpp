@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Digest.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,6 +23,7 @@ struct Overlay {
     int order;
     int token;
     RenderSystem::OverlayDrawer drawer;
+    RenderSystem::OverlayDigest digest;
 };
 
 std::vector<Overlay>& Overlays() {
@@ -248,11 +250,11 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
     for (auto& o : overlays) o.drawer(device);
 }
 
-int RenderSystem::AddOverlay(int order, OverlayDrawer drawer) {
+int RenderSystem::AddOverlay(int order, OverlayDrawer drawer, OverlayDigest digest) {
     static int next = 0;
     const int token = ++next;
     auto& list = Overlays();
-    list.push_back({order, token, std::move(drawer)});
+    list.push_back({order, token, std::move(drawer), std::move(digest)});
     std::stable_sort(list.begin(), list.end(),
                      [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     return token;
@@ -263,7 +265,100 @@ void RenderSystem::RemoveOverlay(int token) {
 }
 
 std::shared_ptr<Texture> RenderSystem::ReadFrame() {
-    return _Device ? _Device->ReadPixels() : nullptr;
+    if (!_Device) return nullptr;
+    if (_FrameSkipped) {
+        DrawFrame(*_Device);
+        _FrameSkipped = false;
+        _FrameDrawn = true;
+        _DrawnDigest = FrameDigest(_Device->width(), _Device->height());
+    }
+    return _Device->ReadPixels();
+}
+
+namespace {
+
+void AddTransform(Digest& d, const Transform& t) {
+    d.Add(t.position());
+    d.Add(t.rotationZ());
+    d.Add(t.lossyScale());
+}
+
+void AddRenderer(Digest& d, const Renderer& r) {
+    d.Add(&r);
+    d.Add(r.sortingOrder);
+    AddTransform(d, r.transform());
+    if (const Material* m = r.activeMaterial()) m->AddToDigest(d);
+    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&r)) {
+        d.Add(sr->sprite.get());
+        if (sr->sprite && sr->sprite->texture()) d.Add(sr->sprite->texture()->version());
+        d.Add(sr->color);
+        d.Add(sr->flipX), d.Add(sr->flipY);
+    } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
+        const Mesh* mesh = mr->mesh.get();
+        d.Add(mesh);
+        if (!mesh) return;
+        // Meshes are small (quads, outlines, the light's overlay) and their arrays are open to change.
+        d.Add(mesh->vertices.size());
+        for (const Vector3& v : mesh->vertices) d.Add(v);
+        d.Add(mesh->uv.size());
+        for (const Vector2& v : mesh->uv) d.Add(v);
+        d.Add(mesh->colors.size());
+        for (const Color& c : mesh->colors) d.Add(c);
+        d.AddBytes(mesh->triangles.data(), mesh->triangles.size() * sizeof(int));
+    } else {
+        // A kind of renderer this digest does not know: count it as changed every frame.
+        static std::uint64_t unknown = 0;
+        d.Add(++unknown);
+    }
+}
+
+}  // namespace
+
+std::uint64_t RenderSystem::FrameDigest(int width, int height) {
+    Digest d;
+    d.Add(width), d.Add(height);
+    d.Add(emptyColor);
+    for (const Camera* c : Camera::AllCameras()) {
+        d.Add(c);
+        d.Add(c->transform().position());
+        d.Add(c->orthographicSize), d.Add(c->rect), d.Add(c->cullingMask), d.Add(c->depth);
+        d.Add(c->clearFlags), d.Add(c->backgroundColor), d.Add(c->mirrorX);
+    }
+    ForEachGameObject([&](GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        d.Add(g.layer());
+        for (std::size_t i = 0; i < g.componentCount(); ++i)
+            if (auto* r = dynamic_cast<Renderer*>(g.GetComponentAt(i)); r && r->enabled()) AddRenderer(d, *r);
+    });
+    if (StillDigest) StillDigest(d);
+    for (const Overlay& o : Overlays()) {
+        d.Add(o.token);
+        if (o.digest) {
+            o.digest(d);
+        } else {
+            static std::uint64_t undigested = 0;
+            d.Add(++undigested);
+        }
+    }
+    return d.value();
+}
+
+bool RenderSystem::DrawFrameIfChanged() {
+    _FrameDrawn = false;
+    _FrameSkipped = false;
+    if (!_Device) return false;
+    const std::uint64_t digest = FrameDigest(_Device->width(), _Device->height());
+    if (!_RedrawRequested && digest == _DrawnDigest) {
+        _FrameSkipped = true;
+        return false;
+    }
+    DrawFrame(*_Device);
+    _RedrawRequested = false;
+    _FrameDrawn = true;
+    // Drawing may change what the next frame shows (a modal layer takes its still), so the digest is
+    // taken again after it.
+    _DrawnDigest = FrameDigest(_Device->width(), _Device->height());
+    return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Digest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -24,6 +25,7 @@ void Backdrop::SetFreeze(bool freeze) {
 void Backdrop::OnEnable() {
     // From now on every frame notes whether the cameras stood still, so a freeze can take its still at once.
     RenderSystem::StillDrawer = &Backdrop::DrawStill;
+    RenderSystem::StillDigest = &Backdrop::DigestStill;
 }
 
 void Backdrop::OnDisable() { SetFreeze(false); }
@@ -31,6 +33,15 @@ void Backdrop::OnDisable() { SetFreeze(false); }
 void Backdrop::Invalidate() {
     for (const WeakRef<Backdrop>& b : _Layers)
         if (Backdrop* layer = b.Get()) layer->_Still.reset();
+}
+
+void Backdrop::DigestStill(Digest& digest) {
+    digest.Add(_CamerasSettled);
+    for (const WeakRef<Backdrop>& b : _Layers)
+        if (const Backdrop* layer = b.Get()) {
+            digest.Add(layer), digest.Add(layer->_Frozen), digest.Add(layer->_FrozenAt);
+            digest.Add(layer->_Still.get());
+        }
 }
 
 const Graphic* Backdrop::Veil() const { return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr; }

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class Digest;
 class Graphic;
 class RenderDevice;
 class Texture;
@@ -50,6 +51,8 @@ public:
     static void AfterDraw(const Graphic* graphic, RenderDevice& device);
     /// After the canvases: a still whose veil was not reached is dropped.
     static void EndFrame();
+    /// Adds the layers' freeze and still state to a frame digest.
+    static void DigestStill(Digest& digest);
 
 private:
     struct CameraPose {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Digest.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -19,7 +20,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    static const int token = RenderSystem::AddOverlay(100, &Canvas::DrawAll);
+    static const int token = RenderSystem::AddOverlay(100, &Canvas::DrawAll, &Canvas::DigestAll);
     (void)token;
     if (std::find(_Enabled.begin(), _Enabled.end(), this) == _Enabled.end()) _Enabled.push_back(this);
 }
@@ -88,7 +89,30 @@ void DrawTree(GameObject& g, RenderDevice& device, float alpha) {
         }
     for (std::size_t i = 0; i < g.childCount(); ++i) DrawTree(*g.GetChild(i), device, alpha);
 }
+
+// Walks the tree as DrawTree does and adds what it would draw.
+void DigestTree(const GameObject& g, Digest& digest, float alpha) {
+    if (!g.activeSelf()) return;
+    if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled())
+        alpha *= std::clamp(group->alpha, 0.f, 1.f);
+    if (alpha <= 0.f) return;
+    digest.Add(alpha);
+    for (std::size_t i = 0; i < g.componentCount(); ++i)
+        if (auto* graphic = dynamic_cast<const Graphic*>(g.GetComponentAt(i)); graphic && graphic->enabled())
+            graphic->AddToDigest(digest);
+    for (std::size_t i = 0; i < g.childCount(); ++i) DigestTree(*g.GetChild(i), digest, alpha);
+}
 }  // namespace
+
+void Canvas::DigestAll(Digest& digest) {
+    const std::vector<Canvas*>& canvases = AllCanvases();
+    for (const Canvas* c : canvases) {
+        digest.Add(c), digest.Add(c->sortingOrder);
+        digest.Add(c->scaleMode), digest.Add(c->scaleFactor), digest.Add(c->referenceResolution);
+        digest.Add(c->matchWidthOrHeight);
+        DigestTree(*c->gameObject(), digest, 1.f);
+    }
+}
 
 void Canvas::Draw(RenderDevice& device) {
     if (!gameObject() || !isActiveAndEnabled()) return;

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Digest;
 class RenderDevice;
 class RectTransform;
 
@@ -61,6 +62,8 @@ public:
     static void UpdateAllLayouts();
     /// Draws every canvas (the render system's overlay).
     static void DrawAll(RenderDevice& device);
+    /// Adds what DrawAll would draw to a frame digest.
+    static void DigestAll(Digest& digest);
 
 private:
     static inline std::vector<Canvas*> _Enabled;   // enabled canvases, in the order they were enabled

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Canvas;
+class Digest;
 class RectTransform;
 class RenderDevice;
 
@@ -30,6 +31,9 @@ public:
     virtual bool HitTest(Vector2 screen) const;
     /// Draws the graphic with an extra alpha factor (canvas groups).
     virtual void Draw(RenderDevice& device, float alpha) = 0;
+    /// Adds everything that changes how this graphic draws (its colour and where its rectangle lies on
+    /// screen here; kinds add their own state), so a window can skip a frame nothing changed in.
+    virtual void AddToDigest(Digest& digest) const;
 };
 
 }  // namespace engine

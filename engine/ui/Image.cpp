@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Digest.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
@@ -30,6 +31,17 @@ Rect Image::drawnRect() const {
     }
     if (type == ImageType::Filled) r.width *= std::clamp(fillAmount, 0.f, 1.f);
     return r;
+}
+
+void Image::AddToDigest(Digest& digest) const {
+    Graphic::AddToDigest(digest);
+    digest.Add(sprite.get());
+    if (sprite && sprite->texture()) digest.Add(sprite->texture()->version());
+    if (sprite) {
+        const Vector4 b = sprite->border();
+        digest.Add(b.x), digest.Add(b.y), digest.Add(b.z), digest.Add(b.w);
+    }
+    digest.Add(type), digest.Add(fillAmount), digest.Add(preserveAspect);
 }
 
 void Image::Draw(RenderDevice& device, float alpha) {

@@ -34,6 +34,7 @@ public:
     /// The rectangle actually covered, in local coordinates (after aspect and fill).
     Rect drawnRect() const;
     void Draw(RenderDevice& device, float alpha) override;
+    void AddToDigest(Digest& digest) const override;
 
 private:
     void DrawSliced(RenderDevice& device, const Rect& local, Color c);

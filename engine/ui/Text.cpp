@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Digest.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDraw.h"
@@ -226,6 +227,13 @@ bool Text::AllGlyphsAvailable() const {
     for (char32_t c : visibleText())
         if (c > U' ' && !f->HasGlyph(c)) return false;
     return true;
+}
+
+void Text::AddToDigest(Digest& digest) const {
+    Graphic::AddToDigest(digest);
+    digest.Add(std::string_view(_Text));
+    digest.Add(fontSize), digest.Add(alignment), digest.Add(richText), digest.Add(wordWrap);
+    digest.Add(font.get());
 }
 
 void Text::Draw(RenderDevice& device, float alpha) {

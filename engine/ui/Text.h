@@ -68,6 +68,7 @@ public:
     std::vector<GlyphBox> glyphBoxes() const;
 
     void Draw(RenderDevice& device, float alpha) override;
+    void AddToDigest(Digest& digest) const override;
 
 private:
     struct Run {

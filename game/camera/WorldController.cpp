@@ -9,6 +9,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -63,6 +64,7 @@ void WorldController::Initialize(HogWorld* world, HogWorld* /*world2*/) {
     if (MirrorFlipCamera* flip = flipCamera.Get())
         flip->SetFlipHorizontal(GameOptions::LevelBaseConfig().UseMirror);
     _Initialized = true;
+    if (!_KeyboardOwner.Get() || !_KeyboardOwner.Get()->_Initialized) _KeyboardOwner = this;
 }
 
 bool WorldController::Enabled() const {
@@ -346,8 +348,33 @@ void WorldController::OnApplicationPause(bool paused) {
 // --- mouse wheel ----------------------------------------------------------------------------------------
 
 void WorldController::Update() {
-    if (!_Initialized || !WheelZoomSupported() || !HogRules::UseZoom || !_PointerIn) return;
+    if (!_Initialized || !WheelZoomSupported()) return;
+    if (_KeyboardOwner.Get() == this) KeyboardControls();
+    if (!HogRules::UseZoom || !_PointerIn) return;
     MouseWheelZoom();
+}
+
+void WorldController::KeyboardControls() {
+    using engine::Input;
+    using engine::KeyCode;
+    engine::Camera* camera = CameraWorld.Get();
+    if (!camera || !Enabled()) return;
+    engine::Vector2 dir;
+    if (Input::GetKey(KeyCode::Left)) dir.x -= 1.f;
+    if (Input::GetKey(KeyCode::Right)) dir.x += 1.f;
+    if (Input::GetKey(KeyCode::Up)) dir.y += 1.f;
+    if (Input::GetKey(KeyCode::Down)) dir.y -= 1.f;
+    if (!(dir == engine::Vector2{})) {
+        // Looking right means dragging the picture left.
+        const float step = kKeyPanSpeed * static_cast<float>(engine::Screen::height()) * engine::Time::DeltaTime();
+        DragCamera({-dir.x * step, -dir.y * step});
+    }
+    const int notches = (Input::GetKeyDown(KeyCode::Plus) ? 1 : 0) - (Input::GetKeyDown(KeyCode::Minus) ? 1 : 0);
+    if (notches == 0 || !HogRules::UseZoom || !canZoom) return;
+    const float ratio = wheelZoomRatio > 1.f ? wheelZoomRatio : 1.15f;
+    _OrthographicSizeCurrent = ClampSize(_OrthographicSizeCurrent / std::pow(ratio, static_cast<float>(notches)));
+    ApplySize(_OrthographicSizeCurrent);
+    SetCameraPosition(camera->transform().localPosition());
 }
 
 void WorldController::MouseWheelZoom() {
@@ -355,6 +382,8 @@ void WorldController::MouseWheelZoom() {
     if (!camera) return;
     const float w = engine::Input::GetAxis("Mouse ScrollWheel") * -100.f;
     if (w == 0.f) return;
+    // A notch is 0.1 on the axis, so w is -10 per notch up (zooming in).
+    const float notches = -w / 10.f;
     const engine::EventSystem* events = engine::EventSystem::current();
     const float t = static_cast<float>(events ? events->pixelDragThreshold : 10);
     const engine::Vector2 mouse = engine::Input::mousePosition();
@@ -365,7 +394,9 @@ void WorldController::MouseWheelZoom() {
         _WorldZoomPos = camera->ScreenToWorldPoint(_ZoomMousePos);
     }
     if (canZoom) {
-        _OrthographicSizeCurrent = ClampSize(_OrthographicSizeCurrent + w);
+        const float next = wheelZoomRatio > 1.f ? _OrthographicSizeCurrent / std::pow(wheelZoomRatio, notches)
+                                                 : _OrthographicSizeCurrent + w;
+        _OrthographicSizeCurrent = ClampSize(next);
         ApplySize(_OrthographicSizeCurrent);
     }
     const engine::Vector3 s = camera->WorldToScreenPoint(_WorldZoomPos);

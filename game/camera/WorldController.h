@@ -122,6 +122,14 @@ public:
 
     /// Every frame: mouse-wheel zoom around the mouse while it is over the picture (desktop builds).
     void Update() override;
+    /// How much one wheel notch zooms: the picture's size in view changes by this ratio per notch, so
+    /// zooming feels the same near and far. At 1 or below, a notch adds a fixed 10 units instead (about
+    /// 2% of the widest view: many notches to get anywhere).
+    static inline float wheelZoomRatio = 1.15f;
+    /// Desktop keys while the picture takes input: the arrows pan (this many screen heights a second),
+    /// + and - zoom a wheel notch around the view's centre. One controller of a level answers them; its
+    /// partner follows as it does a drag.
+    static constexpr float kKeyPanSpeed = 0.6f;
     /// Paused: every pointer is forgotten, so a finger held through the pause can neither tap nor drag.
     void OnApplicationPause(bool paused) override;
 
@@ -156,6 +164,7 @@ private:
     void ApplySize(float size);
     void UpdateScrollIndicators(engine::Vector3 placed, float s);
     void MouseWheelZoom();
+    void KeyboardControls();
     void StartMove(engine::Vector3 target, float targetSize, float duration);
 
     float HalfWidth(float size) const;
@@ -172,6 +181,7 @@ private:
     float _AspectRatio = 1.f;             // screen width ÷ (viewport height × screen height)
     float _LocationAspect = 2.f;          // picture half-width in picture half-heights
     bool _ZoomMode = false;               // a wheel anchor is set
+    static inline engine::WeakRef<WorldController> _KeyboardOwner;  // the controller the keys move
     engine::Vector3 _ZoomMousePos;        // the wheel anchor on screen
     engine::Vector3 _WorldZoomPos;        // the world point under it
     bool _PointerIn = false;              // the mouse is over RT

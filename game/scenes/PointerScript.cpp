@@ -39,6 +39,8 @@ std::optional<PointerScript::Kind> ParseKind(const std::string& field) {
 std::optional<engine::KeyCode> ParseKey(const std::string& field) {
     if (field == "h") return engine::KeyCode::H;
     if (field == "escape") return engine::KeyCode::Escape;
+    if (field == "plus") return engine::KeyCode::Plus;
+    if (field == "minus") return engine::KeyCode::Minus;
     return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 // frame: the 0-based frame the event is delivered in (lines in frame order); kind: down, move, up or
 // wheel; pointer: -1 for the mouse (left button), 0..31 for fingers; x, y: screen pixels from the
 // bottom-left corner; notches (wheel only, the mouse only): wheel movement, positive away from the player.
-// A key line presses and releases a key in that frame; name: h (the preview's hint) or escape.
+// A key line presses and releases a key in that frame; name: h (the preview's hint), escape, plus or
+// minus (zoom a notch in or out).
 // Blank lines and lines starting with '#' are skipped.
 
 #include <optional>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/anim/Tween.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -204,25 +205,68 @@ TEST_F(WorldControllerTest, TheScrollIndicatorsShowTheVisiblePartInBothPictures)
     }
 }
 
-TEST_F(WorldControllerTest, TheWheelZoomsAroundTheMouse) {
+// A notch zooms by a ratio (the default), or by a fixed step of 10 units (ratio 0).
+class WheelZoom : public WorldControllerTest, public ::testing::WithParamInterface<float> {
+protected:
+    void TearDown() override {
+        game::WorldController::wheelZoomRatio = 1.15f;
+        WorldControllerTest::TearDown();
+    }
+};
+
+TEST_P(WheelZoom, TheWheelZoomsAroundTheMouse) {
+    const float ratio = GetParam();
+    game::WorldController::wheelZoomRatio = ratio;
+    const float oneNotch = ratio > 0.f ? 200.f / ratio : 190.f;
     const Vector2 mouse = Screen1(20.f, 0.f);
     Move(-1, mouse);  // the mouse enters the picture
     Wheel(mouse, 1.f);
-    EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), 190.f);
+    EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), oneNotch);
     const Vector3 under = cam1->ScreenToWorldPoint({mouse.x, mouse.y, 0.f});
     EXPECT_NEAR(under.x, 20.f, 1e-3f);
     EXPECT_NEAR(under.y, 0.f, 1e-3f);
-    EXPECT_EQ(cam2->orthographicSize, 190.f) << "the other picture follows";
+    EXPECT_FLOAT_EQ(cam2->orthographicSize, oneNotch) << "the other picture follows";
 
     Wheel(mouse, -30.f);
     EXPECT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
 
-    // Over the other picture only that one takes the wheel (both would make 180).
+    // Over the other picture only that one takes the wheel (both would zoom two notches).
     const Vector2 over2{940.f, 360.f};
     Move(-1, over2);
     Wheel(over2, 1.f);
-    EXPECT_FLOAT_EQ(cam2->orthographicSize, 190.f);
-    EXPECT_FLOAT_EQ(cam1->orthographicSize, 190.f);
+    EXPECT_FLOAT_EQ(cam2->orthographicSize, oneNotch);
+    EXPECT_FLOAT_EQ(cam1->orthographicSize, oneNotch);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByRatioAndByStep, WheelZoom, ::testing::Values(1.15f, 0.f));
+
+TEST_F(WorldControllerTest, ArrowKeysPanAndPlusMinusZoomBothPictures) {
+    auto press = [&](engine::KeyCode key, int frames) {
+        engine::Input::BeginFrame();
+        engine::Input::OnKey(key, true);
+        harness.Step();
+        Idle(frames - 1);
+        engine::Input::BeginFrame();
+        engine::Input::OnKey(key, false);
+        harness.Step();
+    };
+    press(engine::KeyCode::Plus, 1);
+    EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), 200.f / 1.15f);
+    EXPECT_FLOAT_EQ(cam2->orthographicSize, 200.f / 1.15f) << "the other picture follows";
+    const float x0 = Pos1().x;
+    press(engine::KeyCode::Right, 10);
+    EXPECT_GT(Pos1().x, x0) << "right shows more of the right side";
+    EXPECT_FLOAT_EQ(cam2->transform().localPosition().x, Pos1().x);
+    const float x1 = Pos1().x;
+    press(engine::KeyCode::Left, 10);
+    EXPECT_LT(Pos1().x, x1);
+    press(engine::KeyCode::Minus, 1);
+    EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
+
+    c1->Enabled(false);  // paused or in a dialog: the keys do nothing
+    c2->Enabled(false);
+    press(engine::KeyCode::Plus, 1);
+    EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
 }
 
 TEST_F(WorldControllerTest, ZoomOutWhenZoomedOutOnlyMovesAndEndsOnTheMiddleLine) {
