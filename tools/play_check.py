@@ -246,6 +246,11 @@ def main():
     if mode == "xvfb":
         xvfb(game, work, size)
     os.makedirs(work, exist_ok=True)
+    # Every run plays a new player: saved data left by an earlier run would make a different one.
+    import glob
+    import shutil
+    for old in [os.path.join(work, "data"), os.path.join(work, "preview")] + glob.glob(os.path.join(work, "data-*")):
+        shutil.rmtree(old, ignore_errors=True)
     steps = Plan(game, work, w, h).make()
     (window if mode == "window" else shots)(game, work, w, h, steps)
     print("PASS")
