@@ -13,6 +13,7 @@
 #include "game/level/RemainingStars.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
+#include "game/play/OverviewMap.h"
 #include "game/play/UIHintButton.h"
 #include "game/play/UILayout.h"
 #include "game/ui/DialogLayer.h"
@@ -187,6 +188,9 @@ GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
     screen->Controller2 = play.Controller2;
     BuildTop(*kit, hud, *screen);
     BuildBottom(*kit, hud, *screen);
+    RectTransform* map = Pinned("OverviewMap", hud, {1.f, 0.f}, {OverviewMap::Width, OverviewMap::Width * 0.5f},
+                                {-kMargin, kMargin});
+    OverviewMap::Build(map->gameObject(), play);
     BuildFoundFlight(*kit, hud, *screen);
     return screen;
 }

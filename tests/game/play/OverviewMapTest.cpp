@@ -1,0 +1,135 @@
+// The overview map of the play screen: it shows the whole first picture with a frame around the part in
+// view, a tap or drag on it moves both pictures there (and reaches no picture), and the comfort setting
+// hides it; the setting lives under its own store key and a damaged value gives the defaults.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Objects.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/WorldController.h"
+#include "game/common/ComfortSettings.h"
+#include "game/play/GameDifferencesDialog.h"
+#include "game/play/OverviewMap.h"
+#include "tests/game/camera/PreviewFixture.h"
+
+namespace play_test {
+
+using camera_test::PreviewFixture;
+using engine::Rect;
+using engine::Vector2;
+
+class OverviewMapTest : public PreviewFixture {
+protected:
+    OverviewMapTest() {
+        withScreen = true;
+        completedLevels = 5;  // past the first levels' tutorials
+        engine::KeyValueStore::Default().DeleteKey(game::ComfortSettings::StoreKey);
+        game::ComfortSettings::Reload();
+    }
+    ~OverviewMapTest() override {
+        engine::KeyValueStore::Default().DeleteKey(game::ComfortSettings::StoreKey);
+        game::ComfortSettings::Reload();
+    }
+    game::OverviewMap* Map() const { return engine::FindObjectOfType<game::OverviewMap>(true); }
+    static Rect ScreenRect(const engine::RectTransform* rt) {
+        engine::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    Rect MapRect() const { return ScreenRect(Map()->GetComponent<engine::RectTransform>()); }
+    // A point of the map, as a fraction of it from its bottom-left corner, on screen.
+    Vector2 OnMap(float fx, float fy) const {
+        const Rect r = MapRect();
+        return {r.x + fx * r.width, r.y + fy * r.height};
+    }
+    void Tap(Vector2 at) {
+        Down(0, at);
+        Up(0, at);
+    }
+};
+
+TEST_F(OverviewMapTest, ItShowsTheWholePictureWithTheViewFramedAndATapMovesBothPictures) {
+    Open();
+    game::OverviewMap* map = Map();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->gameObject()->activeInHierarchy()) << "shown once play has started";
+    engine::Camera* camera = map->MapCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->isActiveAndEnabled());
+    EXPECT_EQ(camera->cullingMask, cam1->cullingMask) << "it shows the first picture";
+    const Vector2 picture = map->PictureSize();
+    EXPECT_GE(camera->orthographicSize * 2.f, picture.y - 1e-3f);
+    EXPECT_GE(camera->orthographicSize * 2.f * camera->aspect(), picture.x - 1e-3f) << "the whole width fits";
+    const Rect r = MapRect();
+    EXPECT_NEAR(camera->rect.x * 1280.f, r.x, 0.5f) << "its camera draws inside the map's rectangle";
+    EXPECT_NEAR(camera->rect.width * 1280.f, r.width, 0.5f);
+
+    // A tap on the map's right quarter: both pictures look there, and no picture took the tap.
+    const int misses = Misses();
+    Tap(OnMap(0.75f, 0.5f));
+    const float wanted = game::OverviewMap::MapToPicture({0.75f, 0.5f}, picture).x;
+    const float placed = cam1->transform().localPosition().x;
+    EXPECT_GT(placed, 0.f);
+    EXPECT_LE(placed, wanted + 1e-3f) << "moved toward the point, within the bounds";
+    EXPECT_FLOAT_EQ(cam2->transform().localPosition().x, placed) << "the other picture follows";
+    EXPECT_EQ(Misses(), misses);
+
+    // A drag to the left edge follows the finger.
+    Down(0, OnMap(0.6f, 0.5f));
+    Move(0, OnMap(0.3f, 0.5f));
+    Move(0, OnMap(0.f, 0.5f));
+    Up(0, OnMap(0.f, 0.5f));
+    EXPECT_LT(cam1->transform().localPosition().x, 0.f);
+
+    // While paused the map only shows.
+    const float before = cam1->transform().localPosition().x;
+    screen->OnPause();
+    Idle(2);
+    Tap(OnMap(1.f, 0.5f));
+    EXPECT_FLOAT_EQ(cam1->transform().localPosition().x, before);
+}
+
+TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
+    Open();
+    game::ComfortSettings::Current().overviewMap = false;
+    game::ComfortSettings::Save();
+    EXPECT_FALSE(Map()->gameObject()->activeSelf());
+    EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
+    EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
+              R"({"overviewMap":false})");
+    game::ComfortSettings::Reload();
+    EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
+
+    game::ComfortSettings::Current().overviewMap = true;
+    game::ComfortSettings::Save();
+    EXPECT_TRUE(Map()->gameObject()->activeSelf());
+    EXPECT_TRUE(Map()->MapCamera()->isActiveAndEnabled());
+}
+
+TEST(ComfortSettingsTest, AnUnreadableStoredValueGivesTheDefaults) {
+    const struct {
+        const char* stored;
+        bool readable;
+        bool overviewMap;
+    } cases[] = {
+        {R"({"overviewMap":false})", true, false},
+        {R"({"overviewMap":true,"later":1})", true, true},
+        {R"({})", true, true},
+        {R"({"overviewMap":"no"})", false, true},
+        {R"([false])", false, true},
+        {R"({"overviewMap":)", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        game::ComfortSettings read;
+        std::string error;
+        EXPECT_EQ(game::ComfortSettings::FromJson(c.stored, read, error), c.readable);
+        EXPECT_EQ(read.overviewMap, c.overviewMap);
+        EXPECT_EQ(error.empty(), c.readable);
+    }
+}
+
+}  // namespace play_test
