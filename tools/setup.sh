@@ -13,6 +13,8 @@ PACKAGES=(
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk
+  # desktop reminders through the freedesktop notification service
+  libnotify-dev
   # storage and data
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev
   # Unicode text case for localized names

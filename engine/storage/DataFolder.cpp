@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -33,10 +35,17 @@ std::string DataFolder::Path() {
 void DataFolder::Set(const std::string& path) { Override() = path; }
 
 std::string DataFolder::CachePath() {
-    std::string path = (fs::path(Path()) / "cache").string();
+    const fs::path path = fs::path(Path()) / "cache";
     std::error_code ec;
     fs::create_directories(path, ec);
-    return path;
+    // The game's own folder: a link or a file in its place is not used, and only the player may read it.
+    if (fs::is_symlink(fs::symlink_status(path, ec)) || !fs::is_directory(fs::symlink_status(path, ec))) {
+        Log::Error("The cache folder <" + path.string() + "> is not a folder of the game's own");
+        return "";
+    }
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) Log::Warning("The cache folder <" + path.string() + "> could not be made private: " + ec.message());
+    return path.string();
 }
 
 }  // namespace engine

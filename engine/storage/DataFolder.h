@@ -12,7 +12,8 @@ public:
     static std::string Path();
     /// Overrides the folder (the --data-dir option, tests).
     static void Set(const std::string& path);
-    /// A temporary cache folder inside the data folder (created on first use).
+    /// A temporary cache folder inside the data folder, readable by the player only (created on first
+    /// use); "" (logged) when a link or a file stands in its place.
     static std::string CachePath();
 };
 

@@ -17,7 +17,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AnalyticsJournal.h"
 #include "engine/sdk/AnalyticsReceivers.h"
+#include "engine/sdk/DesktopLocalNotifications.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
+#include "engine/sdk/ShareSheet.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/common/BuildSettings.h"
@@ -33,6 +35,7 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/scenes/PointerScript.h"
+#include "game/services/SharePanelSheet.h"
 
 namespace {
 
@@ -173,6 +176,8 @@ int main(int argc, char** argv) {
         for (const std::string& name : game::DialogGallery::Names()) std::printf("%s\n", name.c_str());
         return 0;
     }
+    // The desktop's share sheet is the game's own panel.
+    engine::ShareSheet::SetCurrent(std::make_unique<game::SharePanelSheet>());
     if (cmd.Has("dialog")) return game::DialogGallery::Run(cmd.Get("dialog"), preview.value_or(0), options);
     if (preview) {
         // Both whole pictures side by side unless a size is asked for.
@@ -210,6 +215,11 @@ int main(int argc, char** argv) {
         engine::AnalyticsReceivers::InstallDesktop(engine::DataFolder::Path() + "/" +
                                                    engine::AnalyticsJournal::FileName);
 
+    // Reminders: shown through the desktop's notification service while the game runs, kept in the
+    // store while it does not.
+    engine::LocalNotifications::SetCurrent(
+        std::make_unique<engine::DesktopLocalNotifications>(engine::KeyValueStore::Default()));
+
     game::RegisterGameScenes();
     // The script's system goes in before any scene's event system, so each frame's events are handled
     // in that frame.
@@ -219,6 +229,8 @@ int main(int argc, char** argv) {
     const int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
     engine::AnalyticsReceivers::Uninstall();
+    engine::LocalNotifications::SetCurrent(nullptr);
+    engine::ShareSheet::SetCurrent(nullptr);
     engine::RemoteConfig::SetCurrent(nullptr);
     return rc;
 }

@@ -56,15 +56,30 @@ void WorldController::Initialize(HogWorld* world, HogWorld* /*world2*/) {
         _OrthographicSizeCurrent = _OrthographicSizeMax = size;
     }
     _OrthographicSizeMin = _OrthographicSizeMax * HogRules::InverseMaxZoom;
-    const float viewportHeight = camera ? camera->rect.height : 1.f;
-    const float screenHeight = viewportHeight * static_cast<float>(engine::Screen::height());
-    _AspectRatio = screenHeight > 0.f ? static_cast<float>(engine::Screen::width()) / screenHeight : 1.f;
+    MeasureViewport();
     _HogWorld = world;
     if (engine::Graphic* g = Graphics.Get()) g->raycastTarget = false;
     if (MirrorFlipCamera* flip = flipCamera.Get())
         flip->SetFlipHorizontal(GameOptions::LevelBaseConfig().UseMirror);
     _Initialized = true;
     if (!_KeyboardOwner.Get() || !_KeyboardOwner.Get()->_Initialized) _KeyboardOwner = this;
+}
+
+void WorldController::MeasureViewport() {
+    const engine::Camera* camera = CameraWorld.Get();
+    const float viewportHeight = camera ? camera->rect.height : 1.f;
+    const float screenHeight = viewportHeight * static_cast<float>(engine::Screen::height());
+    _AspectRatio = screenHeight > 0.f ? static_cast<float>(engine::Screen::width()) / screenHeight : 1.f;
+}
+
+void WorldController::Relayout() {
+    engine::Camera* camera = CameraWorld.Get();
+    if (!_Initialized || !camera) return;
+    MeasureViewport();
+    // The zoom and the place in the picture stay; only what the new shape cannot show is cut.
+    _OrthographicSizeCurrent = ClampSize(_OrthographicSizeCurrent);
+    ApplySize(_OrthographicSizeCurrent);
+    SetCameraPosition(camera->transform().localPosition());
 }
 
 bool WorldController::Enabled() const {

@@ -79,6 +79,9 @@ public:
     /// Once per level, after the camera viewports are set: sizes the camera to the picture, computes the
     /// zoom range and bounds, and starts disabled. `world` receives the taps; `world2` is not used.
     void Initialize(HogWorld* world, HogWorld* world2);
+    /// The camera's viewport or the screen changed shape (a resize, the portrait layout): the bounds
+    /// follow; the zoom and the place in the picture stay as far as the new shape allows.
+    void Relayout();
     /// Whether pointer events reach the controller (the hit-test flag of Graphics).
     bool Enabled() const;
     /// Switches pointer input on or off (play start, pause, resume).
@@ -164,6 +167,7 @@ private:
     void ApplySize(float size);
     void UpdateScrollIndicators(engine::Vector3 placed, float s);
     void MouseWheelZoom();
+    void MeasureViewport();
     void KeyboardControls();
     void StartMove(engine::Vector3 target, float targetSize, float duration);
 

@@ -51,10 +51,15 @@ enum class StringName {
     UpdateButton,
     Accept,
     TermsOfUseLink,
+    ShareTitle,
+    ShareCopyText,
+    ShareOpenFolder,
+    ShareCopied,
+    ShareFailed,
 };
 
 /// The number of ids.
-inline constexpr int StringNameCount = static_cast<int>(StringName::TermsOfUseLink) + 1;
+inline constexpr int StringNameCount = static_cast<int>(StringName::ShareFailed) + 1;
 
 /// The member name of an id ("Hint", "RateOK"); null for a value outside the enumeration.
 inline const char* StringNameText(StringName name) {
@@ -80,7 +85,9 @@ inline const char* StringNameText(StringName name) {
         "Invite",        "Options",
         "NewVersionTitle", "NewVersionDescription",
         "UpdateButton",  "Accept",
-        "TermsOfUseLink",
+        "TermsOfUseLink", "ShareTitle",
+        "ShareCopyText", "ShareOpenFolder",
+        "ShareCopied",   "ShareFailed",
     };
     const auto i = static_cast<int>(name);
     return i >= 0 && i < StringNameCount ? kNames[i] : nullptr;

@@ -3,19 +3,27 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/camera/WorldController.h"
 #include "game/common/GameOptions.h"
+#include "game/common/Links.h"
+#include "game/common/MyUtils.h"
+#include "game/flow/GameAPI.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
 #include "game/level/ItemWorldPair.h"
 #include "game/level/RemainingStars.h"
 #include "game/play/LevelPlay.h"
+#include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
+#include "game/services/CustomAnalytics.h"
+#include "game/services/NativeShareManager.h"
 #include "game/ui/FlyingAnimationComponent.h"
+#include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/localization/Localization.h"
 
@@ -36,6 +44,14 @@ int CompletedLevels() { return Profile::Instance() ? Profile::Data().Level : 0; 
 
 void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* go = object.Get(); go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+// Whether a configured version asks for more than the installed one: an empty or unreadable setting
+// asks for nothing.
+bool Above(const std::string& configured, int installed) {
+    if (configured.empty()) return false;
+    const int wanted = MyUtils::VersionToInt(configured);
+    return wanted > 0 && installed < wanted;
 }
 
 }  // namespace
@@ -75,6 +91,44 @@ void GameDifferencesDialog::StartLevel() {
     Play();
     SetShown(AlertShop, Profile::Instance() && !Profile::Data().FirstOpenShop);
     if (hasInviteFriendButton) UpdateInvite();
+    ShowUpdatePrompt();
+}
+
+void GameDifferencesDialog::ShowUpdatePrompt() {
+    GameAPI* api = GameAPI::Instance();
+    if (!api || !api->NeedShowUpdateDLG) return;
+    const MetagameConfig& config = DataBase::MetagameConfig();
+    const UpdatePrompt prompt =
+        UpdatePromptFor(config.StableVersion(), config.LastContentVersion(), engine::Application::version());
+    if (prompt == UpdatePrompt::None) return;
+    MessageBoxDialog* box = MessageBoxDialog::Instance();
+    if (!box) {
+        engine::Log::Warning("MessageBoxDialog not found: no update prompt");
+        return;
+    }
+    OnAdsShowHandler();
+    engine::WeakRef<GameDifferencesDialog> self(this);
+    auto answer = [self](bool confirmUpdate) {
+        if (self) self->OnUpdate(confirmUpdate);
+    };
+    if (prompt == UpdatePrompt::Force)
+        box->ShowForceUpdate(answer);
+    else
+        box->ShowUpdate(answer);
+}
+
+GameDifferencesDialog::UpdatePrompt GameDifferencesDialog::UpdatePromptFor(const std::string& stableVersion,
+                                                                          const std::string& lastContentVersion,
+                                                                          const std::string& installedVersion) {
+    const int installed = MyUtils::VersionToInt(installedVersion);
+    if (Above(stableVersion, installed)) return UpdatePrompt::Force;
+    if (Above(lastContentVersion, installed)) return UpdatePrompt::Optional;
+    return UpdatePrompt::None;
+}
+
+void GameDifferencesDialog::OnUpdate(bool confirmUpdate) {
+    if (confirmUpdate) Links::Open(Links::StorePage());
+    OnAdsEndShowHandler();
 }
 
 void GameDifferencesDialog::Show() {
@@ -101,10 +155,9 @@ void GameDifferencesDialog::Pause(bool value) {
 
 void GameDifferencesDialog::OnApplicationPause(bool paused) {
     if (!paused) return;
-    if (isPausedOnShare) {
-        isPausedOnShare = false;
-        return;
-    }
+    // The share panel is over play until it closes; leaving the game from it (its folder opened in the
+    // file manager) must not put the pause screen over it as well.
+    if (isPausedOnShare) return;
     if (!IsPausedOnAds) OnPause();
 }
 
@@ -253,17 +306,31 @@ void GameDifferencesDialog::StartScrollTutorial() {
 
 void GameDifferencesDialog::UpdateInvite() {
     const int n = (Profile::Instance() ? Profile::Data().InviteCount : 0) + 1;
-    const int m = MaxInvite;
+    const int m = DataBase::Instance ? DataBase::MetagameConfig().MaxInvite : MaxInvite;
     SetShown(inviteButton, n < m);
     SetShown(shareButton, n >= m);
     if (engine::Text* text = inviteText.Get()) text->SetText(std::to_string(n) + "/" + std::to_string(m));
 }
 
 void GameDifferencesDialog::OnShare() {
-    // The share sheet comes later; its application pause must not open the pause screen.
+    if (!DialogButtonsAllowed()) return;
+    NativeShareManager* share = NativeShareManager::Instance();
+    if (!share) {
+        engine::Log::Warning("NativeShareManager not found");
+        return;
+    }
     isPausedOnShare = true;
-    engine::Log::Warning("NativeShareManager not found");
-    isPausedOnShare = false;
+    CustomAnalytics::Log("share_dialogue");
+    share->Subject = Localization::Get(StringName::FriendHelpSubject);
+    share->ShareMessage = Localization::Get(StringName::FriendHelpMessage);
+    // Play waits while the share is open, like behind any dialog.
+    Pause(true);
+    engine::WeakRef<GameDifferencesDialog> self(this);
+    NativeShareManager::TakeSSAndShare([self](bool) {
+        if (!self) return;
+        self->isPausedOnShare = false;
+        self->Pause(false);
+    });
 }
 
 }  // namespace game

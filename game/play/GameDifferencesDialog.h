@@ -6,6 +6,8 @@
 // win (panel hidden, input held 1.5 s, then the result), disables both pictures while play is paused
 // and runs the tutorials of the first levels. Instance() is the running screen.
 
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/WeakRef.h"
 #include "game/level/TutorialScreen.h"
@@ -58,7 +60,8 @@ public:
     /// Clears Instance when it is this one.
     void OnDestroy() override;
 
-    /// The level's play has set the pictures up: texts, Show, PrePlay, Play, the shop badge, the invite.
+    /// The level's play has set the pictures up: texts, Show, PrePlay, Play, the shop badge, the invite,
+    /// the update prompt.
     void StartLevel();
     /// The controller's show, the bottom panel, the count and the tutorials; never-sleep.
     void Show() override;
@@ -102,8 +105,22 @@ public:
 
     /// Shows the invite button with its progress, or the share button once the invitations are done.
     void UpdateInvite();
-    /// The share button: until the share sheet is in, logged.
+    /// The share button: a picture of the screen and the share text to the share sheet; play waits
+    /// until it has closed.
     void OnShare();
+    bool IsPausedOnShare() const { return isPausedOnShare; }
+
+    /// At the level start, once per launch holder: the required or the optional update message when the
+    /// installed version is below the configured one; play waits for the answer.
+    void ShowUpdatePrompt();
+    enum class UpdatePrompt { None, Force, Optional };
+    /// Which update message a launch shows: the required one when the installed version is below the
+    /// stable one, else the optional one when it is below the last content version; an empty or
+    /// unreadable configured version asks for nothing.
+    static UpdatePrompt UpdatePromptFor(const std::string& stableVersion, const std::string& lastContentVersion,
+                                        const std::string& installedVersion);
+    /// The update message's answer: the store page when confirmed; play goes on.
+    void OnUpdate(bool confirmUpdate);
 
 private:
     void ShowRemaining();

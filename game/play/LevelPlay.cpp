@@ -2,13 +2,16 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/Sound.h"
 #include "game/camera/WorldController.h"
 #include "game/level/HogGroup.h"
@@ -77,11 +80,33 @@ void LevelPlay::SetupCameras() {
     engine::Camera* cam1 = Registry->CameraWorld.Get();
     engine::Camera* cam2 = Registry->CameraWorld2.Get();
     if (!cam1 || !cam2) return;
-    const engine::Rect r = cam1->rect;
-    cam1->rect = {r.x, r.y, 0.5f, r.height};
     cam2->gameObject()->SetActive(true);
     cam2->SetEnabled(true);
-    cam2->rect = {0.5f, r.y, 0.5f, r.height};
+    ApplyLayout();
+}
+
+void LevelPlay::ApplyLayout() {
+    engine::Camera* cam1 = Registry ? Registry->CameraWorld.Get() : nullptr;
+    engine::Camera* cam2 = Registry ? Registry->CameraWorld2.Get() : nullptr;
+    if (!cam1 || !cam2) return;
+    _LayoutWidth = engine::Screen::width();
+    _LayoutHeight = engine::Screen::height();
+    _Portrait = PortraitFor(_LayoutWidth, _LayoutHeight);
+    // Side by side: the first picture on the left. Stacked: the first on top. Each picture's screen area
+    // (where its controller takes the pointer) covers its camera's viewport.
+    const engine::Rect first = _Portrait ? engine::Rect{0.f, 0.5f, 1.f, 0.5f} : engine::Rect{0.f, 0.f, 0.5f, 1.f};
+    const engine::Rect second = _Portrait ? engine::Rect{0.f, 0.f, 1.f, 0.5f} : engine::Rect{0.5f, 0.f, 0.5f, 1.f};
+    cam1->rect = first;
+    cam2->rect = second;
+    const std::pair<WorldController*, engine::Rect> areas[] = {{Controller.Get(), first}, {Controller2.Get(), second}};
+    for (const auto& [controller, r] : areas) {
+        if (!controller) continue;
+        if (engine::RectTransform* area = controller->RT.Get()) {
+            area->SetAnchors({r.x, r.y}, {r.xMax(), r.yMax()});
+            area->SetSizeDelta({0.f, 0.f});
+            area->SetAnchoredPosition({0.f, 0.f});
+        }
+    }
 }
 
 void LevelPlay::SetupControllers(HogWorld* world, HogWorld* world2) {
@@ -104,6 +129,14 @@ void LevelPlay::Subscribe(HogWorld* world, HogWorld* world2) {
 
 void LevelPlay::Update() {
     if (QuitOnEscape && engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+    if (_LayoutWidth == 0 || (engine::Screen::width() == _LayoutWidth && engine::Screen::height() == _LayoutHeight))
+        return;
+    // A resize (or a turn across the square): the same play, laid out for the new shape.
+    const bool wasPortrait = _Portrait;
+    ApplyLayout();
+    if (WorldController* c = Controller.Get()) c->Relayout();
+    if (WorldController* c = Controller2.Get()) c->Relayout();
+    if (_Portrait != wasPortrait) LayoutChangedEvent.Raise(_Portrait);
 }
 
 void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos) {

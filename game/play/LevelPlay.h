@@ -53,8 +53,17 @@ public:
     /// First frame: lays out the cameras, initialises and couples the controllers, generates the level,
     /// subscribes to picks and misses and starts play.
     void Start() override;
-    /// Every frame: Esc closes the game (with QuitOnEscape).
+    /// Every frame: Esc closes the game (with QuitOnEscape); a screen that changed size lays the pictures
+    /// out again.
     void Update() override;
+
+    /// Whether the pictures are stacked, the first above the second (a screen taller than wide), rather
+    /// than side by side.
+    bool Portrait() const { return _Portrait; }
+    /// Whether a screen of this size stacks the pictures.
+    static bool PortraitFor(int width, int height) { return height > width; }
+    /// Raised after the pictures were laid out anew, with the new Portrait().
+    engine::Event<bool> LayoutChangedEvent;
     /// Clears Instance when it is this one.
     void OnDestroy() override;
 
@@ -73,10 +82,13 @@ public:
 
 private:
     void SetupCameras();
+    void ApplyLayout();
     void SetupControllers(HogWorld* world, HogWorld* world2);
     void Subscribe(HogWorld* world, HogWorld* world2);
 
     int _Remaining = 0;
+    bool _Portrait = false;
+    int _LayoutWidth = 0, _LayoutHeight = 0;  // the screen the pictures were last laid out for
     bool _Won = false;
     static inline engine::WeakRef<LevelPlay> _Instance;
 };

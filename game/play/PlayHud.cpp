@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,6 +36,30 @@ constexpr Vector2 kRoundButton{128.f, 134.f};
 constexpr Vector2 kHintButton{160.f, 168.f};
 constexpr float kNarrowScale = 0.8f;     // the panels over both pictures on screens narrower than 16:9
 
+// The line between the two pictures: upright between pictures side by side, level between stacked ones.
+class Divider : public engine::Component {
+public:
+    void LateUpdate() override {
+        const bool portrait = LevelPlay::PortraitFor(engine::Screen::width(), engine::Screen::height());
+        if (_Laid && portrait == _Portrait) return;
+        _Laid = true;
+        _Portrait = portrait;
+        Lay(GetComponent<RectTransform>(), PlayHud::DividerWidth);
+        for (std::size_t i = 0; i < gameObject()->childCount(); ++i)
+            Lay(gameObject()->GetChild(i)->GetComponent<RectTransform>(), PlayHud::DividerWidth * 0.34f);
+    }
+
+private:
+    void Lay(RectTransform* rt, float width) const {
+        if (!rt) return;
+        rt->SetAnchors(_Portrait ? Vector2{0.f, 0.5f} : Vector2{0.5f, 0.f}, _Portrait ? Vector2{1.f, 0.5f} : Vector2{0.5f, 1.f});
+        rt->SetSizeDelta(_Portrait ? Vector2{0.f, width} : Vector2{width, 0.f});
+        rt->SetAnchoredPosition({0.f, 0.f});
+    }
+    bool _Laid = false;
+    bool _Portrait = false;
+};
+
 // On narrow screens (4:3 tablets) each picture's half is narrow too: the panels that lie over both
 // pictures shrink so they cover less of them.
 void Narrower(GameObject* panel) {
@@ -49,6 +74,20 @@ RectTransform* Pinned(const std::string& name, GameObject* parent, Vector2 ancho
     rt->SetPivot(anchor);
     rt->SetAnchoredPosition(offset);
     return rt;
+}
+
+// A round HUD button with a kit icon, pinned at `offset` from its parent's corner `corner`; `action`
+// runs on the screen while it lives.
+GameObject* CornerButton(const UiKit& kit, GameObject* hud, const std::string& name, const std::string& icon,
+                         Vector2 corner, Vector2 offset, engine::WeakRef<GameDifferencesDialog> screen,
+                         void (GameDifferencesDialog::*action)()) {
+    GameObject* button = kit.Button(hud, name, UiKit::ButtonStyle::Round, kRoundButton, {}, [screen, action] {
+        if (GameDifferencesDialog* s = screen.Get()) (s->*action)();
+    }, nullptr, icon);
+    auto* rect = button->GetComponent<RectTransform>();
+    rect->SetAnchors(corner, corner);
+    rect->SetAnchoredPosition(offset);
+    return button;
 }
 
 // The count badge at a button's top-right corner.
@@ -97,6 +136,24 @@ void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) 
     UiKit::Label(alert, "Mark", {60.f, 60.f}, {0.f, 2.f}, 36.f, engine::Color::White(), true)->SetText("!");
     alert->SetActive(false);
     screen.AlertShop = alert;
+
+    // Below the shop: the invite button with its progress, replaced by the share button once the
+    // invitations are done.
+    const Vector2 second{-kMargin - kRoundButton.x * 0.5f, -kMargin * 2.f - kRoundButton.y * 1.5f};
+    GameObject* invite =
+        CornerButton(kit, hud, "InviteButton", "icon_invite", {1.f, 1.f}, second, pause, &GameDifferencesDialog::OnInvite);
+    RectTransform* progress = UiKit::Centred("InviteProgress", invite, {112.f, 46.f}, {0.f, -kRoundButton.y * 0.5f - 8.f});
+    kit.SlicedImage(progress, "panel_inset", {0.f, 0.f, 0.f, 0.4f})->raycastTarget = false;
+    engine::Text* inviteText =
+        UiKit::Label(progress->gameObject(), "InviteText", {100.f, 40.f}, {0.f, 0.f}, 28.f, UiKit::Ink, true);
+    inviteText->wordWrap = false;
+    GameObject* share =
+        CornerButton(kit, hud, "ShareButton", "icon_share", {1.f, 1.f}, second, pause, &GameDifferencesDialog::OnShare);
+    share->SetActive(false);
+    screen.hasInviteFriendButton = true;
+    screen.inviteButton = invite;
+    screen.shareButton = share;
+    screen.inviteText = inviteText;
 }
 
 void BuildBottom(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
@@ -181,6 +238,7 @@ GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
     auto* light = edge->gameObject()->AddComponent<engine::Image>();
     light->color = {0.98f, 0.95f, 0.88f, 1.f};
     light->raycastTarget = false;
+    divider->gameObject()->AddComponent<Divider>();
 
     auto* screen = root->AddComponent<GameDifferencesDialog>();
     screen->Level = &play;

@@ -15,6 +15,7 @@
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/scenes/LevelPreview.h"
+#include "game/services/NativeShareManager.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/MessageBoxDialog.h"
@@ -105,6 +106,19 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
             dialog->RecordProgress = false;  // a look at the dialog, not a win
             dialog->Show();
         };
+        // The share panel on a picture of the level under it, and on a text alone.
+        auto share = [](bool picture) {
+            NativeShareManager* manager = NativeShareManager::Instance();
+            if (!manager) manager = engine::GameObject::Create("NativeShareManager")->AddComponent<NativeShareManager>();
+            manager->Subject = Localization::Get(StringName::FriendHelpSubject);
+            manager->ShareMessage = Localization::Get(StringName::FriendHelpMessage);
+            if (picture)
+                NativeShareManager::TakeSSAndShare();
+            else
+                NativeShareManager::ShareMessageOnly();
+        };
+        e["Share"] = [share](const GameDialogs::Built&) { share(true); };
+        e["ShareText"] = [share](const GameDialogs::Built&) { share(false); };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);
         };

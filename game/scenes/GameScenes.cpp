@@ -32,6 +32,8 @@
 #include "game/services/AppsFlyerManager.h"
 #include "game/services/DontDestroy.h"
 #include "game/services/FacebookManager.h"
+#include "game/services/LocalNotificationManager.h"
+#include "game/services/NativeShareManager.h"
 #include "game/ui/MessageBoxDialog.h"
 
 namespace game {
@@ -107,6 +109,8 @@ void BuildServices(engine::Scene& scene) {
     services->AddComponent<AppMetricaManager>();
     services->AddComponent<AppsFlyerManager>();
     services->AddComponent<FacebookManager>();
+    services->AddComponent<LocalNotificationManager>();
+    services->AddComponent<NativeShareManager>();
 }
 
 void RegisterGameScenes() {

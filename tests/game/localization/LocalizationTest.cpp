@@ -102,7 +102,9 @@ TEST_F(LocalizationTest, TheContentCheckNamesWrongIdsAndAWrongCount) {
     EXPECT_TRUE(table->Validate());
     table->Strings.pop_back();
     EXPECT_FALSE(table->Validate());
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "String Name is not match: <42> expected <43>"));
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "String Name is not match: <" +
+                                                              std::to_string(game::StringNameCount - 1) + "> expected <" +
+                                                              std::to_string(game::StringNameCount) + ">"));
 }
 
 TEST(LocalizedString, TheDictionarySkipsEmptyAndRepeatedIdsKeepingTheFirst) {

@@ -6,21 +6,31 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/scene/GameLoop.h"
+#include "engine/sdk/FakeShareSheet.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameAPI.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/RemainingStars.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/UIHintButton.h"
+#include "game/localization/Localization.h"
+#include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
+#include "game/services/NativeShareManager.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/FlyingAnimationComponent.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/camera/PreviewFixture.h"
+#include "tests/support/RecordingSystemServices.h"
 
 namespace play_test {
 
@@ -257,6 +267,92 @@ TEST_F(GameDifferencesDialogTest, TheFirstLevelShowsTheTutorialCoverAfterAMoment
     harness.StepSeconds(2.8);
     EXPECT_FALSE(Cover()->IsVisible());
     EXPECT_FALSE(screen->IsPaused());
+}
+
+TEST(UpdatePrompt, TheInstalledVersionAgainstTheConfiguredOnes) {
+    using P = game::GameDifferencesDialog::UpdatePrompt;
+    const struct {
+        const char* stable;
+        const char* content;
+        const char* installed;
+        P expected;
+    } cases[] = {
+        {"", "", "1.2.3", P::None},
+        {"1.2.4", "", "1.2.3", P::Force},
+        {"1.2.3", "", "1.2.3", P::None},  // the same version is new enough
+        {"", "1.3.0", "1.2.3", P::Optional},
+        {"1.0.0", "2.0.0", "1.2.3", P::Optional},
+        {"2.0.0", "2.0.0", "1.2.3", P::Force},  // the required update wins
+        {"abc", "1.3", "1.2.3", P::None},       // unreadable settings ask for nothing
+        {"0.0.0", "0.0.0", "1.2.3", P::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(game::GameDifferencesDialog::UpdatePromptFor(c.stable, c.content, c.installed), c.expected)
+            << c.stable << " / " << c.content << " / " << c.installed;
+}
+
+TEST_F(GameDifferencesDialogTest, AnOutdatedGameAsksForTheUpdateOnceAndPlayWaitsForTheAnswer) {
+    game::GameAPI* api = nullptr;
+    harness.BuildScene("services", [&](engine::Scene& s) { api = s.CreateRoot("Services")->AddComponent<game::GameAPI>(); });
+    game::MessageBoxDialog::SetNeedShowUpdateDLG = [&](bool v) { api->NeedShowUpdateDLG = v; };
+    game::MetagameConfig& config = game::DataBase::MetagameConfig();
+    config._StableVersionGooglePlay = "99.0.0";
+    testing_support::RecordingSystemServices system;
+    Open();
+    game::MessageBoxDialog* box = game::MessageBoxDialog::Instance();
+    ASSERT_TRUE(box && box->IsVisible());
+    EXPECT_TRUE(box->OkButton->activeSelf()) << "the required update has no Later";
+    EXPECT_TRUE(screen->IsPaused());
+    EXPECT_FALSE(api->NeedShowUpdateDLG) << "shown once per launch holder";
+    harness.StepSeconds(0.5);
+    box->OnOK();
+    harness.StepSeconds(0.5);
+    EXPECT_FALSE(screen->IsPaused());
+    EXPECT_EQ(system.opened(), std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.diffgame.game"});
+    config._StableVersionGooglePlay.clear();
+    game::MessageBoxDialog::SetNeedShowUpdateDLG = nullptr;
+}
+
+TEST_F(GameDifferencesDialogTest, SharingPausesPlayUntilTheSheetClosesAndLeavingTheGameMeanwhileOpensNoCover) {
+    Open();
+    auto fake = std::make_unique<engine::FakeShareSheet>();
+    engine::FakeShareSheet* sheet = fake.get();
+    engine::ShareSheet::SetCurrent(std::move(fake));
+    auto device = engine::SdlRenderDevice::CreateSoftware(1280, 720);
+    engine::RenderSystem::SetDevice(device.get());
+    engine::GameLoop::AddSystem(engine::FramePhase::Render, [] { engine::RenderSystem::DrawFrame(); });
+    harness.BuildScene("share", [](engine::Scene& s) { s.CreateRoot("Share")->AddComponent<game::NativeShareManager>(); });
+
+    screen->OnShare();
+    Idle();
+    ASSERT_EQ(sheet->shares.size(), 1u);
+    EXPECT_EQ(sheet->shares[0].request.Subject, game::Localization::Get(game::StringName::FriendHelpSubject));
+    EXPECT_EQ(sheet->shares[0].request.Text, game::Localization::Get(game::StringName::FriendHelpMessage));
+    EXPECT_FALSE(sheet->shares[0].file.empty());
+    EXPECT_TRUE(screen->IsPaused());
+    engine::Application::NotifyPause(true);
+    EXPECT_FALSE(Cover()->IsVisible()) << "returning from the share is no interruption";
+    engine::Application::NotifyPause(false);
+
+    sheet->Close();
+    EXPECT_FALSE(screen->IsPaused());
+    engine::Application::NotifyPause(true);
+    EXPECT_TRUE(Cover()->IsVisible()) << "any other interruption opens the pause screen";
+    engine::ShareSheet::SetCurrent(nullptr);
+    engine::RenderSystem::SetDevice(nullptr);
+}
+
+TEST_F(GameDifferencesDialogTest, TheInviteButtonCountsInvitationsUntilTheShareButtonTakesItsPlace) {
+    Open();
+    game::Profile::Data().InviteCount = 3;
+    screen->UpdateInvite();
+    EXPECT_EQ(screen->inviteText->text(), "4/5");
+    EXPECT_TRUE(screen->inviteButton->activeSelf());
+    EXPECT_FALSE(screen->shareButton->activeSelf());
+    game::Profile::Data().InviteCount = 4;
+    screen->UpdateInvite();
+    EXPECT_FALSE(screen->inviteButton->activeSelf());
+    EXPECT_TRUE(screen->shareButton->activeSelf());
 }
 
 }  // namespace play_test

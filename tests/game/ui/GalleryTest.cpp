@@ -1,12 +1,16 @@
 // Every dialog of the gallery opens over a play scene without an error and takes input once open.
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/scene/GameLoop.h"
 #include "game/common/GameOptions.h"
 #include "game/localization/Localization.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/scenes/DialogGallery.h"
+#include "game/services/SharePanelSheet.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/ui/DialogFixture.h"
@@ -14,6 +18,11 @@
 TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
     const auto names = game::DialogGallery::Names();
     ASSERT_FALSE(names.empty());
+    // Drawn frames and the desktop's share sheet, as the game has them.
+    auto device = engine::SdlRenderDevice::CreateSoftware(1280, 720);
+    engine::RenderSystem::SetDevice(device.get());
+    engine::GameLoop::AddSystem(engine::FramePhase::Render, [] { engine::RenderSystem::DrawFrame(); });
+    engine::ShareSheet::SetCurrent(std::make_unique<game::SharePanelSheet>());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         TearDown();
@@ -24,6 +33,8 @@ TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
         for (const auto& e : h.log().Entries())
             EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
     }
+    engine::ShareSheet::SetCurrent(nullptr);
+    engine::RenderSystem::SetDevice(nullptr);
 }
 
 // The way `diffgame --dialog` runs: the play screen of a real level with its own dialogs, the entry
