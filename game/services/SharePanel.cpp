@@ -113,8 +113,8 @@ SharePanel* SharePanel::Build(GameObject* layer) {
 
     const float row = -kPanel.y * 0.5f + 100.f;
     engine::Text* caption = nullptr;
-    kit->Button(panel, "CopyTextButton", UiKit::ButtonStyle::Primary, {420.f, 118.f}, {-230.f, row},
-                [dialog] { dialog->OnCopyText(); }, &caption);
+    dialog->CopyTextButton = kit->Button(panel, "CopyTextButton", UiKit::ButtonStyle::Primary, {420.f, 118.f},
+                                         {-230.f, row}, [dialog] { dialog->OnCopyText(); }, &caption);
     Fit(caption);
     dialog->CopyCaption = caption;
     dialog->OpenFolderButton = kit->Button(panel, "OpenFolderButton", UiKit::ButtonStyle::Secondary, {420.f, 118.f},
@@ -166,6 +166,11 @@ void SharePanel::Open(const engine::ShareRequest& request, std::function<void(bo
     SetShown(WithPicture, withPicture);
     SetShown(TextOnly, !withPicture);
     SetShown(OpenFolderButton, !request.FilePath.empty());
+    // Alone, "copy text" takes the middle of the row.
+    if (GameObject* copy = CopyTextButton.Get()) {
+        auto* rt = copy->GetComponent<engine::RectTransform>();
+        rt->SetAnchoredPosition({request.FilePath.empty() ? 0.f : -230.f, rt->anchoredPosition().y});
+    }
     SetFitted(withPicture ? SubjectText : SubjectTextOnly, request.Subject);
     SetFitted(withPicture ? MessageText : MessageTextOnly, request.Text);
     SetFitted(CopyCaption, Localization::Get(StringName::ShareCopyText));

@@ -30,6 +30,7 @@ public:
     engine::WeakRef<engine::GameObject> TextOnly;      // where subject and text go without a picture
     engine::WeakRef<engine::GameObject> WithPicture;   // where they go beside the picture
     engine::WeakRef<engine::Text> CopyCaption;         // "copy text", "copied!" once done
+    engine::WeakRef<engine::GameObject> CopyTextButton;
     engine::WeakRef<engine::GameObject> OpenFolderButton;
 
     /// The live panel, or null.
