@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/ComfortSettings.h"
 #include "game/common/GameOptions.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/common/HogRules.h"
@@ -212,6 +213,12 @@ void WorldController::StartMove(engine::Vector3 target, float targetSize, float 
     engine::Tween::StopAll(gameObject());
     engine::Camera* camera = CameraWorld.Get();
     if (!camera) return;
+    if (ComfortSettings::Current().reducedMotion) {
+        // Less motion: the camera is at once where the move would end.
+        UpdateZoomOut(targetSize);
+        UpdateCameraPosition(target);
+        return;
+    }
     if (_OrthographicSizeCurrent != targetSize)
         engine::Tween::Float(this, _OrthographicSizeCurrent, targetSize, duration,
                              &WorldController::UpdateZoomOut);
@@ -256,7 +263,24 @@ bool WorldController::Tap(engine::Vector2 pos) {
     HogWorld* world = _HogWorld.Get();
     if (!world) return false;
     if (world->PickItemByPosition(pos)) return true;
+    if (PickNear(*world, pos, ComfortSettings::TolerancePixels(ComfortSettings::Current().tapTolerance)))
+        return true;
     world->MissedTap(pos);
+    return false;
+}
+
+bool WorldController::PickNear(HogWorld& world, engine::Vector2 pos, float pixels) {
+    if (pixels <= 0.f) return false;
+    // Rings of probes, nearest first: three rings of sixteen leave no gap wider than a fifth of the
+    // tolerance, so a difference's edge within reach is met.
+    constexpr int kRings = 3, kDirections = 16;
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const float r = pixels * static_cast<float>(ring) / kRings;
+        for (int k = 0; k < kDirections; ++k) {
+            const float a = 2.f * 3.14159265f * (static_cast<float>(k) + 0.5f * static_cast<float>(ring % 2)) / kDirections;
+            if (world.PickItemByPosition({pos.x + r * std::cos(a), pos.y + r * std::sin(a)})) return true;
+        }
+    }
     return false;
 }
 

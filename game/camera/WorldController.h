@@ -168,6 +168,8 @@ private:
     void UpdateScrollIndicators(engine::Vector3 placed, float s);
     void MouseWheelZoom();
     void MeasureViewport();
+    /// The comfort setting's tap tolerance: picks a difference within `pixels` of a tap that hit none.
+    static bool PickNear(HogWorld& world, engine::Vector2 pos, float pixels);
     void KeyboardControls();
     void StartMove(engine::Vector3 target, float targetSize, float duration);
 

@@ -1,6 +1,7 @@
 #include "game/common/ComfortSettings.h"
 
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +15,30 @@ std::unique_ptr<ComfortSettings>& Loaded() {
     static std::unique_ptr<ComfortSettings> settings;
     return settings;
 }
+
+constexpr const char* kToleranceNames[] = {"off", "small", "medium", "large"};
 }  // namespace
 
+float ComfortSettings::TolerancePixels(TapTolerance tolerance) {
+    switch (tolerance) {
+        case TapTolerance::Small:
+            return 12.f;
+        case TapTolerance::Medium:
+            return 24.f;
+        case TapTolerance::Large:
+            return 40.f;
+        case TapTolerance::Off:
+            break;
+    }
+    return 0.f;
+}
+
 std::string ComfortSettings::ToJson() const {
-    return nlohmann::json{{"overviewMap", overviewMap}}.dump();
+    return nlohmann::json{{"leftHanded", leftHanded},
+                          {"overviewMap", overviewMap},
+                          {"reducedMotion", reducedMotion},
+                          {"tapTolerance", kToleranceNames[static_cast<int>(tapTolerance)]}}
+        .dump();
 }
 
 bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, std::string& error) {
@@ -27,12 +48,27 @@ bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, st
         return false;
     }
     ComfortSettings read;
-    if (const auto it = j.find("overviewMap"); it != j.end()) {
+    for (const auto& [key, field] : {std::pair{"overviewMap", &ComfortSettings::overviewMap},
+                                     std::pair{"reducedMotion", &ComfortSettings::reducedMotion},
+                                     std::pair{"leftHanded", &ComfortSettings::leftHanded}}) {
+        const auto it = j.find(key);
+        if (it == j.end()) continue;
         if (!it->is_boolean()) {
-            error = "overviewMap is not true or false";
+            error = std::string(key) + " is not true or false";
             return false;
         }
-        read.overviewMap = it->get<bool>();
+        read.*field = it->get<bool>();
+    }
+    if (const auto it = j.find("tapTolerance"); it != j.end()) {
+        const auto* name = it->get_ptr<const std::string*>();
+        int found = -1;
+        for (int i = 0; name && i < 4; ++i)
+            if (*name == kToleranceNames[i]) found = i;
+        if (found < 0) {
+            error = "tapTolerance is not one of off, small, medium, large";
+            return false;
+        }
+        read.tapTolerance = static_cast<TapTolerance>(found);
     }
     out = read;
     return true;

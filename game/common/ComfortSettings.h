@@ -14,8 +14,22 @@ class ComfortSettings {
 public:
     static constexpr const char* StoreKey = "ComfortSettings";
 
+    /// How near a tap must come to a difference to find it: on it (Off, the default), or within a few
+    /// screen pixels of it for a finger or a hand that is not so sure.
+    enum class TapTolerance { Off, Small, Medium, Large };
+
     /// A small map of the whole picture in a corner of the play screen (default on).
     bool overviewMap = true;
+    TapTolerance tapTolerance = TapTolerance::Off;
+    /// Less motion: the camera jumps where it would fly (hints, the level's opening, tutorials) and the
+    /// hint button does not shake (default off).
+    bool reducedMotion = false;
+    /// The play screen's corner buttons change sides (pause and shop, the zoom badge and the map), so the
+    /// left thumb reaches what the right one would (default off).
+    bool leftHanded = false;
+
+    /// The screen pixels around a tap that a tolerance searches for a difference.
+    static float TolerancePixels(TapTolerance tolerance);
 
     /// The settings in use (loaded from the store on first use).
     static ComfortSettings& Current();

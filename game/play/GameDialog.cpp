@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/Sound.h"
+#include "game/common/ComfortSettings.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
 #include "game/level/HogScene.h"
@@ -67,7 +68,7 @@ void GameDialog::Update() {
     if (!TutorialMode) _GameTime += engine::Time::DeltaTime();
     const float now = Now();
     engine::Animation* shake = animatorHint.Get();
-    if (shake && now - _LastPickedTime > Globals::ShakeHintTimeLastPick &&
+    if (shake && !ComfortSettings::Current().reducedMotion && now - _LastPickedTime > Globals::ShakeHintTimeLastPick &&
         now - _LastTimeAction > Globals::ShakeHintTimeLastAction && now - _LastTimeShakeHint > ShakeHintInterval &&
         HintAvailable()) {
         shake->Play("Shake");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/render/Screen.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/ComfortSettings.h"
 #include "game/level/RemainingStars.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
@@ -58,6 +60,40 @@ private:
     }
     bool _Laid = false;
     bool _Portrait = false;
+};
+
+// Left-handed play: the HUD's elements pinned to a side (the corner buttons, the zoom badge, the map)
+// change sides; centred ones stay. Each keeps its right-handed placement, taken when play begins, and is
+// mirrored across the screen's middle while the setting is on.
+class Handedness : public engine::Component {
+public:
+    void Start() override {
+        for (std::size_t i = 0; i < gameObject()->childCount(); ++i) {
+            auto* rt = gameObject()->GetChild(i)->GetComponent<RectTransform>();
+            if (rt && rt->anchorMin().x == rt->anchorMax().x && rt->anchorMin().x != 0.5f)
+                _Parts.push_back({rt, rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->anchoredPosition()});
+        }
+        ComfortSettings::ChangedEvent.Add(this, &Handedness::Apply);
+        Apply();
+    }
+    void OnDestroy() override { ComfortSettings::ChangedEvent.Remove(this, &Handedness::Apply); }
+    void Apply() {
+        const bool left = ComfortSettings::Current().leftHanded;
+        for (const Part& p : _Parts) {
+            RectTransform* rt = p.rt.Get();
+            if (!rt) continue;
+            rt->SetAnchors(left ? Vector2{1.f - p.max.x, p.min.y} : p.min, left ? Vector2{1.f - p.min.x, p.max.y} : p.max);
+            rt->SetPivot(left ? Vector2{1.f - p.pivot.x, p.pivot.y} : p.pivot);
+            rt->SetAnchoredPosition(left ? Vector2{-p.position.x, p.position.y} : p.position);
+        }
+    }
+
+private:
+    struct Part {
+        engine::WeakRef<RectTransform> rt;
+        Vector2 min, max, pivot, position;
+    };
+    std::vector<Part> _Parts;
 };
 
 // On narrow screens (4:3 tablets) each picture's half is narrow too: the panels that lie over both
@@ -250,6 +286,7 @@ GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
                                 {-kMargin, kMargin});
     OverviewMap::Build(map->gameObject(), play);
     BuildFoundFlight(*kit, hud, *screen);
+    hud->AddComponent<Handedness>();
     return screen;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "game/common/ComfortSettings.h"
 #include "engine/anim/Tween.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -269,6 +270,18 @@ TEST_F(WorldControllerTest, ArrowKeysPanAndPlusMinusZoomBothPictures) {
     EXPECT_FLOAT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
 }
 
+TEST_F(WorldControllerTest, WithLessMotionTheCameraIsAtOnceWhereAMoveWouldEnd) {
+    game::ComfortSettings::Current().reducedMotion = true;
+    c1->ZoomIn({50.f, 20.f, 0.f});
+    EXPECT_EQ(engine::Tween::Count(c1->gameObject()), 0);
+    EXPECT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMin());
+    EXPECT_EQ(Pos1().x, 50.f);
+    EXPECT_FLOAT_EQ(cam2->transform().localPosition().x, 50.f) << "the other picture follows";
+    c1->ZoomOut({});
+    EXPECT_EQ(c1->OrthographicSizeCurrent(), c1->OrthographicSizeMax());
+    game::ComfortSettings::Current().reducedMotion = false;
+}
+
 TEST_F(WorldControllerTest, ZoomOutWhenZoomedOutOnlyMovesAndEndsOnTheMiddleLine) {
     c1->ZoomOut({50.f, 80.f, 0.f});
     EXPECT_EQ(engine::Tween::Count(c1->gameObject()), 1);
@@ -458,5 +471,43 @@ TEST(PlayScreenBuildTest, AMissingLevelIsAnErrorNamingItsFileAndBuildsNothing) {
     EXPECT_EQ(engine::FindObjectOfType<game::LevelPlay>(), nullptr);
     EXPECT_EQ(engine::FindObjectOfType<game::WorldController>(), nullptr);
 }
+
+}  // namespace camera_test
+
+namespace camera_test {
+
+// The comfort setting's tap tolerance: a tap a few pixels beside a difference finds it within the
+// tolerance and misses beyond it; without one, only a tap on the difference finds it.
+struct ToleranceCase {
+    game::ComfortSettings::TapTolerance tolerance;
+    float pixelsBeside;  // right of the apple's right edge
+    bool found;
+};
+
+class TapTolerance : public PreviewFixture, public ::testing::WithParamInterface<ToleranceCase> {
+protected:
+    ~TapTolerance() override { game::ComfortSettings::Current().tapTolerance = {}; }
+};
+
+TEST_P(TapTolerance, FindsWithinItsReachAndMissesBeyond) {
+    const ToleranceCase c = GetParam();
+    game::ComfortSettings::Current().tapTolerance = c.tolerance;
+    Open();
+    const engine::Vector2 edge = Screen1(-60.f, -30.f);  // the apple's box: x -100..-60, y -50..-10
+    const engine::Vector2 at{edge.x + c.pixelsBeside, edge.y};
+    Down(0, at);
+    Up(0, at);
+    EXPECT_EQ(Finds(), c.found ? 1 : 0);
+    EXPECT_EQ(Misses(), c.found ? 0 : 1);
+}
+
+using Tolerance = game::ComfortSettings::TapTolerance;
+INSTANTIATE_TEST_SUITE_P(Reach, TapTolerance,
+                         ::testing::Values(ToleranceCase{Tolerance::Off, 4.f, false},
+                                           ToleranceCase{Tolerance::Small, 9.f, true},
+                                           ToleranceCase{Tolerance::Small, 16.f, false},
+                                           ToleranceCase{Tolerance::Medium, 20.f, true},
+                                           ToleranceCase{Tolerance::Large, 36.f, true},
+                                           ToleranceCase{Tolerance::Large, 48.f, false}));
 
 }  // namespace camera_test

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameAPI.h"
+#include "game/common/ComfortSettings.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/RemainingStars.h"
@@ -191,6 +192,11 @@ TEST_F(GameDifferencesDialogTest, TheHintButtonShakesAtMostEveryTenSecondsAfterT
     Tap(Screen1(-60, 100));
     EXPECT_EQ(shakes(9.5), 0);
     EXPECT_EQ(shakes(1.0), 1);
+
+    // With less motion asked for, the button keeps still.
+    game::ComfortSettings::Current().reducedMotion = true;
+    EXPECT_EQ(shakes(25.0), 0);
+    game::ComfortSettings::Current().reducedMotion = false;
 }
 
 TEST_F(GameDifferencesDialogTest, AMissShowsItsMarkAndTheZoomBadgeFollowsTheFirstCamera) {

@@ -99,7 +99,7 @@ TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
     EXPECT_FALSE(Map()->gameObject()->activeSelf());
     EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
     EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
-              R"({"overviewMap":false})");
+              R"({"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
     game::ComfortSettings::Reload();
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
 
@@ -115,12 +115,14 @@ TEST(ComfortSettingsTest, AnUnreadableStoredValueGivesTheDefaults) {
         bool readable;
         bool overviewMap;
     } cases[] = {
-        {R"({"overviewMap":false})", true, false},
+        {R"({"overviewMap":false,"tapTolerance":"large"})", true, false},
         {R"({"overviewMap":true,"later":1})", true, true},
         {R"({})", true, true},
         {R"({"overviewMap":"no"})", false, true},
         {R"([false])", false, true},
         {R"({"overviewMap":)", false, true},
+        {R"({"tapTolerance":"huge"})", false, true},
+        {R"({"tapTolerance":2})", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -130,6 +132,34 @@ TEST(ComfortSettingsTest, AnUnreadableStoredValueGivesTheDefaults) {
         EXPECT_EQ(read.overviewMap, c.overviewMap);
         EXPECT_EQ(error.empty(), c.readable);
     }
+}
+
+}  // namespace play_test
+
+namespace play_test {
+
+TEST_F(OverviewMapTest, LeftHandedPlayMirrorsTheCornersAndBackAgain) {
+    Open();
+    auto centreX = [&](const char* name) {
+        engine::GameObject* g = engine::FindObjectOfType<game::GameDifferencesDialog>()->gameObject()->FindChild(
+            std::string("Hud/") + name);
+        EXPECT_NE(g, nullptr) << name;
+        const Rect r = ScreenRect(g->GetComponent<engine::RectTransform>());
+        return r.x + r.width * 0.5f;
+    };
+    const float pause = centreX("PauseButton"), shop = centreX("ShopButton"), map = centreX("OverviewMap");
+    ASSERT_LT(pause, 640.f);
+    ASSERT_GT(map, 640.f);
+    game::ComfortSettings::Current().leftHanded = true;
+    game::ComfortSettings::Save();
+    EXPECT_NEAR(centreX("PauseButton"), shop, 0.5f) << "pause takes the shop's corner";
+    EXPECT_NEAR(centreX("ShopButton"), pause, 0.5f);
+    EXPECT_NEAR(centreX("OverviewMap"), 1280.f - map, 0.5f);
+    Idle(1);
+    EXPECT_LT(Map()->MapCamera()->rect.xMax(), 0.5f) << "the map's picture moves with it";
+    game::ComfortSettings::Current().leftHanded = false;
+    game::ComfortSettings::Save();
+    EXPECT_NEAR(centreX("PauseButton"), pause, 0.5f);
 }
 
 }  // namespace play_test
