@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AnalyticsJournal.h"
 #include "engine/sdk/AnalyticsReceivers.h"
+#include "engine/sdk/DesktopAdMediation.h"
 #include "engine/sdk/DesktopLocalNotifications.h"
 #include "engine/sdk/DesktopRemoteConfig.h"
 #include "engine/sdk/ShareSheet.h"
@@ -26,6 +27,7 @@
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
 #include "game/localization/Localization.h"
+#include "game/monetisation/SponsorBreak.h"
 #include "game/flow/ConsentManager.h"
 #include "game/flow/GameAPI.h"
 #include "game/flow/Loader.h"
@@ -60,6 +62,9 @@ const char* kUsage =
     "  --consent ANSWER    answer the first start's consent question: given or declined\n"
     "  --windowed          stay in a window (default: full screen)\n"
     "  --no-analytics      report nothing (no receiver gets any event; no analytics.jsonl is written)\n"
+    "  --video-load S      a rewarded video takes S seconds to load (default: the build's setting)\n"
+    "  --video-failure R   share R (0 to 1) of video loads fail (default: the build's setting)\n"
+    "  --video-seconds S   a rewarded video lasts S seconds (default: the build's setting)\n"
     "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --help              show this text\n";
@@ -90,7 +95,8 @@ int main(int argc, char** argv) {
     const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
                                               "import-profile", "size",     "screenshot", "preview",
                                               "input",          "level",    "completed",
-                                              "seed",           "consent",  "language", "dialog"};
+                                              "seed",           "consent",  "language", "dialog",
+                                              "video-load",     "video-failure", "video-seconds"};
     const std::set<std::string> switches = {"headless",     "help",         "dump-state",
                                             "windowed",     "list-dialogs", "no-analytics"};
     engine::CommandLine cmd(argc, argv, valueFlags);
@@ -150,6 +156,27 @@ int main(int argc, char** argv) {
         game::ConsentManager::PresetAnswer = answer == "given";
     }
     if (cmd.Has("windowed")) game::Loader::StartFullScreen = false;
+    // The desktop's rewarded videos: the build's settings, which the command line may override.
+    engine::DesktopAdMediation::Settings videos;
+    videos.LoadSeconds = static_cast<float>(game::BuildSettings::GetNumber("VideoLoadSeconds", videos.LoadSeconds));
+    videos.FailureRate = static_cast<float>(game::BuildSettings::GetNumber("VideoFailureRate", videos.FailureRate));
+    videos.VideoSeconds = static_cast<float>(game::BuildSettings::GetNumber("VideoSeconds", videos.VideoSeconds));
+    const struct {
+        const char* flag;
+        float* value;
+        double low, high;
+    } videoFlags[] = {{"video-load", &videos.LoadSeconds, 0.0, 600.0},
+                      {"video-failure", &videos.FailureRate, 0.0, 1.0},
+                      {"video-seconds", &videos.VideoSeconds, 1.0, 60.0}};
+    for (const auto& f : videoFlags) {
+        auto v = cmd.GetDouble(f.flag, &error);
+        if (!error.empty()) return fail();
+        if (!v) continue;
+        if (!(*v >= f.low && *v <= f.high))
+            return Fail("option --" + std::string(f.flag) + " must be between " + std::to_string(static_cast<int>(f.low)) +
+                        " and " + std::to_string(static_cast<int>(f.high)));
+        *f.value = static_cast<float>(*v);
+    }
     const auto preview = cmd.GetInt("preview", 0, kMaxInt, &error);
     if (!error.empty()) return fail();
     const auto level = cmd.GetInt("level", 0, kMaxInt, &error);
@@ -215,6 +242,8 @@ int main(int argc, char** argv) {
         engine::AnalyticsReceivers::InstallDesktop(engine::DataFolder::Path() + "/" +
                                                    engine::AnalyticsJournal::FileName);
 
+    engine::AdMediation::SetCurrent(std::make_unique<engine::DesktopAdMediation>(1, videos));
+    game::SponsorBreak::Install();
     // Reminders: shown through the desktop's notification service while the game runs, kept in the
     // store while it does not.
     engine::LocalNotifications::SetCurrent(
@@ -229,6 +258,8 @@ int main(int argc, char** argv) {
     const int rc = engine::RunLoop(options);
     if (scriptToken) engine::GameLoop::RemoveSystem(scriptToken);
     engine::AnalyticsReceivers::Uninstall();
+    engine::DesktopAdMediation::SetPlayer({});
+    engine::AdMediation::SetCurrent(nullptr);
     engine::LocalNotifications::SetCurrent(nullptr);
     engine::ShareSheet::SetCurrent(nullptr);
     engine::RemoteConfig::SetCurrent(nullptr);

@@ -61,6 +61,17 @@ std::string BuildSettings::GetString(const std::string& key, const std::string& 
     return it->get<std::string>();
 }
 
+double BuildSettings::GetNumber(const std::string& key, double defaultValue) {
+    const auto& settings = Settings();
+    auto it = settings.find(key);
+    if (it == settings.end()) return defaultValue;
+    if (!it->is_number()) {
+        engine::Log::Error("Build settings " + SettingsFile() + ": field <" + key + "> is not a number");
+        return defaultValue;
+    }
+    return it->get<double>();
+}
+
 std::vector<std::string> BuildSettings::GetStringList(const std::string& key) {
     const auto& settings = Settings();
     auto it = settings.find(key);

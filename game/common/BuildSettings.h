@@ -15,6 +15,8 @@ public:
     static std::string SettingsFile();
     /// The text setting under key, or defaultValue (a missing file or a non-text value is logged).
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    /// The number setting under key, or defaultValue (a non-number value is logged).
+    static double GetNumber(const std::string& key, double defaultValue);
     /// The list of texts under key; empty when missing, and logged when it is not a list of texts.
     static std::vector<std::string> GetStringList(const std::string& key);
     /// The remote-configuration source ("RemoteConfigSource"): a URL as written, a path relative to

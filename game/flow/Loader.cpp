@@ -42,7 +42,7 @@ void Loader::Awake() {
 }
 
 void Loader::AdsInitializedHandler() {
-    // Rewarded videos start loading here once the advertising manager exists.
+    // The rewarded videos' manager starts loading on the same notice.
     _AdsReady = true;
 }
 

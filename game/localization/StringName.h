@@ -56,10 +56,14 @@ enum class StringName {
     ShareOpenFolder,
     ShareCopied,
     ShareFailed,
+    ShopFreeHint,
+    ShopWatchVideo,
+    ShopNextFreeHint,
+    ShopGet,
 };
 
 /// The number of ids.
-inline constexpr int StringNameCount = static_cast<int>(StringName::ShareFailed) + 1;
+inline constexpr int StringNameCount = static_cast<int>(StringName::ShopGet) + 1;
 
 /// The member name of an id ("Hint", "RateOK"); null for a value outside the enumeration.
 inline const char* StringNameText(StringName name) {
@@ -88,6 +92,8 @@ inline const char* StringNameText(StringName name) {
         "TermsOfUseLink", "ShareTitle",
         "ShareCopyText", "ShareOpenFolder",
         "ShareCopied",   "ShareFailed",
+        "ShopFreeHint",  "ShopWatchVideo",
+        "ShopNextFreeHint", "ShopGet",
     };
     const auto i = static_cast<int>(name);
     return i >= 0 && i < StringNameCount ? kNames[i] : nullptr;

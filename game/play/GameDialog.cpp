@@ -202,9 +202,21 @@ void GameDialog::Pause(bool value) {
 bool GameDialog::DialogButtonsAllowed() const { return _State == StateName::Play && !_Pause && !TutorialMode; }
 
 bool GameDialog::OpenOverPlay(const char* name) {
-    // The pause, shop and invite dialogs come later; until then their buttons say so in the log.
-    engine::Log::Warning(std::string(name) + " not found");
-    return false;
+    std::optional<OverPlayDialog> dialog;
+    if (auto it = DialogsOverPlay.find(name); it != DialogsOverPlay.end() && it->second) dialog = it->second();
+    if (!dialog || !dialog->BeforeClosedEvent || !dialog->ClosedEvent || !dialog->Show) {
+        engine::Log::Warning(std::string(name) + " not found");
+        return false;
+    }
+    Sound::Play(SoundName::Click);
+    Pause(true);
+    dialog->BeforeClosedEvent->AddOnce([] {});
+    engine::WeakRef<GameDialog> self(this);
+    dialog->ClosedEvent->AddOnce([self] {
+        if (self) self->Pause(false);
+    });
+    dialog->Show();
+    return true;
 }
 
 void GameDialog::OnSettings() {

@@ -6,6 +6,8 @@
 // differences screen (GameDifferencesDialog) is the concrete controller.
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -37,6 +39,16 @@ public:
             ShowRewardedVideo;
     };
     static inline RewardedVideos Ads;
+
+    /// A dialog the controller opens over play: its two close notices and its opening.
+    struct OverPlayDialog {
+        engine::Event<>* BeforeClosedEvent = nullptr;
+        engine::Event<>* ClosedEvent = nullptr;
+        std::function<void()> Show;
+    };
+    /// The dialogs opened over play, by name ("ShopDialog", ...); each finder is asked when its button is
+    /// pressed and gives nothing while its dialog does not exist.
+    static inline std::map<std::string, std::function<std::optional<OverPlayDialog>()>> DialogsOverPlay;
 
     engine::WeakRef<engine::Animation> animatorHint;              // the hint button's player, clip "Shake"
     engine::WeakRef<engine::GameObject> _freeHintNotification;    // badge while the shop's free hint waits

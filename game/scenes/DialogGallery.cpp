@@ -11,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/monetisation/ShopDialog.h"
+#include "game/monetisation/SponsorBreak.h"
+#include "game/profile/Profile.h"
 #include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
@@ -119,6 +122,29 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         };
         e["Share"] = [share](const GameDialogs::Built&) { share(true); };
         e["ShareText"] = [share](const GameDialogs::Built&) { share(false); };
+        // The shop with the day's free hint waiting, and with its countdown running (a look only: the
+        // profile in memory is changed, nothing is saved).
+        e["Shop"] = [](const GameDialogs::Built& d) {
+            engine::GameObject* layer = d.Layer.Get();
+            if (ShopDialog* shop = layer ? ShopDialog::BuildInPlace(layer) : nullptr) {
+                Profile::Data().NextFreeHintTimer = 0;
+                shop->Show();
+            }
+        };
+        e["ShopCountdown"] = [](const GameDialogs::Built& d) {
+            engine::GameObject* layer = d.Layer.Get();
+            if (ShopDialog* shop = layer ? ShopDialog::BuildInPlace(layer) : nullptr) {
+                Profile::Data().NextFreeHintTimer = 5400;
+                shop->Show();
+            }
+        };
+        e["SponsorBreak"] = [](const GameDialogs::Built&) {
+            // A look at the rewarded video's break: nothing is earned or reported.
+            engine::DesktopAdMediation::Video video;
+            video.AdUnitId = "gallery";
+            video.Seconds = 12.f;
+            SponsorBreak::Play(video);
+        };
         e["BlackFade"] = [](const GameDialogs::Built& d) {
             if (BlackDialog* black = d.Black.Get()) black->Show(false, {}, 0.f);
         };

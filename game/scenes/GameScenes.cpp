@@ -19,6 +19,8 @@
 #include "game/flow/LoadingIndicator.h"
 #include "game/level/LevelHooks.h"
 #include "game/localization/Localization.h"
+#include "game/monetisation/AdsManager.h"
+#include "game/monetisation/ShopDialog.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
@@ -77,6 +79,8 @@ void BuildHog(engine::Scene& scene) {
         engine::Log::Error("Level <" + id + "> cannot be played");
         return;
     }
+    if (engine::Canvas* canvas = play->ScreenCanvas.Get())
+        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
     // The differences screen (controller and HUD) over the play, and the result dialog its win opens.
     if (!PlayHud::Build(*play)) return;
     engine::Canvas* canvas = play->ScreenCanvas.Get();
@@ -111,9 +115,38 @@ void BuildServices(engine::Scene& scene) {
     services->AddComponent<FacebookManager>();
     services->AddComponent<LocalNotificationManager>();
     services->AddComponent<NativeShareManager>();
+    services->AddComponent<AdsManager>();
 }
 
+static_assert(static_cast<int>(GameDialog::AdsPlacement::get_hint) == static_cast<int>(AdsConfig::AdsPlacement::get_hint) &&
+              static_cast<int>(GameDialog::AdsPlacement::shop) == static_cast<int>(AdsConfig::AdsPlacement::shop));
+
 void RegisterGameScenes() {
+    // The play screen's hint button asks the rewarded videos' manager.
+    GameDialog::Ads.IsRewardedVideoReady = [] {
+        const AdsManager* ads = AdsManager::Instance();
+        return ads && ads->IsRewardedVideoReady();
+    };
+    GameDialog::DialogsOverPlay["ShopDialog"] = []() -> std::optional<GameDialog::OverPlayDialog> {
+        ShopDialog* shop = ShopDialog::Instance();
+        if (!shop) return std::nullopt;
+        engine::WeakRef<ShopDialog> live(shop);
+        return GameDialog::OverPlayDialog{&shop->BeforeClosedEvent, &shop->ClosedEvent, [live] {
+                                              if (live) live->Show();
+                                          }};
+    };
+    GameDialog::Ads.ShowRewardedVideo = [](GameDialog::AdsPlacement placement, std::function<void()> rewarded,
+                                           std::function<void()> started, std::function<void()> ended,
+                                           std::function<void(bool)> error) {
+        AdsManager* ads = AdsManager::Instance();
+        if (!ads) {
+            engine::Log::Warning("AdsManager not found");
+            if (error) error(false);
+            return;
+        }
+        ads->ShowRewardedVideo(static_cast<AdsConfig::AdsPlacement>(placement), std::move(rewarded),
+                               std::move(started), std::move(ended), std::move(error));
+    };
     // A level scene opened without a loaded profile goes back to start-up.
     LevelHooks::IsProfileLoaded = [] { return Profile::Instance() != nullptr; };
     // The update messages clear the level launch's flag.
