@@ -34,7 +34,8 @@ float ComfortSettings::TolerancePixels(TapTolerance tolerance) {
 }
 
 std::string ComfortSettings::ToJson() const {
-    return nlohmann::json{{"leftHanded", leftHanded},
+    return nlohmann::json{{"colourBlindMarks", colourBlindMarks},
+                          {"leftHanded", leftHanded},
                           {"overviewMap", overviewMap},
                           {"reducedMotion", reducedMotion},
                           {"tapTolerance", kToleranceNames[static_cast<int>(tapTolerance)]}}
@@ -50,7 +51,8 @@ bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, st
     ComfortSettings read;
     for (const auto& [key, field] : {std::pair{"overviewMap", &ComfortSettings::overviewMap},
                                      std::pair{"reducedMotion", &ComfortSettings::reducedMotion},
-                                     std::pair{"leftHanded", &ComfortSettings::leftHanded}}) {
+                                     std::pair{"leftHanded", &ComfortSettings::leftHanded},
+                                     std::pair{"colourBlindMarks", &ComfortSettings::colourBlindMarks}}) {
         const auto it = j.find(key);
         if (it == j.end()) continue;
         if (!it->is_boolean()) {

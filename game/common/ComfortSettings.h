@@ -27,6 +27,8 @@ public:
     /// The play screen's corner buttons change sides (pause and shop, the zoom badge and the map), so the
     /// left thumb reaches what the right one would (default off).
     bool leftHanded = false;
+    /// Found marks carry a check as well as their colour, white on a dark outline (default off).
+    bool colourBlindMarks = false;
 
     /// The screen pixels around a tap that a tolerance searches for a difference.
     static float TolerancePixels(TapTolerance tolerance);

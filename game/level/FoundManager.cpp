@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/common/ComfortSettings.h"
 #include "game/level/LevelHooks.h"
 
 namespace game {
@@ -17,6 +18,9 @@ engine::SkeletonAnimation* FoundManager::Skeleton() const {
 
 void FoundManager::OnStart() {
     if (auto* renderer = meshRenderer.Get()) renderer->SetEnabled(false);
+    // Colour-blind-safe marks: a check says "found" whatever colours the player tells apart.
+    if (engine::GameObject* check = gameObject()->FindChild("Check"))
+        check->SetActive(ComfortSettings::Current().colourBlindMarks);
     engine::SkeletonAnimation* skeleton = Skeleton();
     if (!skeleton) return;
     auto entry = skeleton->SetAnimation(0, FoundStartAnimationName, false);

@@ -270,6 +270,12 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
         renderer->sortingOrder = order++;
         if (part[0] == 'G') go->SetActive(false);
     }
+    // The check the colour-blind-safe marks add over the ring (FoundManager shows it when asked for).
+    if (auto check = Sprite("found_check")) {
+        engine::GameObject* go = engine::GameObject::Create("Check", found);
+        go->AddComponent<engine::SpriteRenderer>(check)->sortingOrder = order++;
+        go->SetActive(false);
+    }
     registry.FoundTemplate = found;
 
     // Miss effect: a red cross on the play canvas with a label the effect keeps hidden; it pops, fades

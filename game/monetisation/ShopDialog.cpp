@@ -2,12 +2,8 @@
 
 #include <string>
 
-#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Backdrop.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,6 +17,7 @@
 #include "game/play/GameDifferencesDialog.h"
 #include "game/profile/Profile.h"
 #include "game/services/CustomAnalytics.h"
+#include "game/ui/DialogScaffold.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UiKit.h"
 
@@ -180,30 +177,13 @@ ShopDialog* ShopDialog::BuildInPlace(GameObject* layer) {
 }
 
 ShopDialog* ShopDialog::Build(GameObject* layer) {
-    const engine::Canvas* canvas = layer ? layer->GetComponentInParent<engine::Canvas>() : nullptr;
-    if (!canvas) {
-        engine::Log::Error("ShopDialog needs a canvas");
-        return nullptr;
-    }
-    const std::shared_ptr<UiKit> kit = UiKit::ForCanvas(*canvas);
-    GameObject* go = UiKit::Stretched("ShopDialog", layer)->gameObject();
-    go->AddComponent<engine::CanvasGroup>();
-    go->AddComponent<engine::Image>()->color = UiKit::Dim;
-    go->AddComponent<engine::Backdrop>();
-    // The animation goes first: the dialog hides itself when first enabled.
-    auto* player = go->AddComponent<engine::Animation>();
-    if (auto clip = UiKit::Clip("dialog_open")) player->AddClip(clip, "dialog_open");
-    auto* anim = go->AddComponent<SimpleAnimationComponent>();
-    anim->Anim = player;
-
-    engine::RectTransform* panelRect = UiKit::Centred("Panel", go, kPanel);
-    kit->SlicedImage(panelRect, "panel", {1.f, 0.97f, 0.91f, 1.f})->raycastTarget = true;
-    GameObject* panel = panelRect->gameObject();
-    engine::RectTransform* header = UiKit::Centred("Header", panel, {640.f, 112.f}, {0.f, kPanel.y * 0.5f - 8.f});
-    kit->SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f})->raycastTarget = false;
-    engine::Text* caption = UiKit::Label(header->gameObject(), "Caption", {580.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true);
-    caption->wordWrap = false;
-    caption->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = caption;
+    const DialogScaffold parts = DialogScaffold::Build(layer, "ShopDialog", kPanel);
+    if (!parts.Root) return nullptr;
+    const std::shared_ptr<UiKit> kit = parts.Kit;
+    GameObject* go = parts.Root;
+    GameObject* panel = parts.Panel;
+    engine::Text* caption = parts.Title;
+    SimpleAnimationComponent* anim = parts.Anim;
 
     // The hints in hand, under the banner.
     engine::RectTransform* stock = UiKit::Centred("Stock", panel, {220.f, 84.f}, {0.f, kPanel.y * 0.5f - 140.f});

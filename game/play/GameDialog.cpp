@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
@@ -65,6 +66,13 @@ void GameDialog::Update() {
     UpdateFreeHintNotification();
     if (_State != StateName::Play || _Pause) return;
     Dialog::Update();
+    // Desktop keys during play: H asks for a hint, P pauses (as Esc, the back key, does).
+    if (!TutorialMode && BackButtonAllowed() && IsTopmost()) {
+        if (engine::Input::GetKeyDown(engine::KeyCode::H))
+            OnHint();
+        else if (engine::Input::GetKeyDown(engine::KeyCode::P))
+            OnPause();
+    }
     if (!TutorialMode) _GameTime += engine::Time::DeltaTime();
     const float now = Now();
     engine::Animation* shake = animatorHint.Get();

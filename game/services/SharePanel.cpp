@@ -2,16 +2,12 @@
 
 #include <filesystem>
 
-#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/FolderOpener.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Backdrop.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,6 +15,7 @@
 #include "game/localization/LabelAutoscale.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizeLabel.h"
+#include "game/ui/DialogScaffold.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
@@ -60,31 +57,14 @@ GameObject* TextColumn(GameObject* panel, const std::string& name, float width, 
 }  // namespace
 
 SharePanel* SharePanel::Build(GameObject* layer) {
-    const engine::Canvas* canvas = layer ? layer->GetComponentInParent<engine::Canvas>() : nullptr;
-    if (!canvas) {
-        engine::Log::Error("The share panel needs a dialog layer on a canvas");
-        return nullptr;
-    }
-    const std::shared_ptr<UiKit> kit = UiKit::ForCanvas(*canvas);
-    GameObject* go = UiKit::Stretched("SharePanel", layer)->gameObject();
-    go->AddComponent<engine::CanvasGroup>();
-    go->AddComponent<engine::Image>()->color = UiKit::Dim;
-    go->AddComponent<engine::Backdrop>();
-    auto* player = go->AddComponent<engine::Animation>();
-    if (auto clip = UiKit::Clip("dialog_open")) player->AddClip(clip, "dialog_open");
-    auto* anim = go->AddComponent<SimpleAnimationComponent>();
-    anim->Anim = player;
+    const DialogScaffold parts = DialogScaffold::Build(layer, "SharePanel", kPanel);
+    if (!parts.Root) return nullptr;
+    const std::shared_ptr<UiKit> kit = parts.Kit;
+    GameObject* go = parts.Root;
     auto* dialog = go->AddComponent<SharePanel>();
-    dialog->Anim = anim;
-
-    engine::RectTransform* panelRect = UiKit::Centred("Panel", go, kPanel);
-    kit->SlicedImage(panelRect, "panel", {1.f, 0.97f, 0.91f, 1.f})->raycastTarget = true;
-    GameObject* panel = panelRect->gameObject();
-    engine::RectTransform* header = UiKit::Centred("Header", panel, {640.f, 112.f}, {0.f, kPanel.y * 0.5f - 8.f});
-    kit->SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f})->raycastTarget = false;
-    engine::Text* title = UiKit::Label(header->gameObject(), "Title", {580.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true);
-    title->wordWrap = false;
-    Fit(title);
+    dialog->Anim = parts.Anim;
+    GameObject* panel = parts.Panel;
+    engine::Text* title = parts.Title;
     title->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::ShareTitle);
 
     const Vector2 closeSize = kit->NativeSize("button_close");

@@ -43,6 +43,8 @@ public:
     void OnResume();
     void ResumeHandler() { OnResume(); }
     void CloseDialog() override { OnResume(); }
+    /// Space or Enter continues too.
+    void AcceptDialog() override { OnResume(); }
     /// A press anywhere on the cover closes it.
     void OnPointerDown(engine::PointerEventData& eventData) override;
     /// End of the close: hides the cover and raises ClosedEvent.

@@ -40,9 +40,15 @@ bool Dialog::BackButtonAllowed() {
 }
 
 void Dialog::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !TutorialMode && BackButtonAllowed() &&
-        IsTopmost())
+    using engine::Input;
+    using engine::KeyCode;
+    const bool back = Input::GetKeyDown(KeyCode::Escape);
+    const bool accept = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space);
+    if (!(back || accept) || TutorialMode || !BackButtonAllowed() || !IsTopmost()) return;
+    if (back)
         CloseDialog();
+    else
+        AcceptDialog();
 }
 
 }  // namespace game

@@ -27,10 +27,13 @@ public:
     virtual void Show();
     /// Hides the dialog at once.
     virtual void Hide();
-    /// Every frame while shown: the back-button rule.
+    /// Every frame while shown: the back-button rule, and Space or Enter for the main answer.
     void Update() override;
     /// The back button's action; nothing here, dialogs override it.
     virtual void CloseDialog() {}
+    /// Space or Enter on the desktop: the dialog's main answer (continue, OK); nothing here, dialogs with
+    /// one override it.
+    virtual void AcceptDialog() {}
     /// Hides the dialog without animation.
     virtual void CloseNow() { Hide(); }
 

@@ -56,6 +56,8 @@ public:
     void OnClose();
     /// The back button: closes with outcome false, whatever the box's form.
     void CloseDialog() override { OnClose(); }
+    /// Space or Enter: OK (Yes).
+    void AcceptDialog() override { OnOK(); }
     /// A tap on the background: closes with outcome false on a Yes/No box only.
     void OnFullscreen();
     /// Closes without telling the callback; raises HidedEvent at the end.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -88,6 +89,33 @@ TEST_F(GameDifferencesDialogTest, ThePlayClockAndThePicturesStopWhileTheCoverIsU
     const float tutorial = screen->GameTime();
     harness.StepSeconds(1.0);
     EXPECT_FLOAT_EQ(screen->GameTime(), tutorial);
+}
+
+TEST_F(GameDifferencesDialogTest, DesktopKeysAskForAHintPauseAndContinue) {
+    game::Profile::Data().FreeHint = 1;
+    Open();
+    harness.Step();
+    auto key = [&](engine::KeyCode k) {
+        engine::Input::BeginFrame();
+        engine::Input::OnKey(k, true);
+        harness.Step();
+        engine::Input::BeginFrame();
+        engine::Input::OnKey(k, false);
+        harness.Step();
+    };
+    EXPECT_EQ(HintCount(), "2");
+    key(engine::KeyCode::H);
+    harness.StepSeconds(1.0);
+    EXPECT_EQ(HintCount(), "1") << "H asks for a hint";
+
+    key(engine::KeyCode::P);
+    EXPECT_TRUE(screen->IsPaused()) << "P pauses";
+    harness.StepSeconds(1.0);
+    key(engine::KeyCode::H);
+    EXPECT_EQ(HintCount(), "1") << "no hint while paused";
+    key(engine::KeyCode::Space);
+    harness.StepSeconds(1.0);
+    EXPECT_FALSE(screen->IsPaused()) << "Space continues";
 }
 
 TEST_F(GameDifferencesDialogTest, AProfileHintThenTheLevelsFreeHintThenTheVideoOfferWithNoVideoReady) {

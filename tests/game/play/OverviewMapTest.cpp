@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera/WorldController.h"
 #include "game/common/ComfortSettings.h"
+#include "game/level/FoundManager.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/OverviewMap.h"
 #include "tests/game/camera/PreviewFixture.h"
@@ -99,7 +100,7 @@ TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
     EXPECT_FALSE(Map()->gameObject()->activeSelf());
     EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
     EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
-              R"({"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
+              R"({"colourBlindMarks":false,"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
     game::ComfortSettings::Reload();
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
 
@@ -160,6 +161,32 @@ TEST_F(OverviewMapTest, LeftHandedPlayMirrorsTheCornersAndBackAgain) {
     game::ComfortSettings::Current().leftHanded = false;
     game::ComfortSettings::Save();
     EXPECT_NEAR(centreX("PauseButton"), pause, 0.5f);
+}
+
+}  // namespace play_test
+
+namespace play_test {
+
+TEST_F(OverviewMapTest, ColourBlindSafeMarksCarryACheck) {
+    Open();
+    auto marks = [] { return engine::FindObjectsOfType<game::FoundManager>(); };
+    auto checked = [](game::FoundManager* m) {
+        engine::GameObject* check = m->gameObject()->FindChild("Check");
+        return check && check->activeSelf();
+    };
+    Tap(Screen1(-80, -30));  // the apple
+    ASSERT_FALSE(marks().empty());
+    for (game::FoundManager* m : marks()) EXPECT_FALSE(checked(m)) << "colour alone by default";
+
+    game::ComfortSettings::Current().colourBlindMarks = true;
+    const std::size_t before = marks().size();
+    Tap(Screen2(20, 40));  // the bell
+    const auto after = marks();
+    ASSERT_GT(after.size(), before);
+    int withCheck = 0;
+    for (game::FoundManager* m : after) withCheck += checked(m) ? 1 : 0;
+    EXPECT_EQ(withCheck, static_cast<int>(after.size() - before)) << "the new marks carry the check";
+    game::ComfortSettings::Current().colourBlindMarks = false;
 }
 
 }  // namespace play_test
