@@ -30,6 +30,8 @@ KeyCode ToKey(SDL_Keycode k) {
             return KeyCode::Tab;
         case SDLK_F11:
             return KeyCode::F11;
+        case SDLK_F12:
+            return KeyCode::F12;
         case SDLK_LEFT:
             return KeyCode::Left;
         case SDLK_RIGHT:

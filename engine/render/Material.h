@@ -2,7 +2,7 @@
 // How a renderer draws: a blend mode, a main texture, a tint and named float and vector properties that
 // effects read and write. Property names are turned into ids once (PropertyToID("_Size")).
 // The built-in drawing reads "_Color" (tint, multiplied into vertex colours) and "_Opacity" (multiplied
-// into alpha); other properties are data for effects and game code.
+// into alpha, or its complement with opacityUncovers); other properties are data for effects and game code.
 
 #include <map>
 #include <memory>
@@ -36,6 +36,9 @@ public:
     BlendMode blendMode = BlendMode::Alpha;
     /// Texture for mesh renderers (sprite renderers draw their sprite's texture).
     std::shared_ptr<Texture> mainTexture;
+    /// Off (default): "_Opacity" is how much of the drawing shows. On: how much of it is opened up, so
+    /// alpha is multiplied by 1 − "_Opacity" (overlays that clear away as the value rises).
+    bool opacityUncovers = false;
 
     bool HasProperty(int id) const { return _Floats.count(id) || _Vectors.count(id); }
     bool HasProperty(const std::string& name) const { return HasProperty(PropertyToID(name)); }

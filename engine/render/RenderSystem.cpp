@@ -41,8 +41,10 @@ struct Item {
 Color Tint(Color base, const Material* m) {
     if (!m) return base;
     Color c = base * m->color();
-    if (m->HasProperty(Material::OpacityId()))
-        c.a *= std::clamp(m->GetFloat(Material::OpacityId()), 0.f, 1.f);
+    if (m->HasProperty(Material::OpacityId())) {
+        const float o = std::clamp(m->GetFloat(Material::OpacityId()), 0.f, 1.f);
+        c.a *= m->opacityUncovers ? 1.f - o : o;
+    }
     return c;
 }
 

@@ -415,12 +415,20 @@ void SdlRenderDevice::DrawTriangles(const Texture* texture, const std::vector<De
     if (vertices.empty() || indices.empty()) return;
     SDL_Texture* t = texture ? DeviceTexture(texture) : nullptr;
     if (texture && !t) return;
+    // Texture coordinates stop at the centre of the last texel: SDL's software triangles drop a
+    // triangle whose coordinates all lie on the far edge (1.0 names a row or column past the texture),
+    // and the edge texel is what nearest sampling would read there anyway.
+    const float uMax = texture ? 1.f - 0.5f / static_cast<float>(std::max(texture->width(), 1)) : 1.f;
+    const float vMax = texture ? 1.f - 0.5f / static_cast<float>(std::max(texture->height(), 1)) : 1.f;
     std::vector<SDL_Vertex> v(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const auto& s = vertices[i];
-        v[i].position = {s.x, s.y};
+        // On the memory surface SDL blits triangle pairs that form a rectangle and rasterises the
+        // rest, rounding fractional edges differently; whole-pixel corners make neighbours meet
+        // without a seam.
+        v[i].position = _Surface ? SDL_FPoint{std::round(s.x), std::round(s.y)} : SDL_FPoint{s.x, s.y};
         v[i].color = {ToByte(s.color.r), ToByte(s.color.g), ToByte(s.color.b), ToByte(s.color.a)};
-        v[i].tex_coord = {s.u, s.v};
+        v[i].tex_coord = {std::min(s.u, uMax), std::min(s.v, vMax)};
     }
     if (t) {
         SDL_SetTextureBlendMode(t, ToSdl(blend));

@@ -258,13 +258,16 @@ void WorldController::SetTutorialScrollPosition() {
 
 // --- taps, pans, pinch ----------------------------------------------------------------------------------
 
-bool WorldController::Tap(engine::Vector2 pos) {
+bool WorldController::Tap(engine::Vector2 pos, int pointerId) {
     if (!Enabled()) return false;
     HogWorld* world = _HogWorld.Get();
     if (!world) return false;
-    if (world->PickItemByPosition(pos)) return true;
-    if (PickNear(*world, pos, ComfortSettings::TolerancePixels(ComfortSettings::Current().tapTolerance)))
-        return true;
+    // A tap the filter refuses (outside a flashlight's light) finds nothing, near or exact.
+    if (!TapFilter || TapFilter(pos, pointerId)) {
+        if (world->PickItemByPosition(pos)) return true;
+        if (PickNear(*world, pos, ComfortSettings::TolerancePixels(ComfortSettings::Current().tapTolerance)))
+            return true;
+    }
     world->MissedTap(pos);
     return false;
 }
@@ -321,7 +324,7 @@ void WorldController::Drag(const engine::PointerEventData& eventData, bool drag)
     if (HogRules::CanDragCamera) {
         if (IsZoom())
             PerformZoom();
-        else
+        else if (fingerDragsCamera || eventData.pointerId == engine::Input::kMousePointerId)
             DragCamera(eventData.delta);
     }
     // The pinch step above can move the camera and raise events; the slot is looked up again.
@@ -352,7 +355,7 @@ void WorldController::OnPointerUp(engine::PointerEventData& eventData) {
     // With two slots the release's own small movement pans first; a single slot, or a release that
     // did not move, only taps (the camera stays where it is and no placement is announced).
     if (_Pointers.size() >= 2 && !(eventData.delta == engine::Vector2{})) DragCamera(eventData.delta);
-    Tap(eventData.position);
+    Tap(eventData.position, eventData.pointerId);
     const int again = GetPointerIndex(eventData.pointerId);
     if (again >= 0) _Pointers[static_cast<std::size_t>(again)].Clear();
 }

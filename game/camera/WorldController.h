@@ -11,6 +11,7 @@
 // The controller sits on the object of its graphic (Graphics), so the event system hands it the pointer
 // events on that graphic; the graphic's hit-test flag is the controller's enabled state.
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     engine::WeakRef<engine::RectTransform> rtScrollLeft;   // its thumb
     engine::WeakRef<MirrorFlipCamera> flipCamera;          // mirror component on the camera (optional)
     float backWidth = 0.f;  // the picture's background width in pixels, set by Initialize
+    bool fingerDragsCamera = true;  // one finger pans (off in flashlight levels: it moves the light)
+    /// Decides whether a tap at a screen position by a pointer may find anything (unset: every tap may);
+    /// a tap it refuses is a miss.
+    std::function<bool(engine::Vector2 pos, int pointerId)> TapFilter;
 
     /// Raised after every placement of the camera: its local position and size.
     engine::Event<engine::Vector3, float> UpdateCameraEvent;
@@ -113,7 +118,9 @@ public:
     float OrthographicSizeCurrent() const { return _OrthographicSizeCurrent; }
 
     /// Resolves a tap at a screen position in this controller's own picture; true when an item was picked.
-    bool Tap(engine::Vector2 pos);
+    bool Tap(engine::Vector2 pos) { return Tap(pos, -1); }
+    /// The same for a tap by a given pointer (-1 the mouse, 0.. fingers).
+    bool Tap(engine::Vector2 pos, int pointerId);
 
     /// Tween step of the animated size.
     void UpdateZoomOut(float value);

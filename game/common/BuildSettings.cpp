@@ -94,4 +94,12 @@ void BuildSettings::Reload() {
     Loaded().reset();
 }
 
+bool BuildSettings::IsDevelopmentBuild() {
+#ifdef DIFFGAME_DEVELOPMENT
+    return true;
+#else
+    return false;
+#endif
+}
+
 }  // namespace game

@@ -22,6 +22,9 @@ public:
     /// The remote-configuration source ("RemoteConfigSource"): a URL as written, a path relative to
     /// <assets>/config made absolute.
     static std::string RemoteConfigSource();
+    /// Whether this is a development build (the CMake option DIFFGAME_DEVELOPMENT): the debug panel and
+    /// the frame-rate overlay are in the game scene. Never true in a build for players.
+    static bool IsDevelopmentBuild();
     /// Forgets the loaded file so the next read loads it again (tests).
     static void Reload();
 };

@@ -35,6 +35,7 @@ float ComfortSettings::TolerancePixels(TapTolerance tolerance) {
 
 std::string ComfortSettings::ToJson() const {
     return nlohmann::json{{"colourBlindMarks", colourBlindMarks},
+                          {"largerText", largerText},
                           {"leftHanded", leftHanded},
                           {"overviewMap", overviewMap},
                           {"reducedMotion", reducedMotion},
@@ -52,7 +53,8 @@ bool ComfortSettings::FromJson(const std::string& text, ComfortSettings& out, st
     for (const auto& [key, field] : {std::pair{"overviewMap", &ComfortSettings::overviewMap},
                                      std::pair{"reducedMotion", &ComfortSettings::reducedMotion},
                                      std::pair{"leftHanded", &ComfortSettings::leftHanded},
-                                     std::pair{"colourBlindMarks", &ComfortSettings::colourBlindMarks}}) {
+                                     std::pair{"colourBlindMarks", &ComfortSettings::colourBlindMarks},
+                                     std::pair{"largerText", &ComfortSettings::largerText}}) {
         const auto it = j.find(key);
         if (it == j.end()) continue;
         if (!it->is_boolean()) {

@@ -29,6 +29,9 @@ public:
     bool leftHanded = false;
     /// Found marks carry a check as well as their colour, white on a dark outline (default off).
     bool colourBlindMarks = false;
+    /// Texts, buttons and panels of the HUD and the dialogs a fifth larger where the screen has room
+    /// (default off).
+    bool largerText = false;
 
     /// The screen pixels around a tap that a tolerance searches for a difference.
     static float TolerancePixels(TapTolerance tolerance);

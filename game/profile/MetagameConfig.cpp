@@ -54,6 +54,7 @@ LevelConfig ReadLevel(const nlohmann::json& entry, const std::string& where) {
         engine::Log::Error(cwhere + ": field <GameType> names no game type (" + gameType + ")");
     ReadField(*config, "UseRandomItems", level.Config.UseRandomItems, cwhere);
     ReadField(*config, "UseMirror", level.Config.UseMirror, cwhere);
+    ReadField(*config, "UseFlashlight", level.Config.UseFlashlight, cwhere);
     ReadField(*config, "CustomSeed", level.Config.CustomSeed, cwhere);
     if (auto items = config->find("RequiredItems"); items != config->end()) {
         if (!items->is_array()) {
@@ -164,6 +165,7 @@ nlohmann::json MetagameConfig::ToJson() const {
                            {{"GameType", LocationGameTypeName(level.Config.GameType)},
                             {"UseRandomItems", level.Config.UseRandomItems},
                             {"UseMirror", level.Config.UseMirror},
+                            {"UseFlashlight", level.Config.UseFlashlight},
                             {"CustomSeed", level.Config.CustomSeed},
                             {"RequiredItems", level.Config.RequiredItems}}}});
     }

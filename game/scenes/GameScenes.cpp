@@ -8,20 +8,25 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioPlayers.h"
+#include "game/common/BuildSettings.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
 #include "game/common/SceneName.h"
 #include "game/flow/CleanupLoader.h"
+#include "game/flow/DebugPanel.h"
+#include "game/flow/FPSDisplay.h"
 #include "game/flow/ConsentManager.h"
 #include "game/flow/GameAPI.h"
 #include "game/flow/HelperManager.h"
 #include "game/flow/Loader.h"
 #include "game/flow/LoadingIndicator.h"
 #include "game/level/LevelHooks.h"
+#include "game/level/LocationAPI.h"
 #include "game/localization/Localization.h"
 #include "game/monetisation/AdsManager.h"
 #include "game/monetisation/ShopDialog.h"
 #include "game/play/GameDifferencesDialog.h"
+#include "game/play/FlashlightPlay.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
@@ -71,6 +76,15 @@ void BuildCleanupLoader(engine::Scene& scene) {
     scene.CreateRoot("CleanupLoader")->AddComponent<CleanupLoader>();
 }
 
+// Development builds: the debug panel (F12, or a pointer held still) and the frame-rate overlay.
+void AddDevelopmentHelpers(engine::Scene& scene, LevelPlay& play) {
+    engine::Camera* camera = play.Registry ? play.Registry->CameraWorld.Get() : nullptr;
+    engine::GameObject* hud = nullptr;
+    if (engine::Canvas* canvas = play.ScreenCanvas.Get()) hud = canvas->gameObject()->FindChild("GameDifferencesDialog/Hud");
+    if (DebugPanel* panel = DebugPanel::Build(scene, camera, hud)) panel->keyOpens = true;
+    scene.CreateRoot("FPSDisplay")->AddComponent<FPSDisplay>();
+}
+
 void BuildHog(engine::Scene& scene) {
     const std::string& id = GameOptions::LocationSceneName();
     Localization::AddTo(scene);
@@ -81,6 +95,8 @@ void BuildHog(engine::Scene& scene) {
     }
     if (engine::Canvas* canvas = play->ScreenCanvas.Get())
         if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
+    FlashlightPlay::AddTo(scene, *play);
+    if (BuildSettings::IsDevelopmentBuild()) AddDevelopmentHelpers(scene, *play);
     // The differences screen (controller and HUD) over the play, and the result dialog its win opens.
     if (!PlayHud::Build(*play)) return;
     engine::Canvas* canvas = play->ScreenCanvas.Get();

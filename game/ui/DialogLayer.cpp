@@ -4,12 +4,20 @@
 
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "game/common/ComfortSettings.h"
 
 namespace game {
 
 float DialogLayer::ScaleFor(engine::Vector2 canvasSize) {
+    return ScaleFor(canvasSize, ComfortSettings::Current().largerText);
+}
+
+float DialogLayer::ScaleFor(engine::Vector2 canvasSize, bool larger) {
     if (canvasSize.x <= 0.f || canvasSize.y <= 0.f) return 1.f;
-    return std::min(canvasSize.y / ReferenceHeight, canvasSize.x / MinimumWidth);
+    const float normal = std::min(canvasSize.y / ReferenceHeight, canvasSize.x / MinimumWidth);
+    if (!larger) return normal;
+    // Never smaller than the normal size, even where the width was already the limit.
+    return std::max(normal, std::min(canvasSize.y / ReferenceHeight * LargerScale, canvasSize.x / LargerMinimumWidth));
 }
 
 void DialogLayer::Fit() {

@@ -12,9 +12,14 @@ class DialogLayer : public engine::Component {
 public:
     static constexpr float ReferenceHeight = 1080.f;
     static constexpr float MinimumWidth = 1400.f;
+    /// With the comfort setting "larger text": texts, buttons and panels grow by this much, as far as a
+    /// layout of LargerMinimumWidth units still fits the width (the widest dialog is narrower).
+    static constexpr float LargerScale = 1.2f;
+    static constexpr float LargerMinimumWidth = 1170.f;
 
-    /// Layout units to canvas units for a canvas of this size.
+    /// Layout units to canvas units for a canvas of this size (and the player's text size).
     static float ScaleFor(engine::Vector2 canvasSize);
+    static float ScaleFor(engine::Vector2 canvasSize, bool larger);
 
     /// Fits the layer to its parent now.
     void Fit();

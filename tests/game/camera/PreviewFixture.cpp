@@ -15,6 +15,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/Profile.h"
+#include "game/play/FlashlightPlay.h"
 #include "game/play/PlayHud.h"
 
 namespace camera_test {
@@ -92,6 +93,7 @@ void PreviewFixture::Open(bool mirror) {
     game::LevelBaseConfig config;
     config.UseRandomItems = false;
     config.UseMirror = mirror;
+    config.UseFlashlight = flashlight;
     for (const Item& it : kItems) config.RequiredItems.push_back(it.name);
     game::GameOptions::Set(0, config, "tiny");
     game::Profile::Data().Level = completedLevels;
@@ -99,6 +101,7 @@ void PreviewFixture::Open(bool mirror) {
         play = game::PlayScreen::Build(scene, levels, std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common",
                                        "tiny");
         if (play && withScreen) screen = game::PlayHud::Build(*play);
+        if (play) game::FlashlightPlay::AddTo(scene, *play);
     });
     ASSERT_NE(play, nullptr);
     Idle();

@@ -57,6 +57,7 @@ protected:
     testing_support::Harness harness;
     testing_support::TempDir dir;
     bool withScreen = false;
+    bool flashlight = false;  // open it as a flashlight level
     int completedLevels = 0;
     game::LevelPlay* play = nullptr;
     game::GameDifferencesDialog* screen = nullptr;

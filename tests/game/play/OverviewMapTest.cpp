@@ -12,6 +12,7 @@
 #include "game/camera/WorldController.h"
 #include "game/common/ComfortSettings.h"
 #include "game/level/FoundManager.h"
+#include "game/ui/DialogLayer.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/OverviewMap.h"
 #include "tests/game/camera/PreviewFixture.h"
@@ -100,7 +101,7 @@ TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
     EXPECT_FALSE(Map()->gameObject()->activeSelf());
     EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
     EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
-              R"({"colourBlindMarks":false,"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
+              R"({"colourBlindMarks":false,"largerText":false,"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
     game::ComfortSettings::Reload();
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
 
@@ -187,6 +188,27 @@ TEST_F(OverviewMapTest, ColourBlindSafeMarksCarryACheck) {
     for (game::FoundManager* m : after) withCheck += checked(m) ? 1 : 0;
     EXPECT_EQ(withCheck, static_cast<int>(after.size() - before)) << "the new marks carry the check";
     game::ComfortSettings::Current().colourBlindMarks = false;
+}
+
+}  // namespace play_test
+
+namespace play_test {
+
+TEST(LargerTextTest, TheDialogLayerGrowsAFifthWhereTheWidthAllows) {
+    const struct {
+        engine::Vector2 canvas;
+        float normal, larger;
+    } cases[] = {
+        {{1920.f, 1080.f}, 1.f, 1.2f},                      // 16:9: a fifth larger
+        {{2340.f, 1080.f}, 1.f, 1.2f},                      // a phone on its side
+        {{1280.f, 1024.f}, 1280.f / 1400.f, 1280.f / 1170.f},  // 5:4: the width sets both
+        {{1080.f, 1920.f}, 1080.f / 1400.f, 1080.f / 1170.f},  // upright
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.canvas.x << "x" << c.canvas.y);
+        EXPECT_FLOAT_EQ(game::DialogLayer::ScaleFor(c.canvas, false), c.normal);
+        EXPECT_FLOAT_EQ(game::DialogLayer::ScaleFor(c.canvas, true), c.larger);
+    }
 }
 
 }  // namespace play_test

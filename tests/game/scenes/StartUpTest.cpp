@@ -24,10 +24,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
 #include "game/common/SceneName.h"
 #include "game/flow/ConsentManager.h"
+#include "game/flow/DebugPanel.h"
 #include "game/flow/Loader.h"
 #include "game/level/HogScene.h"
 #include "game/play/GameDifferencesDialog.h"
@@ -307,6 +309,81 @@ TEST_F(StartUp, AReplayIsReportedAsOne) {
     EXPECT_EQ(names, (std::vector<std::string>{"level_started", "random_started"}));
     SceneManager::Shutdown();
     engine::EngineAnalytics::SetCurrent(nullptr);
+}
+
+// The debug panel of development builds, opened and used as a developer does: a finger held still opens
+// it, the current level typed on its keypad launches nothing, a number outside the list is refused, and
+// the level typed and applied is the one the game scene then plays.
+TEST_F(StartUp, TheDebugPanelOpensOnAStillFingerAndJumpsToTheLevelTypedOnItsKeypad) {
+    ConsentManager::PresetAnswer = true;
+    Launch();
+    StepUntilInGame();
+    ASSERT_EQ(game::GameOptions::LevelIndex(), 0);
+    game::DebugPanel* panel = nullptr;
+    _Harness.BuildScene("Debug", [&](engine::Scene& s) { panel = game::DebugPanel::Build(s, nullptr, nullptr); });
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsShown());
+    const engine::Vector2 finger{300, 400};
+    // Frames as the platform runs them: the input of each frame starts afresh.
+    auto frame = [&] {
+        _Harness.Step(1);
+        engine::Input::BeginFrame();
+    };
+    auto hold = [&](double seconds, bool jitter) {
+        engine::Input::OnTouch(0, engine::TouchPhase::Began, finger);
+        frame();
+        for (double t = 0; t < seconds; t += 1.0 / 60) {
+            if (jitter && t > 0.5 && t < 0.52) engine::Input::OnTouch(0, engine::TouchPhase::Moved, finger + engine::Vector2{1.f, 0});
+            frame();
+        }
+        engine::Input::OnTouch(0, engine::TouchPhase::Ended, finger);
+        frame();
+    };
+    hold(panel->showTime - 0.5, false);
+    EXPECT_FALSE(panel->IsShown()) << "released too soon";
+    hold(panel->showTime + 0.2, true);
+    EXPECT_FALSE(panel->IsShown()) << "a move restarts the wait";
+    hold(panel->showTime + 0.2, false);
+    ASSERT_TRUE(panel->IsShown());
+
+    const std::string prompt = "Select level from 0 to " + std::to_string(game::DataBase::MetagameConfig().Levels.size() - 1);
+    EXPECT_EQ(panel->levelsLabel->text(), prompt);
+    Click("Key0");  // the profile's own level: nothing is launched, the panel closes
+    Click("Apply");
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(Count("level_started"), 1);
+
+    panel->Show();
+    _Harness.Step(1);
+    Click("Key9");
+    Click("Key9");
+    EXPECT_EQ(panel->levelsLabel->text(), "Invalid Value");
+    Click("KeyClear");
+    Click("Key3");
+    EXPECT_EQ(panel->inputField->text(), "3");
+    EXPECT_EQ(panel->levelsLabel->text(), prompt);
+    Click("Apply");
+    StepUntilInGame();
+    _Harness.StepSeconds(0.5);
+    ASSERT_TRUE(InGame());
+    EXPECT_EQ(game::GameOptions::LevelIndex(), 3);
+    EXPECT_EQ(game::GameOptions::LocationSceneName(), game::DataBase::MetagameConfig().Levels[3].LocationID);
+    EXPECT_EQ(Count("level_started"), 2);
+    EXPECT_TRUE(_Harness.log().Contains(LogLevel::Info, "Debug panel: jump to level 3"));
+}
+
+// F12 opens the panel only where the build allows it.
+TEST_F(StartUp, F12OpensTheDebugPanelOnlyWhenTheBuildAllowsIt) {
+    game::DebugPanel* panel = nullptr;
+    _Harness.BuildScene("Debug", [&](engine::Scene& s) { panel = game::DebugPanel::Build(s, nullptr, nullptr); });
+    for (bool allowed : {false, true}) {
+        panel->keyOpens = allowed;
+        engine::Input::OnKey(engine::KeyCode::F12, true);
+        _Harness.Step(1);
+        engine::Input::OnKey(engine::KeyCode::F12, false);
+        _Harness.Step(1);
+        EXPECT_EQ(panel->IsShown(), allowed);
+    }
 }
 
 }  // namespace

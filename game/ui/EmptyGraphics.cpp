@@ -1,0 +1,7 @@
+#include "game/ui/EmptyGraphics.h"
+
+namespace game {
+
+void EmptyGraphics::Draw(engine::RenderDevice& /*device*/, float /*alpha*/) {}
+
+}  // namespace game
