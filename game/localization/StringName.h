@@ -60,10 +60,14 @@ enum class StringName {
     ShopWatchVideo,
     ShopNextFreeHint,
     ShopGet,
+    TermsOfUse,
+    ConsentTitle,
+    ConsentMessage,
+    Decline,
 };
 
 /// The number of ids.
-inline constexpr int StringNameCount = static_cast<int>(StringName::ShopGet) + 1;
+inline constexpr int StringNameCount = static_cast<int>(StringName::Decline) + 1;
 
 /// The member name of an id ("Hint", "RateOK"); null for a value outside the enumeration.
 inline const char* StringNameText(StringName name) {
@@ -94,6 +98,8 @@ inline const char* StringNameText(StringName name) {
         "ShareCopied",   "ShareFailed",
         "ShopFreeHint",  "ShopWatchVideo",
         "ShopNextFreeHint", "ShopGet",
+        "TermsOfUse",    "ConsentTitle",
+        "ConsentMessage", "Decline",
     };
     const auto i = static_cast<int>(name);
     return i >= 0 && i < StringNameCount ? kNames[i] : nullptr;

@@ -15,6 +15,10 @@
 #include "game/common/ComfortSettings.h"
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
+#include "game/dialogs/ExitDialog.h"
+#include "game/dialogs/InviteDialog.h"
+#include "game/dialogs/PauseDialog.h"
+#include "game/dialogs/RateUsDialog.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/play/ResultDialog.h"
@@ -212,6 +216,17 @@ bool GameDialog::DialogButtonsAllowed() const { return _State == StateName::Play
 bool GameDialog::OpenOverPlay(const char* name) {
     std::optional<OverPlayDialog> dialog;
     if (auto it = DialogsOverPlay.find(name); it != DialogsOverPlay.end() && it->second) dialog = it->second();
+    return OpenOverPlay(dialog, name, {});
+}
+
+bool GameDialog::OpenOverPlay(ModalDialog* dialog, const char* name, std::function<void()> closed) {
+    std::optional<OverPlayDialog> over;
+    if (dialog) over = OverPlayDialog{&dialog->BeforeClosedEvent, &dialog->ClosedEvent, [dialog] { dialog->Show(); }};
+    return OpenOverPlay(over, name, std::move(closed));
+}
+
+bool GameDialog::OpenOverPlay(const std::optional<OverPlayDialog>& dialog, const char* name,
+                              std::function<void()> closed) {
     if (!dialog || !dialog->BeforeClosedEvent || !dialog->ClosedEvent || !dialog->Show) {
         engine::Log::Warning(std::string(name) + " not found");
         return false;
@@ -220,19 +235,39 @@ bool GameDialog::OpenOverPlay(const char* name) {
     Pause(true);
     dialog->BeforeClosedEvent->AddOnce([] {});
     engine::WeakRef<GameDialog> self(this);
-    dialog->ClosedEvent->AddOnce([self] {
-        if (self) self->Pause(false);
+    dialog->ClosedEvent->AddOnce([self, closed = std::move(closed)] {
+        if (!self) return;
+        self->Pause(false);
+        if (closed) closed();
     });
     dialog->Show();
     return true;
 }
 
+void GameDialog::CloseDialog() {
+#ifdef __ANDROID__
+    OnExit();
+#else
+    OnSettings();
+#endif
+}
+
 void GameDialog::OnSettings() {
-    if (DialogButtonsAllowed()) OpenOverPlay("PauseDialog");
+    if (!DialogButtonsAllowed()) return;
+    PauseDialog* pause = PauseDialog::Instance();
+    engine::WeakRef<GameDialog> self(this);
+    engine::WeakRef<PauseDialog> dialog(pause);
+    OpenOverPlay(pause, "PauseDialog", [self, dialog] {
+        if (self && dialog && dialog->TakeLeaveRequest()) self->OnExit();
+    });
+}
+
+void GameDialog::OnExit() {
+    if (DialogButtonsAllowed()) OpenOverPlay(ExitDialog::Instance(), "ExitDialog");
 }
 
 void GameDialog::OnInvite() {
-    if (DialogButtonsAllowed()) OpenOverPlay("InviteDialog");
+    if (DialogButtonsAllowed()) OpenOverPlay(InviteDialog::Instance(), "InviteDialog");
 }
 
 void GameDialog::OnShop() {
@@ -267,10 +302,26 @@ void GameDialog::CloseTutorial() {
 }
 
 void GameDialog::OnRate() {
-    // The rate dialog comes later: the rate flow goes straight on to the result.
+    if (DialogButtonsAllowed()) OpenOverPlay(RateUsDialog::Instance(), "RateUsDialog");
+}
+
+void GameDialog::RateFlow() {
+    RateUsDialog* rate = RateUsDialog::Instance();
+    if (!rate) {
+        engine::Log::Warning("RateUsDialog not found");
+        ShowResult();
+        return;
+    }
     Sound::Play(SoundName::Click);
-    engine::Log::Warning("RateUsDialog not found");
-    ShowResult();
+    Pause(true);
+    engine::WeakRef<GameDialog> self(this);
+    rate->BeforeClosedEvent.AddOnce([self] {
+        if (self) self->Pause(false);
+    });
+    rate->ClosedEvent.AddOnce([self] {
+        if (self) self->ShowResult();
+    });
+    rate->Show();
 }
 
 void GameDialog::BeforeWin() { _State = StateName::Win; }
@@ -278,7 +329,7 @@ void GameDialog::BeforeWin() { _State = StateName::Win; }
 void GameDialog::Win() {
     _State = StateName::Win;
     if (GameOptions::ShowRateDialog) {
-        OnRate();
+        RateFlow();
         return;
     }
     Sound::Play(SoundName::HogEnd);

@@ -23,6 +23,8 @@ class GameObject;
 
 namespace game {
 
+class ModalDialog;
+
 class GameDialog : public Dialog {
 public:
     enum class StateName { Idle = 0, Play = 1, Win = 2 };
@@ -75,16 +77,21 @@ public:
 
     /// Every frame while playing and not paused: the back key, the play clock, the idle shake.
     void Update() override;
-    /// The back key during play: the pause screen (progress is saved, but players expect a question).
-    void CloseDialog() override { OnPause(); }
+    /// The back key during play: the exit question on Android, the options panel elsewhere (the
+    /// desktop's Escape); progress is saved, but players expect a question rather than a quit.
+    void CloseDialog() override;
 
     /// The hint button: a hint from the stock or the level, else a rewarded video, else the no-video box.
     void OnHint();
     /// The pause button and the application pause: the tap-to-continue pause screen.
     void OnPause() { BlockHandler(false); }
-    /// The settings button: the pause dialog.
+    /// The settings button: the pause dialog (the options panel); its leave button leads on to the exit
+    /// question.
     void OnSettings();
-    /// The invite, shop and rate buttons.
+    /// The exit question over play.
+    void OnExit();
+    /// The invite, shop and rate buttons. The rate button is a dialog over play like the others: closing
+    /// it goes back to play (only the offer after a win goes on to the result).
     void OnInvite();
     void OnShop();
     void OnRate();
@@ -127,14 +134,20 @@ public:
     static constexpr float TutorialCoverSeconds = 3.f;  // the tutorial cover closes itself after this
 
 protected:
-    /// Opens `name` over play with the pause protocol; false (logged) when the dialog does not exist yet.
+    /// Opens `dialog` over play with the pause protocol; `closed` runs after play has resumed. False
+    /// (logged with `name`) when the dialog does not exist.
+    bool OpenOverPlay(ModalDialog* dialog, const char* name, std::function<void()> closed = {});
+    /// Opens the dialog registered under `name` in DialogsOverPlay with the same protocol.
     bool OpenOverPlay(const char* name);
+    /// The rating offer after a win: play resumes when it is asked to close, the result follows its close.
+    void RateFlow();
     /// Whether the buttons that open dialogs over play answer now.
     bool DialogButtonsAllowed() const;
     /// The level's free hint (0 without a level registry).
     static int LocationFreeHint();
 
 private:
+    bool OpenOverPlay(const std::optional<OverPlayDialog>& dialog, const char* name, std::function<void()> closed);
     engine::Coroutine UseHintSequence();
     void ApplyRewardedHints();
     void ShowResult();

@@ -11,6 +11,7 @@
 #include "game/common/GameOptions.h"
 #include "game/common/Links.h"
 #include "game/common/MyUtils.h"
+#include "game/dialogs/InviteDialog.h"
 #include "game/flow/GameAPI.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
@@ -90,7 +91,11 @@ void GameDifferencesDialog::StartLevel() {
     PrePlay();
     Play();
     SetShown(AlertShop, Profile::Instance() && !Profile::Data().FirstOpenShop);
-    if (hasInviteFriendButton) UpdateInvite();
+    if (hasInviteFriendButton) {
+        UpdateInvite();
+        if (InviteDialog* invite = InviteDialog::Instance())
+            invite->UpdateInviteEvent.Add(this, &GameDifferencesDialog::UpdateInvite);
+    }
     ShowUpdatePrompt();
 }
 

@@ -19,6 +19,7 @@
 #include "game/play/OverviewMap.h"
 #include "game/play/UIHintButton.h"
 #include "game/play/UILayout.h"
+#include "game/profile/DataBase.h"
 #include "game/ui/DialogLayer.h"
 #include "game/ui/FlyingAnimationComponent.h"
 #include "game/ui/UiKit.h"
@@ -36,6 +37,7 @@ constexpr float kStarSpacing = 100.f;    // between two star slots
 constexpr Vector2 kTopPanel{600.f, 196.f};
 constexpr Vector2 kRoundButton{128.f, 134.f};
 constexpr Vector2 kHintButton{160.f, 168.f};
+constexpr float kButtonGap = 22.f;       // between two buttons of the left column
 constexpr float kNarrowScale = 0.8f;     // the panels over both pictures on screens narrower than 16:9
 
 // The line between the two pictures: upright between pictures side by side, level between stacked ones.
@@ -155,11 +157,21 @@ void BuildTop(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) 
 
     auto pause = engine::WeakRef<GameDifferencesDialog>(&screen);
     GameObject* pauseButton = kit.Button(hud, "PauseButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
-        if (pause) pause->OnPause();
+        if (pause) pause->OnSettings();
     }, nullptr, "icon_pause");
     auto* pauseRect = pauseButton->GetComponent<RectTransform>();
     pauseRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
     pauseRect->SetAnchoredPosition({kMargin + kRoundButton.x * 0.5f, -kMargin - kRoundButton.y * 0.5f});
+
+    // Below the pause button: the rating offer.
+    const float column = kMargin + kRoundButton.x * 0.5f;
+    GameObject* rateButton = kit.Button(hud, "RateButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
+        if (pause) pause->OnRate();
+    }, nullptr, "icon_rate");
+    auto* rateRect = rateButton->GetComponent<RectTransform>();
+    rateRect->SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    rateRect->SetAnchoredPosition({column, -kMargin - kRoundButton.y * 1.5f - kButtonGap});
+    screen.MaxInvite = DataBase::MetagameConfig().MaxInvite;
 
     GameObject* shopButton = kit.Button(hud, "ShopButton", UiKit::ButtonStyle::Round, kRoundButton, {}, [pause] {
         if (pause) pause->OnShop();

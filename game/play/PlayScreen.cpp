@@ -16,6 +16,7 @@
 #include "game/audio/AudioPlayers.h"
 #include "game/camera/MirrorFlipCamera.h"
 #include "game/camera/WorldController.h"
+#include "game/dialogs/PlayDialogs.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/LocationSceneFile.h"
@@ -149,7 +150,9 @@ LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFold
     play->LevelScene = hogScene;
     play->Registry = registry;
     // The dialogs every play screen shares, over the pictures; blocking them blocks the pictures too.
-    GameDialogs::Build(canvasGO);
+    const GameDialogs::Built shared = GameDialogs::Build(canvasGO);
+    // The options, exit, rate, invite and consent dialogs.
+    PlayDialogs::Build(shared.Layer.Get());
     // Effects, music and vibration (already there when the game came through the title).
     AudioPlayers::Create();
     return play;

@@ -11,6 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/dialogs/ExitDialog.h"
+#include "game/dialogs/GDPRDialog.h"
+#include "game/dialogs/InviteDialog.h"
+#include "game/dialogs/PauseDialog.h"
+#include "game/dialogs/PlayDialogs.h"
+#include "game/dialogs/RateUsDialog.h"
 #include "game/monetisation/ShopDialog.h"
 #include "game/monetisation/SponsorBreak.h"
 #include "game/profile/Profile.h"
@@ -73,6 +79,14 @@ void ShowArtKit(engine::GameObject* layer) {
     kit->Icon(p, "Update", "update", {0.f, -290.f});
 }
 
+// Opens a dialog the play scene already holds.
+void ShowLive(Dialog* dialog, const char* name) {
+    if (dialog)
+        dialog->Show();
+    else
+        engine::Log::Error(std::string(name) + " not found");
+}
+
 std::map<std::string, DialogGallery::Opener>& Entries() {
     static std::map<std::string, DialogGallery::Opener> entries = [] {
         std::map<std::string, DialogGallery::Opener> e;
@@ -108,6 +122,15 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
             dialog->LevelCount = static_cast<int>(config.Levels.size());
             dialog->RecordProgress = false;  // a look at the dialog, not a win
             dialog->Show();
+        };
+        // The play scene's own dialogs over play; the intro panel is built for its look.
+        e["Pause"] = [](const GameDialogs::Built&) { ShowLive(PauseDialog::Instance(), "PauseDialog"); };
+        e["Exit"] = [](const GameDialogs::Built&) { ShowLive(ExitDialog::Instance(), "ExitDialog"); };
+        e["RateUs"] = [](const GameDialogs::Built&) { ShowLive(RateUsDialog::Instance(), "RateUsDialog"); };
+        e["Invite"] = [](const GameDialogs::Built&) { ShowLive(InviteDialog::Instance(), "InviteDialog"); };
+        e["GDPR"] = [](const GameDialogs::Built&) { ShowLive(GDPRDialog::Instance(), "GDPRDialog"); };
+        e["Start"] = [](const GameDialogs::Built& d) {
+            if (engine::GameObject* layer = d.Layer.Get()) PlayDialogs::BuildStart(layer);
         };
         // The share panel on a picture of the level under it, and on a text alone.
         auto share = [](bool picture) {

@@ -2,10 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Backdrop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -13,12 +11,11 @@
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
 #include "game/ui/DialogLayer.h"
+#include "game/ui/DialogParts.h"
 #include "game/ui/LoaderDialog.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
-#include "game/localization/LabelAutoscale.h"
-#include "game/localization/LocalizeLabel.h"
 
 namespace game {
 
@@ -26,62 +23,10 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector2;
-
-// A label that shows a text of the table in the player's language, fitted to its rectangle.
-void Localize(engine::Text* label, StringName id) {
-    label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label;
-    label->gameObject()->AddComponent<LocalizeLabel>()->Set(id);
-}
-
-// A label whose text code sets, fitted to its rectangle.
-void Fit(engine::Text* label) { label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label; }
-
-// The clip player and the two-way driver of a dialog object.
-SimpleAnimationComponent* Animate(GameObject* go, const std::string& clip) {
-    auto* player = go->AddComponent<engine::Animation>();
-    if (auto c = UiKit::Clip(clip)) player->AddClip(c, clip);
-    auto* anim = go->AddComponent<SimpleAnimationComponent>();
-    anim->Anim = player;
-    return anim;
-}
-
-// A full-screen dialog object under the layer, faded as a whole.
-GameObject* DialogRoot(const std::string& name, GameObject* layer) {
-    GameObject* go = UiKit::Stretched(name, layer)->gameObject();
-    go->AddComponent<engine::CanvasGroup>();
-    return go;
-}
-
-// The dark veil behind a panel; takes the pointer so nothing below it does.
-engine::Image* Veil(GameObject* go, engine::Color color) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-// A veil over paused play: while the dialog is fully open, what lies below it is drawn from a still.
-engine::Image* ModalVeil(GameObject* go, engine::Color color) {
-    engine::Image* image = Veil(go, color);
-    go->AddComponent<engine::Backdrop>();
-    return image;
-}
-
-// A panel with its title banner across the top edge; returns the panel, `title` its label.
-GameObject* TitledPanel(const UiKit& kit, GameObject* parent, Vector2 size, engine::Text** title) {
-    engine::RectTransform* panel = UiKit::Centred("Panel", parent, size);
-    kit.SlicedImage(panel, "panel", {1.f, 0.97f, 0.91f, 1.f})->raycastTarget = true;
-    engine::RectTransform* header =
-        UiKit::Centred("Header", panel->gameObject(), {size.x * 0.62f, 112.f}, {0.f, size.y * 0.5f - 8.f});
-    kit.SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f})->raycastTarget = false;
-    *title = UiKit::Label(header->gameObject(), "Title", {size.x * 0.62f - 60.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink,
-                          true);
-    (*title)->wordWrap = false;
-    Fit(*title);
-    return panel->gameObject();
-}
+using namespace DialogParts;
 
 BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
-    GameObject* go = DialogRoot("BlockDialog", layer);
+    GameObject* go = Root("BlockDialog", layer);
     ModalVeil(go, {0.07f, 0.06f, 0.1f, 0.45f});
     Animate(go, "block_open");
 
@@ -113,7 +58,7 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
 }
 
 MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
-    GameObject* go = DialogRoot("MessageBox", layer);
+    GameObject* go = Root("MessageBox", layer);
     ModalVeil(go, UiKit::Dim);
     // The animation goes first: the dialog hides itself when first enabled, before later components wake.
     SimpleAnimationComponent* anim = Animate(go, "dialog_open");
@@ -151,7 +96,7 @@ MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
 }
 
 LoaderDialog* BuildLoader(const UiKit& kit, GameObject* layer) {
-    GameObject* go = DialogRoot("LoaderDialog", layer);
+    GameObject* go = Root("LoaderDialog", layer);
     Veil(go, {0.07f, 0.06f, 0.1f, 0.35f});
     kit.Icon(go, "Spinner", "spinner");
     auto* player = go->AddComponent<engine::Animation>();
@@ -161,7 +106,7 @@ LoaderDialog* BuildLoader(const UiKit& kit, GameObject* layer) {
 }
 
 BlackDialog* BuildBlack(GameObject* layer) {
-    GameObject* go = DialogRoot("BlackDialog", layer);
+    GameObject* go = Root("BlackDialog", layer);
     // Wider than any screen: the layer keeps its aspect, the fade covers everything.
     engine::RectTransform* rt = go->GetComponent<engine::RectTransform>();
     rt->SetSizeDelta({4000.f, 4000.f});

@@ -27,4 +27,10 @@ void ToggleControl::SetValue(bool v) {
     Animate();
 }
 
+void ToggleControl::SetValueNow(bool v) {
+    value = v;
+    isAnimated = true;
+    ShowClipEnd(value ? _OnClip : _OffClip);
+}
+
 }  // namespace game

@@ -22,6 +22,8 @@ public:
     bool Value() const { return value; }
     /// Stores and animates a different value; no notification.
     void SetValue(bool v);
+    /// Stores the value and shows its state at once, without animation and without notification.
+    void SetValueNow(bool v);
     /// Whether the current state's clip has been started.
     bool IsAnimated() const { return isAnimated; }
 

@@ -1,6 +1,8 @@
 #include "game/ui/WidgetControl.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationState.h"
 #include "engine/scene/GameObject.h"
 #include "game/ui/DynamicColor.h"
 #include "game/ui/InterpolateColor.h"
@@ -22,6 +24,14 @@ void WidgetControl::UpdateColors() {
 void WidgetControl::PlayClip(const std::string& name) {
     engine::Animation* player = anim.Get();
     if (player && player->GetState(name)) player->Play(name);
+}
+
+void WidgetControl::ShowClipEnd(const std::string& name) {
+    engine::Animation* player = anim.Get();
+    engine::AnimationState* state = player ? player->GetState(name) : nullptr;
+    if (!state) return;
+    player->Stop();
+    player->SampleAt(name, state->clip()->length());
 }
 
 }  // namespace game

@@ -34,6 +34,8 @@ public:
 protected:
     /// Plays a clip of the control's player when it has one of that name.
     void PlayClip(const std::string& name);
+    /// Stops the player and shows the last pose of a clip it has.
+    void ShowClipEnd(const std::string& name);
 };
 
 }  // namespace game

@@ -16,6 +16,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SystemServices.h"
+#include "game/common/GameOptions.h"
+#include "game/dialogs/ExitDialog.h"
+#include "game/dialogs/PauseDialog.h"
+#include "game/dialogs/RateUsDialog.h"
 #include "game/flow/GameAPI.h"
 #include "game/common/ComfortSettings.h"
 #include "game/level/HogScene.h"
@@ -282,6 +288,66 @@ TEST_F(GameDifferencesDialogTest, TheLastFindHidesThePanelHoldsInputAndOpensTheR
     EXPECT_EQ(results, 1);
     EXPECT_FALSE(game::UIManager::Blocked());
     for (const auto& star : screen->remainingStars->stars) EXPECT_TRUE(star->activeSelf());
+}
+
+TEST_F(GameDifferencesDialogTest, EscapeOpensTheOptionsWhoseLeaveButtonAsksBeforeTheGameGoesAway) {
+    struct Window : engine::SystemServices::Provider {
+        int backgrounds = 0;
+        bool OpenUrl(const std::string&, std::string&) override { return true; }
+        bool SendToBackground(std::string&) override { return ++backgrounds > 0; }
+    };
+    auto window = std::make_shared<Window>();
+    auto previous = engine::SystemServices::SetProvider(window);
+    Open();
+    engine::Input::OnKey(engine::KeyCode::Escape, true);
+    harness.Step();
+    engine::Input::BeginFrame();
+    engine::Input::OnKey(engine::KeyCode::Escape, false);
+    game::PauseDialog* options = game::PauseDialog::Instance();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->IsVisible());
+    EXPECT_TRUE(screen->IsPaused());
+    harness.StepSeconds(0.5);
+
+    options->OnLeave();
+    harness.StepSeconds(0.5);
+    EXPECT_FALSE(options->IsVisible());
+    game::ExitDialog* exit = game::ExitDialog::Instance();
+    ASSERT_TRUE(exit && exit->IsVisible()) << "leaving asks first";
+    EXPECT_TRUE(screen->IsPaused());
+    harness.StepSeconds(0.5);
+    exit->OnCloseApplication();
+    EXPECT_EQ(window->backgrounds, 1);
+    EXPECT_FALSE(screen->IsPaused()) << "coming back finds play going on";
+    EXPECT_TRUE(screen->IsPlay());
+    engine::SystemServices::SetProvider(previous);
+}
+
+TEST_F(GameDifferencesDialogTest, TheRateButtonClosesBackToPlayTheOfferAfterAWinLeadsToTheResult) {
+    Open();
+    int results = 0;
+    screen->ResultEvent.Add([&] { ++results; });
+    game::RateUsDialog* rate = game::RateUsDialog::Instance();
+    ASSERT_NE(rate, nullptr);
+    screen->OnRate();
+    EXPECT_TRUE(rate->IsVisible());
+    EXPECT_TRUE(screen->IsPaused());
+    harness.StepSeconds(0.5);
+    rate->OnResume();
+    harness.StepSeconds(0.5);
+    EXPECT_FALSE(screen->IsPaused());
+    EXPECT_TRUE(screen->IsPlay());
+    EXPECT_EQ(results, 0) << "a look at the offer during play is not a win";
+
+    game::GameOptions::ShowRateDialog = true;
+    screen->Win();
+    EXPECT_TRUE(rate->IsVisible());
+    harness.StepSeconds(0.5);
+    rate->OnResume();
+    EXPECT_EQ(results, 0);
+    harness.StepSeconds(0.5);
+    EXPECT_EQ(results, 1);
+    game::GameOptions::ShowRateDialog = false;
 }
 
 TEST_F(GameDifferencesDialogTest, TheFirstLevelShowsTheTutorialCoverAfterAMomentAndClosesItItself) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +44,7 @@ protected:
             picture->AddComponent<engine::Image>()->color = {1, 1, 1, 0};
             this->picture = picture->AddComponent<PressCounter>();
             dialogs = game::GameDialogs::Build(canvasObject);
+            if (BuildOnLayer) BuildOnLayer(dialogs.Layer.Get());
         });
         engine::Canvas::UpdateAllLayouts();
         Frame();
@@ -81,6 +84,8 @@ protected:
         engine::Input::OnKey(engine::KeyCode::Escape, false);
     }
 
+    /// Builds more of the scene on the dialog layer, as the game's builders do (set before SetUp).
+    std::function<void(engine::GameObject* layer)> BuildOnLayer;
     testing_support::Harness h;
     engine::GraphicRaycaster* raycaster = nullptr;
     PressCounter* picture = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/scene/GameLoop.h"
 #include "game/common/GameOptions.h"
+#include "game/dialogs/PlayDialogs.h"
 #include "game/localization/Localization.h"
 #include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
@@ -18,6 +19,8 @@
 TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
     const auto names = game::DialogGallery::Names();
     ASSERT_FALSE(names.empty());
+    // The play scene's dialogs over play, as the play screen builds them.
+    BuildOnLayer = [](engine::GameObject* layer) { game::PlayDialogs::Build(layer); };
     // Drawn frames and the desktop's share sheet, as the game has them.
     auto device = engine::SdlRenderDevice::CreateSoftware(1280, 720);
     engine::RenderSystem::SetDevice(device.get());
