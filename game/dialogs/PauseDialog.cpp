@@ -10,6 +10,7 @@
 #include "game/localization/Localization.h"
 #include "game/localization/PlatformStringsData.h"
 #include "game/profile/Profile.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/ui/ToggleControl.h"
 
 namespace game {
@@ -122,6 +123,14 @@ void PauseDialog::OnShare() {
 void PauseDialog::OnSocialPage() { Links::Open(_socialLink); }
 
 void PauseDialog::OpenGame(int index) { Links::Open(_gameLinks[static_cast<std::size_t>(index)]); }
+
+void PauseDialog::OnComfort() {
+    Sound::Play(SoundName::Click);
+    if (ComfortDialog* comfort = ComfortDialog::Instance())
+        comfort->Show();
+    else
+        engine::Log::Warning("ComfortDialog not found");
+}
 
 void PauseDialog::OnLeave() {
     _LeaveAsked = true;

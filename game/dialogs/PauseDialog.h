@@ -58,6 +58,8 @@ public:
     void OnGame3() { OpenGame(2); }
     /// The leave button: closes the dialog and asks its opener for the exit question.
     void OnLeave();
+    /// Opens the comfort settings over the options.
+    void OnComfort();
     /// Whether the player asked to leave while the dialog was open; the request is consumed.
     bool TakeLeaveRequest();
 

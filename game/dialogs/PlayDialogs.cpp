@@ -22,6 +22,7 @@
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizeLabel.h"
 #include "game/profile/DataBase.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/ui/DialogParts.h"
 #include "game/ui/ToggleControl.h"
 #include "game/ui/UiKit.h"
@@ -167,6 +168,8 @@ PauseDialog* BuildPause(const UiKit& kit, GameObject* layer) {
     RoundButton(kit, games->gameObject(), "Game1", "promo_house", {-150.f, 0.f}, [dialog] { dialog->OnGame1(); });
     RoundButton(kit, games->gameObject(), "Game2", "promo_garden", {0.f, 0.f}, [dialog] { dialog->OnGame2(); });
     RoundButton(kit, games->gameObject(), "Game3", "promo_words", {150.f, 0.f}, [dialog] { dialog->OnGame3(); });
+    // The comfort settings (map, handedness, marks, text size, motion, tap tolerance) open over the options.
+    RoundButton(kit, panel, "ComfortButton", "icon_settings", {300.f, -120.f}, [dialog] { dialog->OnComfort(); });
 
     dialog->PrivacyPolicy = LinkButton(kit, panel, "PrivacyPolicyButton", {460.f, 80.f}, {-250.f, -245.f},
                                        [dialog] { dialog->OnPrivacyPolicy(); });
@@ -312,10 +315,12 @@ PlayDialogs::Built PlayDialogs::Build(GameObject* layer) {
     built.RateUs = BuildRateUs(*kit, layer);
     built.Invite = BuildInvite(*kit, layer);
     built.GDPR = BuildGDPR(layer);
+    ComfortDialog* comfort = ComfortDialog::Build(layer);  // over the options, which open it
     // Below the message box, the spinner and the fade, which must come up over any of these.
     if (GameObject* box = layer->FindChild("MessageBox")) {
         const int at = box->GetSiblingIndex();
-        GameObject* roots[] = {built.GDPR ? built.GDPR->gameObject() : nullptr,
+        GameObject* roots[] = {comfort ? comfort->gameObject() : nullptr,
+                               built.GDPR ? built.GDPR->gameObject() : nullptr,
                                 built.Invite ? built.Invite->gameObject() : nullptr,
                                 built.RateUs ? built.RateUs->gameObject() : nullptr,
                                 built.Exit ? built.Exit->gameObject() : nullptr,

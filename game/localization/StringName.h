@@ -64,10 +64,22 @@ enum class StringName {
     ConsentTitle,
     ConsentMessage,
     Decline,
+    Comfort,
+    ComfortMap,
+    ComfortLeftHanded,
+    ComfortColourBlind,
+    ComfortLargerText,
+    ComfortLessMotion,
+    ComfortTapTolerance,
+    ComfortOn,
+    ComfortOff,
+    ComfortSmall,
+    ComfortMedium,
+    ComfortLarge,
 };
 
 /// The number of ids.
-inline constexpr int StringNameCount = static_cast<int>(StringName::Decline) + 1;
+inline constexpr int StringNameCount = static_cast<int>(StringName::ComfortLarge) + 1;
 
 /// The member name of an id ("Hint", "RateOK"); null for a value outside the enumeration.
 inline const char* StringNameText(StringName name) {
@@ -100,6 +112,12 @@ inline const char* StringNameText(StringName name) {
         "ShopNextFreeHint", "ShopGet",
         "TermsOfUse",    "ConsentTitle",
         "ConsentMessage", "Decline",
+        "Comfort", "ComfortMap",
+        "ComfortLeftHanded", "ComfortColourBlind",
+        "ComfortLargerText", "ComfortLessMotion",
+        "ComfortTapTolerance", "ComfortOn",
+        "ComfortOff", "ComfortSmall",
+        "ComfortMedium", "ComfortLarge",
     };
     const auto i = static_cast<int>(name);
     return i >= 0 && i < StringNameCount ? kNames[i] : nullptr;

@@ -18,6 +18,7 @@
 #include "game/dialogs/PlayDialogs.h"
 #include "game/dialogs/RateUsDialog.h"
 #include "game/monetisation/ShopDialog.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/monetisation/SponsorBreak.h"
 #include "game/profile/Profile.h"
 #include "game/play/ResultDialog.h"
@@ -160,6 +161,12 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
                 Profile::Data().NextFreeHintTimer = 5400;
                 shop->Show();
             }
+        };
+        e["Comfort"] = [](const GameDialogs::Built& d) {
+            engine::GameObject* layer = d.Layer.Get();
+            ComfortDialog* comfort = ComfortDialog::Instance();
+            if (!comfort && layer) comfort = ComfortDialog::BuildInPlace(layer);
+            if (comfort) comfort->Show();
         };
         e["SponsorBreak"] = [](const GameDialogs::Built&) {
             // A look at the rewarded video's break: nothing is earned or reported.

@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Objects.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/WorldController.h"
 #include "game/common/ComfortSettings.h"
 #include "game/level/FoundManager.h"
+#include "game/localization/Localization.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/ui/DialogLayer.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/OverviewMap.h"
@@ -209,6 +215,46 @@ TEST(LargerTextTest, TheDialogLayerGrowsAFifthWhereTheWidthAllows) {
         EXPECT_FLOAT_EQ(game::DialogLayer::ScaleFor(c.canvas, false), c.normal);
         EXPECT_FLOAT_EQ(game::DialogLayer::ScaleFor(c.canvas, true), c.larger);
     }
+}
+
+}  // namespace play_test
+
+namespace play_test {
+
+TEST_F(OverviewMapTest, TheComfortDialogChangesEachSettingAndSavesIt) {
+    Open();
+    engine::GameObject* layer = play->ScreenCanvas->gameObject()->FindChild("DialogLayer");
+    ASSERT_NE(layer, nullptr);
+    game::ComfortDialog* dialog = game::ComfortDialog::BuildInPlace(layer);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    using Row = game::ComfortDialog::Row;
+    // The captions as the dialog words them (the text table's, or the ids where the scene has none).
+    auto text = [](game::StringName id) {
+        return game::Localization::Instance() ? game::Localization::Get(id) : std::string(game::StringNameText(id));
+    };
+    const std::string on = text(game::StringName::ComfortOn), off = text(game::StringName::ComfortOff);
+    EXPECT_EQ(dialog->ChoiceText(Row::OverviewMap), on);
+    EXPECT_EQ(dialog->ChoiceText(Row::LeftHanded), off);
+    dialog->Toggle(Row::OverviewMap);
+    EXPECT_FALSE(game::ComfortSettings::Current().overviewMap);
+    EXPECT_EQ(dialog->ChoiceText(Row::OverviewMap), off);
+    EXPECT_FALSE(Map()->gameObject()->activeSelf()) << "at once";
+    for (Row row : {Row::LeftHanded, Row::ColourBlindMarks, Row::LargerText, Row::ReducedMotion}) dialog->Toggle(row);
+    const game::ComfortSettings& s = game::ComfortSettings::Current();
+    EXPECT_TRUE(s.leftHanded && s.colourBlindMarks && s.largerText && s.reducedMotion);
+
+    // The tolerance goes round its four choices.
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        dialog->Toggle(Row::TapTolerance);
+        seen.push_back(dialog->ChoiceText(Row::TapTolerance));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{text(game::StringName::ComfortSmall), text(game::StringName::ComfortMedium),
+                                              text(game::StringName::ComfortLarge), off}));
+    game::ComfortSettings::Reload();
+    EXPECT_TRUE(game::ComfortSettings::Current().largerText) << "saved as it changed";
+    EXPECT_FALSE(game::ComfortSettings::Current().overviewMap);
 }
 
 }  // namespace play_test
