@@ -33,8 +33,8 @@
 #include "game/flow/Loader.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayScreen.h"
+#include "game/play/ResultDialog.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelComplete.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,9 +83,9 @@ struct Bench {
         if (!measuring && started && ++waitFrames > 10) Next();
     }
     void Next() {
-        game::LevelComplete* complete = engine::FindObjectOfType<game::LevelComplete>();
-        if (!complete) {
-            error = "no level-complete step in the game scene";
+        game::ResultDialog* result = game::ResultDialog::Instance();
+        if (!result) {
+            error = "no result dialog in the game scene";
             engine::Application::Quit();
             return;
         }
@@ -93,7 +93,9 @@ struct Bench {
         started = false;
         seen = work = 0.0;
         frames = 0;
-        complete->Next();
+        // The won level's result, and continue at once.
+        result->Show();
+        result->OnPlay();
     }
     // The next level has drawn its first playable frame.
     void Finish() {

@@ -4,6 +4,8 @@
     play_check.py window <diffgame> <work folder> <WxH>   real window (run it on an X display): xdotool clicks
     play_check.py shots  <diffgame> <work folder> <WxH>   headless: the same play as a pointer script, with a
                                                           screenshot after each step (step-N-<what>.png)
+    play_check.py xvfb   <diffgame> <work folder> <WxH>   the window run on a virtual X display of that size
+                                                          (exits 77, skipped, without xvfb-run, Xvfb or xdotool)
 
 Where to click comes from the designers' preview of the same level at the same size: its list of tap
 points, and its hint key (which tells where a hint flies the camera, replayed with the same finds).
@@ -146,15 +148,28 @@ def window(game, work, w, h, steps):
         time.sleep(0.15)
         subprocess.run(["xdotool", "click", "--window", wid, "1"])
 
-    time.sleep(1.0)
-    print("dismissing the tutorial cover")
-    click(w // 2, h // 2)
-    time.sleep(0.6)
+    time.sleep(1.0)  # the opening zoom; the first level's tutorial cover then takes a click or closes itself
+    def answers():
+        return sum(text().count(k) for k in ("Found <", "Miss at", "Hint used"))
+
+    def act(x, y, expect):
+        """Clicks until the game answers: a click the tap-to-continue cover takes gets no answer at all
+        (the cover may come up late on a slow machine), so it is repeated; any other answer is final."""
+        before = text().count(expect)
+        for _ in range(4):
+            seen = answers()
+            click(x, y)
+            for _ in range(30):
+                if text().count(expect) > before or answers() > seen:
+                    wait_for(expect, 10, before)
+                    return
+                time.sleep(0.1)
+            print("  no answer (a cover took the click?): again")
+        fail(f"the game did not answer a click at ({x}, {y})", text())
+
     for kind, x, y, what, expect in steps:
         print(f"{kind}: {what} at ({x}, {y})")
-        before = text().count(expect)
-        click(x, y)
-        wait_for(expect, 10, before)
+        act(x, y, expect)
         if kind == "hint":
             print("  " + [l for l in text().splitlines() if "Hint used: " in l][-1].split("] ")[-1])
         time.sleep(0.9 if kind == "hint" else 0.35)
@@ -167,12 +182,23 @@ def window(game, work, w, h, steps):
     if text().count("Miss at") != misses:
         fail("a click during the win's hold reached a picture", text())
     print("a click during the win's hold reached nothing")
+    wait_for("Result: level 1 completed", 5)
+    time.sleep(1.0)  # the dialog's opening
+    print("the result dialog opened; continue")
+    click(w // 2, int(h / 2 - 270 * min(h / 1080, w / 1400)))
     wait_for("Level 2 <", 10)
     print("the next level opened")
     proc.terminate()
     proc.wait(10)
     if "[error]" in text():
         fail("the game logged an error", text())
+    saved = os.path.join(work, "saved-profile.xml")
+    subprocess.run([game, "--data-dir", os.path.join(work, "data"), "--export-profile", saved],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    level = re.search(r"<Level>(\d+)</Level>", open(saved, encoding="utf-8", errors="replace").read() if os.path.exists(saved) else "")
+    if not level or level.group(1) != "1":
+        fail("the saved profile does not have Level 1 after the win")
+    print("the saved profile has Level 1")
 
 
 def shots(game, work, w, h, steps):
@@ -199,10 +225,32 @@ def shots(game, work, w, h, steps):
                                    if re.search(r"Found <|Miss at|Hint used|All differences|Level 2", l)))
 
 
+def xvfb(game, work, size):
+    """Runs the window mode on a virtual display as large as the window (so it is not scaled down)."""
+    import shutil
+    missing = [t for t in ("xvfb-run", "Xvfb", "xdotool") if not shutil.which(t)]
+    if missing:
+        print("SKIP: " + ", ".join(missing) + " not installed (tools/setup.sh installs them)")
+        sys.exit(77)
+    # The X11 libraries SDL loads leave a few bytes behind that cannot be attributed; the unit tests
+    # leak-check the game's own code.
+    env = dict(os.environ, ASAN_OPTIONS=(os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":"))
+    code = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {size}x24", sys.executable, os.path.abspath(__file__),
+                           "window", game, work, size], env=env).returncode
+    sys.exit(code)
+
+
 def main():
     mode, game, work, size = sys.argv[1:5]
     w, h = map(int, size.split("x"))
+    if mode == "xvfb":
+        xvfb(game, work, size)
     os.makedirs(work, exist_ok=True)
+    # Every run plays a new player: saved data left by an earlier run would make a different one.
+    import glob
+    import shutil
+    for old in [os.path.join(work, "data"), os.path.join(work, "preview")] + glob.glob(os.path.join(work, "data-*")):
+        shutil.rmtree(old, ignore_errors=True)
     steps = Plan(game, work, w, h).make()
     (window if mode == "window" else shots)(game, work, w, h, steps)
     print("PASS")

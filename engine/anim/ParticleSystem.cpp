@@ -27,6 +27,11 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       Lifetime(o.Lifetime),
       Speed(o.Speed),
       SpeedVariation(o.SpeedVariation),
+      Direction(o.Direction),
+      Spread(o.Spread),
+      Gravity(o.Gravity),
+      Drag(o.Drag),
+      Spin(o.Spin),
       StartScale(o.StartScale),
       EndScale(o.EndScale),
       StartColor(o.StartColor),
@@ -99,11 +104,18 @@ void ParticleSystem::Emit() {
     else
         AnimatedProperties::SetColorAlpha(*particle, StartColor.a);
     particle->SetActive(true);
-    const float angle = Random::Range(0.f, 360.f) * Mathf::Deg2Rad;
+    const float spread = std::clamp(Spread, 0.f, 360.f);
+    const float degrees = spread >= 360.f ? Random::Range(0.f, 360.f) : Direction + Random::Range(-0.5f, 0.5f) * spread;
+    const float angle = degrees * Mathf::Deg2Rad;
     const float variation = std::clamp(SpeedVariation, 0.f, 1.f);
     const float speed = Speed * Random::Range(1.f - variation, 1.f + variation);
+    float spin = 0.f;
+    if (Spin > 0.f) {
+        particle->transform().SetLocalRotationZ(Random::Range(0.f, 360.f));
+        spin = Random::Range(-Spin, Spin);
+    }
     _Particles.push_back(
-        {WeakRef<GameObject>(particle), Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.f), 0.f});
+        {WeakRef<GameObject>(particle), Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.f), 0.f, spin});
     ++_Emitted;
 }
 
@@ -116,7 +128,10 @@ void ParticleSystem::Step(float dt) {
         GameObject* g = p.object.Get();
         if (!g || p.age >= life) continue;
         const float k = life > 0.f ? p.age / life : 1.f;
+        p.velocity.y -= Gravity * dt;
+        if (Drag > 0.f) p.velocity = p.velocity * std::max(0.f, 1.f - Drag * dt);
         g->transform().SetLocalPosition(g->transform().localPosition() + p.velocity * dt);
+        if (p.spin != 0.f) g->transform().SetLocalRotationZ(g->transform().localRotationZ() + p.spin * dt);
         const float s = Mathf::LerpUnclamped(StartScale, EndScale, k);
         g->transform().SetLocalScale(Vector3(s, s, 1.f));
         if (Fade) AnimatedProperties::SetColorAlpha(*g, StartColor.a * (1.f - k));

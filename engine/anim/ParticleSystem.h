@@ -1,6 +1,8 @@
 #pragma once
 // A minimal particle effect: on Play it emits Count sprites (all at once, or spread over Duration),
-// each flying off in a random direction at Speed, living Lifetime seconds and fading out. A particle
+// each flying off in a random direction (within Spread degrees around Direction) at Speed, pulled down by
+// Gravity and slowed by Drag, turning at up to Spin degrees a second, living Lifetime seconds and fading
+// out. A particle
 // is a clone of Template (an inactive child carrying a sprite renderer or UI image), or, without a
 // template, a new object with a SpriteRenderer showing ParticleSprite. Particles are children of the
 // system's object and are destroyed when they die. Stepping happens in the Animation phase.
@@ -38,6 +40,17 @@ public:
     float Speed = 100.f;
     /// Random spread of the speed, 0..1 (default 0.3).
     float SpeedVariation = 0.3f;
+    /// Directions of flight: within Spread degrees centred on Direction (0 = right, 90 = up; the default
+    /// spread of 360 sends them every way).
+    float Direction = 90.f;
+    float Spread = 360.f;
+    /// Downward pull in units per second squared, in the system's own space (default 0).
+    float Gravity = 0.f;
+    /// Share of the speed lost per second (default 0), so light pieces drift.
+    float Drag = 0.f;
+    /// Above 0: each particle starts at a random angle and turns at a random rate up to this many
+    /// degrees a second, either way (default 0: no turning).
+    float Spin = 0.f;
     /// Scale at birth and at death (defaults 1 and 1).
     float StartScale = 1.f;
     float EndScale = 1.f;
@@ -74,6 +87,7 @@ private:
         WeakRef<GameObject> object;
         Vector3 velocity;
         float age = 0.f;
+        float spin = 0.f;  // degrees a second
     };
     void Emit();
 

@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/level/FoundManager.h"
 #include "game/level/HintManager.h"
+#include "game/level/ImageAnimationComponent.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/SetSubTime.h"
 #include "game/level/TutorialHintManager.h"
@@ -277,7 +278,8 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
     }
     registry.FoundTemplate = found;
 
-    // Miss effect: a red cross on the play canvas with a label the effect keeps hidden.
+    // Miss effect: a red cross on the play canvas with a label the effect keeps hidden; it pops, fades
+    // and removes itself at the end of its clip.
     engine::GameObject* miss = engine::GameObject::Create("MissClicked", templates);
     auto* rect = miss->AddComponent<engine::RectTransform>();
     auto missSprite = Sprite("miss");
@@ -287,6 +289,7 @@ void LocationEffects::Apply(engine::GameObject* parent, LocationAPI& registry) c
     auto* player = miss->AddComponent<engine::Animation>();
     player->AddClip(MissClip, "anim");
     player->PlayAutomatically = true;
+    miss->AddComponent<ImageAnimationComponent>();
     engine::GameObject* label = engine::GameObject::Create("SubTime", miss);
     label->AddComponent<engine::RectTransform>();
     label->AddComponent<SetSubTime>();

@@ -21,6 +21,7 @@
 #include "game/dialogs/RateUsDialog.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
+#include "game/play/ResultDialog.h"
 #include "game/profile/Profile.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/ui/BlockDialog.h"
@@ -336,7 +337,12 @@ void GameDialog::Win() {
 }
 
 void GameDialog::ShowResult() {
-    // The result dialog comes later; the level flow stands in for it through ResultEvent.
+    if (ResultDialog* result = ResultDialog::Instance()) {
+        result->GameTime = _GameTime;
+        result->Show();
+    } else {
+        engine::Log::Warning("ResultDialog not found");
+    }
     ResultEvent.Raise();
 }
 

@@ -55,7 +55,7 @@ public:
     engine::WeakRef<engine::Animation> animatorHint;              // the hint button's player, clip "Shake"
     engine::WeakRef<engine::GameObject> _freeHintNotification;    // badge while the shop's free hint waits
 
-    /// Raised when the result dialog opens after a win (the level flow listens until the dialog exists).
+    /// Raised once the result dialog has opened after a win (progress recorded and saved).
     engine::Event<> ResultEvent;
 
     bool IsPausedOnAds = false;  // the last pause came from a rewarded video

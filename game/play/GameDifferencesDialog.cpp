@@ -23,6 +23,7 @@
 #include "game/profile/Profile.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/services/NativeShareManager.h"
+#include "game/ui/FlyingAnimationComponent.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/localization/Localization.h"
@@ -173,11 +174,38 @@ void GameDifferencesDialog::RemainingChangedHandler(int remaining) {
     const int found = _Remaining - remaining;
     _Remaining = remaining;
     // One call per find; the first report (the level's total) finds nothing.
+    const LevelPlay* play = Level.Get();
+    const engine::Vector2 at = play ? play->LastPickPosition : engine::Vector2{};
     for (int i = 0; i < found; ++i) {
-        Take({});
-        if (RemainingStars* stars = remainingStars.Get()) stars->OnGetStar();
+        Take(at);
+        FlyStar(at);
     }
     ShowRemaining();
+}
+
+void GameDifferencesDialog::FlyStar(engine::Vector2 from) {
+    RemainingStars* stars = remainingStars.Get();
+    if (!stars) return;
+    // The slot of this find (the first find fills the first slot, and so on).
+    const int index = FoundCount() - 1;
+    if (index < 0 || index >= static_cast<int>(stars->stars.size())) {
+        stars->OnGetStar();
+        return;
+    }
+    engine::WeakRef<engine::GameObject> slot = stars->stars[static_cast<std::size_t>(index)];
+    auto light = [slot] {
+        if (engine::GameObject* go = slot.Get()) go->SetActive(true);
+    };
+    FlyingAnimationComponent* flight = FoundFlight.Get();
+    if (!flight || !slot || flight->Running()) {
+        light();
+        return;
+    }
+    // From the find on the canvas to the slot, both in the flight's own coordinates.
+    const engine::Transform& space = flight->transform();
+    const engine::Vector3 start = space.InverseTransformPoint(transform().TransformPoint({from.x, from.y, 0.f}));
+    const engine::Vector3 end = space.InverseTransformPoint(slot->transform().position());
+    if (!flight->Play(0, {start.x, start.y, 0.f}, {end.x, end.y, 0.f}, 1, {}, [light](int) { light(); }, {})) light();
 }
 
 void GameDifferencesDialog::MissedHandler(engine::Vector2 pos) { Miss(pos, true); }

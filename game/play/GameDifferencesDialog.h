@@ -20,6 +20,7 @@ class Text;
 
 namespace game {
 
+class FlyingAnimationComponent;
 class LevelPlay;
 class RemainingStars;
 class WorldController;
@@ -38,6 +39,7 @@ public:
     engine::WeakRef<engine::GameObject> AlertShop;      // badge on the shop button (optional)
     engine::WeakRef<engine::GameObject> backGround;     // background, switched on at creation (optional)
     engine::WeakRef<RemainingStars> remainingStars;     // found-star row (optional)
+    engine::WeakRef<FlyingAnimationComponent> FoundFlight;  // a find's star flies to its slot (optional)
     bool hasInviteFriendButton = false;                 // the screen has an invite button
     engine::WeakRef<engine::GameObject> inviteButton;   // the invite button
     engine::WeakRef<engine::GameObject> shareButton;    // the share button that replaces it
@@ -122,6 +124,9 @@ public:
 
 private:
     void ShowRemaining();
+    /// A star flies from the find at `from` (canvas coordinates) into this find's slot, which lights on
+    /// arrival; without the flight (or during another) the slot lights at once.
+    void FlyStar(engine::Vector2 from);
 
     int _Remaining = 0;
     bool isPausedOnShare = false;

@@ -139,8 +139,9 @@ void LevelPlay::Update() {
     if (_Portrait != wasPortrait) LayoutChangedEvent.Raise(_Portrait);
 }
 
-void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 /*pos*/) {
+void LevelPlay::ItemPickedHandler(HogGroup* hogGroup, engine::Vector2 pos) {
     if (!hogGroup || _Won) return;
+    LastPickPosition = pos;
     const std::string key = hogGroup->name();
     if (HogScene* hogScene = LevelScene.Get()) hogScene->CollectUIItem(key);
     const int total = TotalItemCount();

@@ -36,6 +36,8 @@ public:
 
     /// Raised once play has started (level generated, cameras placed, controllers enabled).
     engine::Event<> StartedEvent;
+    /// Where the last difference was found (canvas coordinates; a screen point for a pick by id).
+    engine::Vector2 LastPickPosition;
     /// Raised after every change of the count, with the differences still to find.
     engine::Event<int> RemainingChangedEvent;
     /// Raised once, when the last difference has been found (after the marks' win has started).

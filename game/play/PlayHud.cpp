@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "game/play/UILayout.h"
 #include "game/profile/DataBase.h"
 #include "game/ui/DialogLayer.h"
+#include "game/ui/FlyingAnimationComponent.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
@@ -240,6 +242,23 @@ void BuildBottom(const UiKit& kit, GameObject* hud, GameDifferencesDialog& scree
     screen.ZoomText = zoomText;
 }
 
+// A find's star flies from the tap into its slot, over the rest of the HUD; play goes on meanwhile.
+void BuildFoundFlight(const UiKit& kit, GameObject* hud, GameDifferencesDialog& screen) {
+    GameObject* layer = UiKit::Stretched("FoundFlight", hud)->gameObject();
+    engine::Image* star = kit.Icon(layer, "FlyingStar", "icon_star_full");
+    star->gameObject()->AddComponent<engine::CanvasGroup>();
+    star->gameObject()->AddComponent<engine::Animation>();
+    star->gameObject()->SetActive(false);
+    auto* flight = layer->AddComponent<FlyingAnimationComponent>();
+    FlyingAnimationComponentInfo info;
+    info.FlyingTemplate = star->gameObject();
+    info.StartScale = 1.6f;  // large over the find, landing at the slot's own size
+    info.EndScale = 1.f;
+    flight->Objects.push_back(info);
+    flight->BlockInput = false;  // finds in quick succession must all count
+    screen.FoundFlight = flight;
+}
+
 }  // namespace
 
 GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
@@ -278,6 +297,7 @@ GameDifferencesDialog* PlayHud::Build(LevelPlay& play) {
     RectTransform* map = Pinned("OverviewMap", hud, {1.f, 0.f}, {OverviewMap::Width, OverviewMap::Width * 0.5f},
                                 {-kMargin, kMargin});
     OverviewMap::Build(map->gameObject(), play);
+    BuildFoundFlight(*kit, hud, *screen);
     hud->AddComponent<Handedness>();
     return screen;
 }

@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/TrackEntry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
+#include "game/level/ParticleAnimationComponent.h"
+#include "game/play/ResultCelebration.h"
 #include "game/play/ResultRules.h"
 #include "game/profile/Profile.h"
 #include "game/services/CustomAnalytics.h"
@@ -66,12 +71,20 @@ void ResultDialog::Show() {
 
     const std::string number = std::to_string(index + 1);
     const std::string seconds = CustomAnalytics::WholeSeconds(GameTime);
+    engine::Log::Info("Result: level " + number + " completed in " + seconds + " s");
     const std::initializer_list<std::string_view> completed{"lvl", number, "level_time", seconds};
     CustomAnalytics::Log("level_completed", completed);
     if (Profile::IsAllLevelCompleted()) CustomAnalytics::Log("random_completed", completed);
 
     UIManager::Unblock();
     if (engine::GameObject* ok = OkButtonAndroid.Get()) ok->SetActive(true);
+    if (engine::SkeletonAnimation* rabbit = SkeletonAnim.Get()) {
+        rabbit->CompleteEvent.Remove(this, &ResultDialog::TrackEndAnimationHandler);
+        rabbit->CompleteEvent.Add(this, &ResultDialog::TrackEndAnimationHandler);
+        rabbit->SetAnimation(0, "Rabbit", false);
+    }
+    if (ParticleAnimationComponent* confetti = Confetti.Get()) confetti->Play();
+    engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
 
     const bool likes = ResultRules::ShowsLikes(level, LevelCount);
     if (engine::Text* t = FakeLikeCaption.Get()) t->gameObject()->SetActive(likes);
@@ -79,6 +92,13 @@ void ResultDialog::Show() {
     if (!likes) return;
     RandomLike = ResultRules::LikeCount(index);
     if (engine::Text* t = FakeLikeCaption.Get()) t->SetText(ResultRules::GroupThousands(RandomLike));
+}
+
+void ResultDialog::TrackEndAnimationHandler(engine::TrackEntry& trackEntry) {
+    engine::SkeletonAnimation* rabbit = SkeletonAnim.Get();
+    if (!rabbit || trackEntry.animationName() != "Rabbit") return;
+    rabbit->CompleteEvent.Remove(this, &ResultDialog::TrackEndAnimationHandler);
+    rabbit->SetAnimation(0, "Rabbit_idle", true);
 }
 
 void ResultDialog::OnOK() {
@@ -90,9 +110,7 @@ void ResultDialog::OnOK() {
 
 void ResultDialog::OnPlay() {
     const int next = ResultRules::NextLevelIndex(Profile::Data().Level, LevelCount, GameOptions::LevelIndex());
-    if (next < 0) return;
-    if (RecordProgress) Profile::Save(false);
-    if (PlayLevel) PlayLevel(next);
+    if (next >= 0 && PlayLevel) PlayLevel(next);
 }
 
 void ResultDialog::OnFakeLike() {
@@ -144,17 +162,25 @@ ResultDialog* ResultDialog::Build(engine::GameObject* layer) {
     for (int i = 0; i < 3; ++i)
         kit->Icon(p, "Star" + std::to_string(i), "icon_star_full", {-150.f + 150.f * i, i == 1 ? 120.f : 90.f});
 
-    GameObject* likeRow = UiKit::Centred("Likes", p, {400.f, 90.f}, {0.f, -70.f})->gameObject();
-    engine::Text* likes = UiKit::Label(likeRow, "FakeLikeCaption", {240.f, 80.f}, {60.f, 0.f}, 44.f, UiKit::Ink, true);
+    // The like button with its count to the right, a clear gap between them, the pair centred.
+    const engine::Vector2 likeSize = kit->NativeSize("button_round");
+    constexpr float kLikeGap = 28.f, kLikeTextWidth = 230.f;
+    const float likeLeft = -(likeSize.x + kLikeGap + kLikeTextWidth) * 0.5f;
+    GameObject* likeRow = UiKit::Centred("Likes", p, {likeSize.x + kLikeGap + kLikeTextWidth, 140.f}, {0.f, -70.f})->gameObject();
+    engine::Text* likes = UiKit::Label(likeRow, "FakeLikeCaption", {kLikeTextWidth, 80.f},
+                                       {likeLeft + likeSize.x + kLikeGap + kLikeTextWidth * 0.5f, 0.f}, 44.f, UiKit::Ink, true);
     likes->alignment = engine::TextAlignment::MiddleLeft;
+    likes->wordWrap = false;
     engine::Text* unused = nullptr;
-    GameObject* likeButton = kit->Button(likeRow, "FakeLikeToggle", UiKit::ButtonStyle::Round,
-                                         kit->NativeSize("button_round"), {-110.f, 0.f}, {}, &unused, "icon_star_empty");
+    GameObject* likeButton = kit->Button(likeRow, "FakeLikeToggle", UiKit::ButtonStyle::Round, likeSize,
+                                         {likeLeft + likeSize.x * 0.5f, 0.f}, {}, &unused, "icon_star_empty");
     auto* toggle = likeButton->AddComponent<UISwitch>();
     if (GameObject* icon = likeButton->FindChild("Icon")) toggle->TargetImage = icon->GetComponent<engine::Image>();
     toggle->OnSprite = kit->Sprite("icon_star_full");
     toggle->OffSprite = kit->Sprite("icon_star_empty");
     auto* likeAnim = likeButton->AddComponent<engine::Animation>();
+    for (const char* clip : {"like", "unlike"})
+        if (auto c = UiKit::Clip(clip)) likeAnim->AddClip(c, clip);
 
     auto* dialog = go->AddComponent<ResultDialog>();
     dialog->Anim = anim;
@@ -168,12 +194,20 @@ ResultDialog* ResultDialog::Build(engine::GameObject* layer) {
     dialog->FakeLikeAnim = likeAnim;
     if (auto* b = likeButton->GetComponent<engine::Button>()) b->onClick.Add(dialog, &ResultDialog::OnFakeLike);
 
+    // The mascot cheers at the panel's lower left corner; the confetti bursts from behind the header.
+    dialog->SkeletonAnim = ResultCelebration::BuildRabbit(*kit, p, {-size.x * 0.5f + 20.f, -size.y * 0.5f - 6.f}, 0.9f);
+    dialog->Confetti = ResultCelebration::BuildConfetti(*kit, go, {0.f, size.y * 0.5f - 40.f});
+
     engine::Text* caption = nullptr;
     dialog->OkButtonAndroid = kit->Button(p, "OkButton", UiKit::ButtonStyle::Primary, {420.f, 118.f},
                                           {0.f, -size.y * 0.5f + 100.f}, [dialog] { dialog->OnOK(); }, &caption);
     dialog->OkCaptionAndroid = caption;
-    title->SetText(Localization::Get(StringName::LevelComplete));
-    soonTitle->SetText(Localization::Get(StringName::AllLevelsComplete));
+    // Built into a live scene, the dialog has woken before its titles were wired: word them now (in a
+    // scene being built, its creation step does it).
+    if (Localization::Instance()) {
+        title->SetText(Localization::Get(StringName::LevelComplete));
+        soonTitle->SetText(Localization::Get(StringName::AllLevelsComplete));
+    }
     return dialog;
 }
 

@@ -12,11 +12,14 @@
 namespace engine {
 class Animation;
 class GameObject;
+class SkeletonAnimation;
 class Text;
+class TrackEntry;
 }  // namespace engine
 
 namespace game {
 
+class ParticleAnimationComponent;
 class UISwitch;
 
 class ResultDialog : public DialogAnimated {
@@ -30,11 +33,14 @@ public:
     engine::WeakRef<engine::Text> FakeLikeCaption;
     engine::WeakRef<UISwitch> FakeLikeToggle;          // with its clip player ("like", "unlike")
     engine::WeakRef<engine::Animation> FakeLikeAnim;
+    engine::WeakRef<engine::SkeletonAnimation> SkeletonAnim;  // the celebrating mascot (optional)
+    engine::WeakRef<ParticleAnimationComponent> Confetti;     // its confetti burst (optional)
 
     /// The number of configured levels (n) and the play time of the level just won.
     int LevelCount = 0;
     float GameTime = 0.f;
-    /// Told the index of the level to start when the player continues.
+    /// Told the index of the level to start when the player continues; it sets the level up, saves and
+    /// launches it (the game's level launch).
     std::function<void(int)> PlayLevel;
 
     /// Off for a designer's look at the dialog: the profile is neither raised nor saved.
@@ -60,6 +66,8 @@ public:
     void OnFakeLike();
     /// Starts the next level (in order, or a random one once all are done).
     void OnPlay();
+    /// The mascot's entrance ended: its idle loop from now on.
+    void TrackEndAnimationHandler(engine::TrackEntry& trackEntry);
     /// Back key: quits the game.
     void CloseDialog() override;
 

@@ -30,9 +30,9 @@
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
+#include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/scenes/LevelComplete.h"
 #include "game/scenes/LoaderScreen.h"
 #include "game/scenes/SaveNoticeMessage.h"
 #include "game/services/AnalyticsManager.h"
@@ -98,16 +98,24 @@ void BuildHog(engine::Scene& scene) {
         if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
     FlashlightPlay::AddTo(scene, *play);
     if (BuildSettings::IsDevelopmentBuild()) AddDevelopmentHelpers(scene, *play);
-    auto* complete = scene.CreateRoot("LevelComplete")->AddComponent<LevelComplete>();
     // What start-up found wrong with the save, told once over the first level.
     scene.CreateRoot("SaveNotice")->AddComponent<SaveNoticeMessage>();
-    // The differences screen (controller and HUD) over the play; its result moment moves the player on.
-    if (GameDifferencesDialog* screen = PlayHud::Build(*play)) {
-        complete->Screen = engine::WeakRef<GameDialog>(screen);
-        screen->ResultEvent.Add(complete, &LevelComplete::ResultHandler);
-    } else {
-        play->WinEvent.Add(complete, &LevelComplete::WinHandler);
-    }
+    // The differences screen (controller and HUD) over the play, and the result dialog its win opens.
+    if (!PlayHud::Build(*play)) return;
+    engine::Canvas* canvas = play->ScreenCanvas.Get();
+    engine::GameObject* layer = canvas ? canvas->gameObject()->FindChild("DialogLayer") : nullptr;
+    ResultDialog* result = layer ? ResultDialog::Build(layer) : nullptr;
+    if (!result) return;
+    result->LevelCount = static_cast<int>(DataBase::MetagameConfig().Levels.size());
+    result->PlayLevel = [](int levelIndex) {
+        GameAPI* api = GameAPI::Instance();
+        if (!api) {
+            engine::Log::Error("GameAPI::Instance is null; the next level cannot be launched");
+            return;
+        }
+        GameOptions::SetupLevel(levelIndex);
+        api->LoadHog();
+    };
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
         UiKit::Label(panel, "TapToContinue", {560.f, 70.f}, {0.f, -150.f}, 40.f, UiKit::Ink, false);
     Localize(tap, StringName::TapToContinue);
 
+    // The tutorial's strip sits above the play screen's bottom controls (the hint button reaches 248
+    // units up), so the button it will point at stays in view.
     GameObject* tutorial = UiKit::Stretched("Tutorial", go)->gameObject();
     engine::RectTransform* strip =
-        UiKit::Element("Strip", tutorial, {0.5f, 0.f}, {0.5f, 0.f}, {1000.f, 132.f}, {0.f, 120.f});
+        UiKit::Element("Strip", tutorial, {0.5f, 0.f}, {0.5f, 0.f}, {1000.f, 132.f}, {0.f, GameDialogs::TutorialStripCentre});
     kit.SlicedImage(strip, "panel", {0.96f, 0.89f, 0.75f, 0.9f})->raycastTarget = false;
     engine::Text* hint = UiKit::Label(strip->gameObject(), "TapToContinue", {900.f, 80.f}, {0.f, 0.f}, 44.f,
                                       UiKit::Ink, true);

@@ -27,6 +27,8 @@ public:
         engine::WeakRef<LoaderDialog> Loader;
         engine::WeakRef<BlackDialog> Black;
     };
+    /// Height of the centre of the tutorial cover's strip above the bottom edge, in layout units.
+    static constexpr float TutorialStripCentre = 340.f;
     /// Builds them under `canvas` (a Canvas object with a GraphicRaycaster), inside a scene builder.
     static Built Build(engine::GameObject* canvas);
     /// The live ones (each null when absent).

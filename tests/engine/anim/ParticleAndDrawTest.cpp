@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -113,4 +116,35 @@ TEST(ParticleSystem, EmitsFadesAndReportsAliveUntilChildrenAreDone) {
     h.Step(8, 0.1);
     EXPECT_FALSE(burst->IsAlive());
     EXPECT_EQ(fx->childCount(), 1u);  // only Sparks is left
+}
+
+// A confetti burst: pieces leave upward inside the cone, gravity turns them back down, and each turns.
+TEST(ParticleSystem, AConeGravityAndSpinShapeABurst) {
+    testing_support::Harness h;
+    ParticleSystem* burst = nullptr;
+    h.BuildScene("s", [&](engine::Scene&) {
+        burst = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+        burst->ParticleSprite = Square(Color::White(), 4);
+        burst->Count = 40;
+        burst->Lifetime = 3.f;
+        burst->Speed = 500.f;
+        burst->Direction = 90.f;
+        burst->Spread = 90.f;
+        burst->Gravity = 1000.f;
+        burst->Spin = 300.f;
+        burst->PlayOnAwake = false;
+    });
+    burst->Play();
+    h.Step(2, 0.01);
+    GameObject* fx = burst->gameObject();
+    ASSERT_EQ(fx->childCount(), 40u);
+    std::vector<float> turns;
+    for (std::size_t i = 0; i < fx->childCount(); ++i) {
+        const Vector3 p = fx->GetChild(i)->transform().localPosition();
+        EXPECT_GT(p.y, std::fabs(p.x) - 0.2f) << "inside the 45-degree half cone around up";
+        turns.push_back(fx->GetChild(i)->transform().localRotationZ());
+    }
+    EXPECT_NE(turns.front(), turns.back());
+    h.Step(34, 0.05);  // 1.71 s: at most 650 units a second up, gravity has taken over
+    for (std::size_t i = 0; i < fx->childCount(); ++i) EXPECT_LT(fx->GetChild(i)->transform().localPosition().y, 0.f);
 }

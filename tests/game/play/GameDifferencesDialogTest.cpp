@@ -14,6 +14,7 @@
 #include "engine/scene/GameLoop.h"
 #include "engine/sdk/FakeShareSheet.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SystemServices.h"
@@ -33,6 +34,7 @@
 #include "game/profile/Profile.h"
 #include "game/services/NativeShareManager.h"
 #include "game/ui/BlockDialog.h"
+#include "game/ui/FlyingAnimationComponent.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/camera/PreviewFixture.h"
@@ -252,6 +254,11 @@ TEST_F(GameDifferencesDialogTest, AMissShowsItsMarkAndTheZoomBadgeFollowsTheFirs
     }
     c1->UpdateZoomOut(200.f);
     EXPECT_FALSE(screen->ZoomObject->activeSelf());
+
+    // The mark fades and goes away by itself.
+    harness.StepSeconds(1.2);
+    for (std::size_t i = 0; i < screen->gameObject()->childCount(); ++i)
+        EXPECT_NE(screen->gameObject()->GetChild(i)->name().rfind("MissClicked", 0), 0u);
 }
 
 TEST_F(GameDifferencesDialogTest, TheLastFindHidesThePanelHoldsInputAndOpensTheResultLater) {
@@ -259,9 +266,16 @@ TEST_F(GameDifferencesDialogTest, TheLastFindHidesThePanelHoldsInputAndOpensTheR
     int results = 0;
     screen->ResultEvent.Add([&] { ++results; });
     Tap(Apple());
-    Tap(Bell());
+    // The first find's star flies to its slot and lights it on landing.
+    ASSERT_TRUE(screen->FoundFlight);
+    EXPECT_TRUE(screen->FoundFlight->Running());
+    EXPECT_FALSE(screen->remainingStars->stars[0]->activeSelf());
+    EXPECT_FALSE(game::UIManager::Blocked()) << "the flight holds no input";
+    Tap(Bell());  // during the flight: its slot lights at once
     EXPECT_EQ(screen->remainingStars->stars[1]->activeSelf(), true);
     EXPECT_EQ(screen->remainingStars->stars[2]->activeSelf(), false);
+    harness.StepSeconds(0.5);
+    EXPECT_TRUE(screen->remainingStars->stars[0]->activeSelf());
     game::HogScene::Instance()->Win();
     EXPECT_FALSE(screen->BottomPanel->activeSelf());
     EXPECT_EQ(screen->State(), game::GameDialog::StateName::Win);
@@ -341,6 +355,14 @@ TEST_F(GameDifferencesDialogTest, TheFirstLevelShowsTheTutorialCoverAfterAMoment
     Open();  // a second has run
     ASSERT_TRUE(screen->NeedTutorialTap());
     EXPECT_TRUE(Cover()->IsVisible());
+    // Its strip leaves the hint button in view.
+    engine::GameObject* strip = Cover()->TutorialObject->FindChild("Strip");
+    engine::GameObject* hint = screen->BottomPanel->FindChild("HintButton");
+    ASSERT_TRUE(strip && hint);
+    engine::Vector3 s[4], b[4];
+    strip->GetComponent<engine::RectTransform>()->GetWorldCorners(s);
+    hint->GetComponent<engine::RectTransform>()->GetWorldCorners(b);
+    EXPECT_GT(s[0].y, b[1].y) << "the strip's bottom is above the button's top";
     EXPECT_TRUE(screen->IsPaused());
     harness.StepSeconds(2.8);
     EXPECT_FALSE(Cover()->IsVisible());

@@ -27,7 +27,9 @@
 #include "game/flow/ConsentManager.h"
 #include "game/flow/Loader.h"
 #include "game/level/HogScene.h"
+#include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
+#include "game/play/ResultDialog.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileData.h"
 #include "game/profile/ProfileXml.h"
@@ -36,7 +38,8 @@
 
 namespace {
 
-// The game, headless and without a display, winning each level as soon as it starts. Each time a
+// The game, headless and without a display, winning each level as soon as it starts and continuing
+// as soon as the result has opened. Each time a
 // level scene opens, the Level just saved by its launch is written to the pipe. It never returns.
 [[noreturn]] void Player(const std::string& dir, int fd) {
     engine::Log::SetConsoleEnabled(false);
@@ -53,6 +56,10 @@ namespace {
         if (write(fd, line.data(), line.size()) < 0) _exit(4);
         if (game::LevelPlay* play = game::LevelPlay::Instance())
             play->StartedEvent.AddOnce([] {
+                if (game::GameDifferencesDialog* screen = game::GameDifferencesDialog::Instance())
+                    screen->ResultEvent.AddOnce([] {
+                        if (game::ResultDialog* result = game::ResultDialog::Instance()) result->OnPlay();
+                    });
                 if (game::HogScene* hog = game::HogScene::Instance()) hog->Win();
             });
     });

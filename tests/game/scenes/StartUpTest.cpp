@@ -33,11 +33,12 @@
 #include "game/flow/DebugPanel.h"
 #include "game/flow/Loader.h"
 #include "game/level/HogScene.h"
+#include "game/play/GameDifferencesDialog.h"
+#include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/LevelComplete.h"
 #include "game/services/CustomAnalytics.h"
 #include "game/services/FirebaseManager.h"
 #include "game/ui/MessageBoxDialog.h"
@@ -88,6 +89,14 @@ protected:
         for (double t = 0; t < limit && !InGame(); t += 1.0 / 60) _Harness.Step(1);
         _Harness.Step(1);  // the level's first frame
     }
+    // The result dialog's continue button, clicked; then the next level's first frame.
+    void Continue() {
+        const std::string before = game::GameOptions::LocationSceneName();
+        Click("OkButton");
+        for (double t = 0; t < 10.0 && game::GameOptions::LocationSceneName() == before; t += 1.0 / 60) _Harness.Step(1);
+        _Harness.Step(1);
+        StepUntilInGame();
+    }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(_Events.begin(), _Events.end(), name));
     }
@@ -137,11 +146,15 @@ TEST_F(StartUp, AFreshStartAsksForConsentThenOpensTheFirstLevelAndASecondStartGo
     EXPECT_EQ(_Parameters[static_cast<std::size_t>(started)],
               (std::vector<std::string>{"lvl", "1", "location_game_type", "Differences"}));
 
-    // Finding every difference completes the level; the next one opens.
+    // Finding every difference completes the level: the result records it, and continue opens the next.
     _Harness.Step(30);
     game::HogScene::Instance()->Win();
-    _Harness.StepSeconds(game::LevelComplete::WinPauseSeconds + 0.5);
+    _Harness.StepSeconds(game::GameDifferencesDialog::WinDelay + 1.0);
+    ASSERT_NE(game::ResultDialog::Instance(), nullptr);
+    EXPECT_TRUE(game::ResultDialog::Instance()->IsVisible());
     EXPECT_EQ(Profile::Data().Level, 1);
+    EXPECT_NE(Profile::StoredText().find("<Level>1</Level>"), std::string::npos);
+    Continue();
     EXPECT_EQ(game::GameOptions::LocationSceneName(), "kitchen");
 
     Restart();
@@ -244,7 +257,8 @@ TEST_F(StartUp, APlayedLevelLeavesItsStartAndCompletionInTheAnalyticsLog) {
     _Harness.Step(40);
     ASSERT_NE(game::HogScene::Instance(), nullptr);
     game::HogScene::Instance()->Win();
-    _Harness.StepSeconds(game::LevelComplete::WinPauseSeconds + 0.2);
+    _Harness.StepSeconds(game::GameDifferencesDialog::WinDelay + 1.0);
+    Continue();
     SceneManager::Shutdown();
     engine::AnalyticsReceivers::Uninstall();  // writes what is queued
 
@@ -399,8 +413,8 @@ TEST_F(StartUp, ASaveKeptAsideIsToldOnceInAMessageBoxOverTheFirstLevel) {
     EXPECT_FALSE(box->IsVisible());
 
     game::HogScene::Instance()->Win();
-    _Harness.StepSeconds(game::LevelComplete::WinPauseSeconds + 0.5);
-    StepUntilInGame();
+    _Harness.StepSeconds(game::GameDifferencesDialog::WinDelay + 1.0);
+    Continue();
     _Harness.Step(30);
     ASSERT_NE(game::MessageBoxDialog::Instance(), nullptr);
     EXPECT_FALSE(game::MessageBoxDialog::Instance()->IsVisible());

@@ -12,10 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
+#include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/flow/GameAPI.h"
-#include "game/scenes/LevelComplete.h"
 #include "game/services/AdsAnalytics.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
@@ -122,17 +122,18 @@ void OpenLevelAfter(int completed) {
     game::GameOptions::SetupLevel(game::GameAPI::PickLevel(completed, count, Profile::IsAllLevelCompleted(), -1));
 }
 
-// A won level moved on from by the level-complete step, with a level launch beside it.
+// A won level's result dialog opening, with a level launch beside it.
 void CompleteLevel(int index) {
     Profile::Data().Level = index;
     game::GameOptions::Set(index, {}, "park");
-    game::LevelComplete* complete = nullptr;
+    game::ResultDialog* result = nullptr;
     engine::SceneManager::BuildSceneImmediate("Complete", [&](engine::Scene& s) {
-        engine::GameObject* root = s.CreateRoot("LevelComplete");
+        engine::GameObject* root = s.CreateRoot("ResultDialog");
         root->AddComponent<game::GameAPI>();
-        complete = root->AddComponent<game::LevelComplete>();
+        result = root->AddComponent<game::ResultDialog>();
     });
-    complete->Next();
+    result->LevelCount = Shipped();
+    result->Show();
 }
 
 const engine::Random::State kSegmentDraw{{11u, 22u, 33u, 44u}};

@@ -32,7 +32,7 @@ protected:
 
     // A tap at frame 60 that closes the first level's tutorial cover, then taps on every difference of
     // the first level for a new player, one every ten frames from frame 120 (after the opening zoom), as
-    // the designers' preview reports them at the same size.
+    // the designers' preview reports them at the same size, then continue on the result.
     std::string WinningTaps() {
         const auto preview = testing_support::RunProgram(
             {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0", "--size", kSize, "--frames", "2",
@@ -49,6 +49,9 @@ protected:
             ++taps;
         }
         EXPECT_EQ(taps, 5) << preview.output;
+        // The result dialog's continue button (270 layout units below the centre, 0.37 px a unit here),
+        // once the win's pause and the dialog's opening are over.
+        script << "340 down -1 800 100\n340 up -1 800 100\n";
         return script.str();
     }
 
@@ -73,7 +76,7 @@ TEST_F(AnalyticsRun, WinningTheFirstLevelLeavesItsStartAndCompletionInOrder) {
     ImportPlayer(data);
     std::ofstream(dir.File("taps.txt")) << WinningTaps();
     const auto run = testing_support::RunProgram({DIFFGAME_GAME, "--headless", "--level", "0", "--size", kSize,
-                                                  "--frames", "420", "--data-dir", data, "--input",
+                                                  "--frames", "480", "--data-dir", data, "--input",
                                                   dir.File("taps.txt")},
                                                  dir.File("run.txt"));
     ASSERT_EQ(run.code, 0) << run.output;
