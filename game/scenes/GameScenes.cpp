@@ -24,6 +24,7 @@
 #include "game/level/LocationAPI.h"
 #include "game/localization/Localization.h"
 #include "game/monetisation/AdsManager.h"
+#include "game/dialogs/PauseDialog.h"
 #include "game/monetisation/ShopDialog.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/FlashlightPlay.h"
@@ -96,6 +97,17 @@ void BuildHog(engine::Scene& scene) {
     }
     if (engine::Canvas* canvas = play->ScreenCanvas.Get())
         if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
+    // The shop's settings button opens the options, drawn over the shop.
+    ShopDialog::OpenSettings = [] {
+        PauseDialog* options = PauseDialog::Instance();
+        ShopDialog* shop = ShopDialog::Instance();
+        if (!options) {
+            engine::Log::Warning("PauseDialog not found");
+            return;
+        }
+        if (shop) options->gameObject()->SetSiblingIndex(shop->gameObject()->GetSiblingIndex() + 1);
+        options->Show();
+    };
     FlashlightPlay::AddTo(scene, *play);
     if (BuildSettings::IsDevelopmentBuild()) AddDevelopmentHelpers(scene, *play);
     // What start-up found wrong with the save, told once over the first level.
