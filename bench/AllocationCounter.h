@@ -9,7 +9,9 @@
 namespace bench {
 inline std::atomic<long long> g_Allocations{0};
 /// Allocations made through operator new so far.
-inline long long Allocations() { return g_Allocations.load(); }
+inline long long Allocations() {
+    return g_Allocations.load();
+}
 }  // namespace bench
 
 void* operator new(std::size_t size) {

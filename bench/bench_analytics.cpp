@@ -56,12 +56,15 @@ int main() {
     game::AnalyticsManager::Instance->Subscribe();
 
     // The event a level start reports, and the exact lines it adds to the file.
-    auto report = [] { game::CustomAnalytics::Log("level_started", {"lvl", "7", "location_game_type", "Differences"}); };
+    auto report = [] {
+        game::CustomAnalytics::Log("level_started", {"lvl", "7", "location_game_type", "Differences"});
+    };
     std::string bytes;
     const auto parameters = game::AnalyticsManager::CommonParameters(
         std::vector<std::string_view>{"lvl", "7", "location_game_type", "Differences"});
     for (const char* receiver : {"social", "engine", "app_metrics", "analytics"})
-        engine::AnalyticsJournal::FormatLine({receiver, false, "level_started", parameters, std::nullopt, 0.f}, bytes);
+        engine::AnalyticsJournal::FormatLine(
+            {receiver, false, "level_started", parameters, std::nullopt, 0.f}, bytes);
 
     // Events come a few at a time (a frame reports a handful at most): bursts of calls, each followed,
     // outside the timing, by the end of the frame handing the lines to the journal's worker.
@@ -78,7 +81,8 @@ int main() {
             });
             appendTotal += bench::MedianMs(1, [&] {
                 for (int i = 0; i < burst; ++i) {
-                    if (memory.size() + bytes.size() > engine::AnalyticsJournal::DefaultMaxBytes) memory.clear();
+                    if (memory.size() + bytes.size() > engine::AnalyticsJournal::DefaultMaxBytes)
+                        memory.clear();
                     memory.append(bytes);
                 }
             });
@@ -95,13 +99,15 @@ int main() {
     journal.reset();
     const auto written = fs::exists(journalPath) ? fs::file_size(journalPath) : 0;
 
-    std::printf("bench_analytics: one Log call with five receivers (%zu bytes in four lines)\n", bytes.size());
+    std::printf("bench_analytics: one Log call with five receivers (%zu bytes in four lines)\n",
+                bytes.size());
     std::printf("  Log                          %8.1f ns\n", logNs);
     std::printf("  append to a memory buffer    %8.1f ns\n", appendNs);
     std::printf("  ratio                        %8.2f (goal <= 3)\n", logNs / appendNs);
     std::printf("  ten events in one frame: %.1f us, %.3f%% of a 60 fps frame\n", logNs * 10 / 1000,
                 logNs * 10 / (1e9 / 60) * 100);
-    std::printf("  analytics.jsonl after the run: %ju bytes (rotated at 1 MB)\n", static_cast<std::uintmax_t>(written));
+    std::printf("  analytics.jsonl after the run: %ju bytes (rotated at 1 MB)\n",
+                static_cast<std::uintmax_t>(written));
     game::Profile::Release();
     std::error_code ec;
     fs::remove_all(dir, ec);

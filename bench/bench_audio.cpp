@@ -35,7 +35,8 @@ std::shared_ptr<engine::AudioClip> Clip(double seconds, int seed) {
 int main() {
     const auto music = Clip(90.0, 1);
     std::vector<std::shared_ptr<engine::AudioClip>> effects;
-    for (int i = 0; i < kEffects; ++i) effects.push_back(Clip(60.0, 2 + i));  // long enough to overlap all run
+    for (int i = 0; i < kEffects; ++i)
+        effects.push_back(Clip(60.0, 2 + i));  // long enough to overlap all run
     std::vector<std::int16_t> out(kFrames * 2);
     volatile std::int16_t sink = 0;
 
@@ -60,7 +61,8 @@ int main() {
     const double copyMs = bench::MedianMs(kRuns, [&] {
         for (int f = 0; f < kRepeat; ++f) {
             const std::size_t at = static_cast<std::size_t>(f) * kFrames * 2;
-            for (const std::int16_t* s : sources) std::memcpy(out.data(), s + at, kFrames * 2 * sizeof(std::int16_t));
+            for (const std::int16_t* s : sources)
+                std::memcpy(out.data(), s + at, kFrames * 2 * sizeof(std::int16_t));
             sink = out[static_cast<std::size_t>(f) % out.size()];
         }
     });
@@ -69,7 +71,8 @@ int main() {
     const double perFrameMix = mixMs * 1000.0 / kRepeat, perFrameCopy = copyMs * 1000.0 / kRepeat;
     std::printf("bench_audio: one frame (%zu stereo frames) of music + %d effects\n", kFrames, kEffects);
     std::printf("  mix   %.2f us per frame\n", perFrameMix);
-    std::printf("  copy  %.2f us per frame (%zu samples)\n", perFrameCopy, static_cast<std::size_t>(kEffects + 1) * kFrames * 2);
+    std::printf("  copy  %.2f us per frame (%zu samples)\n", perFrameCopy,
+                static_cast<std::size_t>(kEffects + 1) * kFrames * 2);
     std::printf("  ratio %.1f (goal <= 20)\n", perFrameMix / perFrameCopy);
     return 0;
 }

@@ -20,8 +20,8 @@
 #include "game/common/GameOptions.h"
 #include "game/localization/Localization.h"
 #include "game/play/PlayScreen.h"
-#include "game/profile/MetagameConfig.h"
 #include "game/profile/DataBase.h"
+#include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
 #include "game/ui/MessageBoxDialog.h"
 
@@ -41,11 +41,14 @@ bool Measure(int width, int height, int runs, Figures& out, const char* png) {
     const game::LevelConfig& level = config.Levels.front();
     game::GameOptions::Set(0, level.Config, level.LocationID);
     bool built = false;
-    SceneManager::BuildSceneImmediate("Hog", [&](Scene& scene) {
-        game::Localization::AddTo(scene);
-        built = game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(), game::PlayScreen::CommonFolder(),
-                                        level.LocationID) != nullptr;
-    }, LoadSceneMode::Single);
+    SceneManager::BuildSceneImmediate(
+        "Hog",
+        [&](Scene& scene) {
+            game::Localization::AddTo(scene);
+            built = game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(),
+                                            game::PlayScreen::CommonFolder(), level.LocationID) != nullptr;
+        },
+        LoadSceneMode::Single);
     if (!built) return false;
     for (int i = 0; i < 90; ++i) GameLoop::RunFrame(1.0 / 60.0);  // the opening zoom
 
@@ -76,20 +79,19 @@ bool Measure(int width, int height, int runs, Figures& out, const char* png) {
 int main(int argc, char** argv) {
     Log::SetConsoleLevel(LogLevel::Error);
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // the play screen's players need no sound card here
-    game::Profile::Data().Level = 9;  // every item of the picture on show
-    const struct {
-        int w, h;
-    } sizes[] = {{1920, 1080}, {2340, 1080}};
+    game::Profile::Data().Level = 9;        // every item of the picture on show
+    const struct { int w, h; } sizes[] = {{1920, 1080}, {2340, 1080}};
     for (const auto& s : sizes) {
         Figures f;
         if (!Measure(s.w, s.h, 60, f, s.w == 1920 && argc > 1 ? argv[1] : nullptr)) {
             std::fprintf(stderr, "bench_dialog: the play screen of the first level could not be built\n");
             return 1;
         }
-        std::printf("play screen %dx%d with the update message open: median %.3f ms (without it: %.3f ms)\n", s.w,
-                    s.h, f.withDialog, f.without);
+        std::printf("play screen %dx%d with the update message open: median %.3f ms (without it: %.3f ms)\n",
+                    s.w, s.h, f.withDialog, f.without);
         std::printf("baseline: copy of a %dx%dx4 frame buffer: median %.3f ms\n", s.w, s.h, f.copy);
-        std::printf("ratio: %.2fx (goal <= 8x); without the dialog %.2fx\n", f.withDialog / f.copy, f.without / f.copy);
+        std::printf("ratio: %.2fx (goal <= 8x); without the dialog %.2fx\n", f.withDialog / f.copy,
+                    f.without / f.copy);
     }
     GameLoop::ResetAll();
     return 0;

@@ -21,7 +21,6 @@
 #include "game/level/HogGroup.h"
 #include "game/level/HogWorld.h"
 
-
 namespace {
 
 constexpr int kGroups = 40;

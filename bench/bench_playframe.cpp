@@ -41,12 +41,15 @@ int main(int argc, char** argv) {
     const game::LevelConfig& level = config.Levels.front();
     game::GameOptions::Set(0, level.Config, level.LocationID);
     game::GameDifferencesDialog* screen = nullptr;
-    SceneManager::BuildSceneImmediate("Hog", [&](Scene& scene) {
-        game::Localization::AddTo(scene);  // the HUD's texts, as the game scene has them
-        game::LevelPlay* play = game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(),
-                                                        game::PlayScreen::CommonFolder(), level.LocationID);
-        if (play) screen = game::PlayHud::Build(*play);
-    }, LoadSceneMode::Single);
+    SceneManager::BuildSceneImmediate(
+        "Hog",
+        [&](Scene& scene) {
+            game::Localization::AddTo(scene);  // the HUD's texts, as the game scene has them
+            game::LevelPlay* play = game::PlayScreen::Build(
+                scene, game::PlayScreen::LevelsFolder(), game::PlayScreen::CommonFolder(), level.LocationID);
+            if (play) screen = game::PlayHud::Build(*play);
+        },
+        LoadSceneMode::Single);
     if (!screen) {
         std::fprintf(stderr, "bench_playframe: the play screen of the first level could not be built\n");
         return 1;
@@ -71,8 +74,8 @@ int main(int argc, char** argv) {
         std::memcpy(dst.data(), src.data(), src.size());
         asm volatile("" : : "r"(dst.data()) : "memory");
     });
-    std::printf("play screen %dx%d (both pictures, HUD, a found difference, a hint): median %.3f ms\n", kWidth,
-                kHeight, frame);
+    std::printf("play screen %dx%d (both pictures, HUD, a found difference, a hint): median %.3f ms\n",
+                kWidth, kHeight, frame);
     std::printf("baseline: copy of a %dx%dx4 frame buffer: median %.3f ms\n", kWidth, kHeight, copy);
     std::printf("ratio: %.2fx (goal <= 8x)\n", frame / copy);
     GameLoop::ResetAll();

@@ -22,7 +22,6 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
-
 namespace {
 
 using engine::GameObject;
@@ -126,14 +125,16 @@ int main() {
     events->Process();
     long long allocationsFrame = 0;
     const int frames = kSamples / 10;
-    const double frame = bench::MedianMs(5, [&] {
-        const long long before = bench::Allocations();
-        for (int i = 0; i < frames; ++i) {
-            engine::Input::OnTouch(7, engine::TouchPhase::Moved, At(i));
-            events->Process();
-        }
-        allocationsFrame = bench::Allocations() - before;
-    }) * 1e6 / frames;
+    const double frame = bench::MedianMs(5,
+                                         [&] {
+                                             const long long before = bench::Allocations();
+                                             for (int i = 0; i < frames; ++i) {
+                                                 engine::Input::OnTouch(7, engine::TouchPhase::Moved, At(i));
+                                                 events->Process();
+                                             }
+                                             allocationsFrame = bench::Allocations() - before;
+                                         }) *
+                         1e6 / frames;
     engine::Input::OnTouch(7, engine::TouchPhase::Ended, At(0));
     events->Process();
 
@@ -141,24 +142,33 @@ int main() {
     events->HandleSample({Kind::Down, 3, 0, At(0)});
     events->HandleSample({Kind::Move, 3, 0, {At(0).x + 50.f, At(0).y}});
     long long allocationsDirect = 0;
-    const double direct = bench::MedianMs(5, [&] {
-        const long long before = bench::Allocations();
-        for (int i = 0; i < kSamples; ++i) events->HandleSample({Kind::Move, 3, 0, At(i)});
-        allocationsDirect = bench::Allocations() - before;
-    }) * 1e6 / kSamples;
+    const double direct = bench::MedianMs(5,
+                                          [&] {
+                                              const long long before = bench::Allocations();
+                                              for (int i = 0; i < kSamples; ++i)
+                                                  events->HandleSample({Kind::Move, 3, 0, At(i)});
+                                              allocationsDirect = bench::Allocations() - before;
+                                          }) *
+                          1e6 / kSamples;
 
     int found = 0;
-    const double plain = bench::MedianMs(5, [&] {
-        found = 0;
-        for (int i = 0; i < kSamples; ++i) found += PlainTopmost(At(i)) >= 0;
-    }) * 1e6 / kSamples;
+    const double plain = bench::MedianMs(5,
+                                         [&] {
+                                             found = 0;
+                                             for (int i = 0; i < kSamples; ++i)
+                                                 found += PlainTopmost(At(i)) >= 0;
+                                         }) *
+                         1e6 / kSamples;
 
-    std::printf("bench_pointer: a drag over a play-screen canvas (%zu hit-testable rectangles), %d move samples\n",
-                g_Plain.size(), kSamples);
-    std::printf("  event system, HandleSample:           %.1f ns per sample, %.3f allocations per sample\n", direct,
-                static_cast<double>(allocationsDirect) / kSamples);
-    std::printf("  event system, input queue + Process:  %.1f ns per frame of one sample, %.3f allocations per frame\n",
-                frame, static_cast<double>(allocationsFrame) / frames);
+    std::printf(
+        "bench_pointer: a drag over a play-screen canvas (%zu hit-testable rectangles), %d move samples\n",
+        g_Plain.size(), kSamples);
+    std::printf("  event system, HandleSample:           %.1f ns per sample, %.3f allocations per sample\n",
+                direct, static_cast<double>(allocationsDirect) / kSamples);
+    std::printf(
+        "  event system, input queue + Process:  %.1f ns per frame of one sample, %.3f allocations per "
+        "frame\n",
+        frame, static_cast<double>(allocationsFrame) / frames);
     std::printf("  plain loop over the same rectangles:  %.1f ns per sample\n", plain);
     std::printf("  ratio HandleSample / plain loop: %.1f\n", direct / plain);
     engine::GameLoop::ResetAll();

@@ -8,8 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # compiler cache: rebuilds after a merge or in a second checkout reuse earlier compiles
   ccache
-  # the test script's source checks
-  python3
+  # the test script's source checks: the include graph, the formatting
+  python3 clang-format
   # platform: window, input, rendering, audio, images, text
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev
   fonts-dejavu-core fonts-droid-fallback fonts-nanum fonts-noto-cjk

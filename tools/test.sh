@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 echo "== include graph of game/"
 python3 tools/check_includes.py
+echo "== formatting"
+./tools/format.sh --check
 
 jobs=${DIFFGAME_JOBS:-$(nproc)}
 # The compiler cache keys on paths relative to the checkout, so several checkouts share it.

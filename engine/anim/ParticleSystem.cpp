@@ -105,7 +105,8 @@ void ParticleSystem::Emit() {
         AnimatedProperties::SetColorAlpha(*particle, StartColor.a);
     particle->SetActive(true);
     const float spread = std::clamp(Spread, 0.f, 360.f);
-    const float degrees = spread >= 360.f ? Random::Range(0.f, 360.f) : Direction + Random::Range(-0.5f, 0.5f) * spread;
+    const float degrees =
+        spread >= 360.f ? Random::Range(0.f, 360.f) : Direction + Random::Range(-0.5f, 0.5f) * spread;
     const float angle = degrees * Mathf::Deg2Rad;
     const float variation = std::clamp(SpeedVariation, 0.f, 1.f);
     const float speed = Speed * Random::Range(1.f - variation, 1.f + variation);
@@ -114,8 +115,8 @@ void ParticleSystem::Emit() {
         particle->transform().SetLocalRotationZ(Random::Range(0.f, 360.f));
         spin = Random::Range(-Spin, Spin);
     }
-    _Particles.push_back(
-        {WeakRef<GameObject>(particle), Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.f), 0.f, spin});
+    _Particles.push_back({WeakRef<GameObject>(particle),
+                          Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0.f), 0.f, spin});
     ++_Emitted;
 }
 

@@ -23,7 +23,8 @@ void AudioClipAsset::Prefetch() {
         std::vector<std::uint8_t> pcm;
         std::string error;
         if (!DecodeOgg(path, format, pcm, error)) return nullptr;
-        return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), std::move(pcm), format);
+        return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), std::move(pcm),
+                                           format);
     });
 }
 

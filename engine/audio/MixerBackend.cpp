@@ -44,8 +44,8 @@ struct Device {
     SoftMixer mixer;
     std::deque<std::int16_t> queue;  // stepped: mixed samples the device has not taken yet
     bool closing = false;
-    bool finishing = false;  // stepped: the run is over, the last partial buffer goes out padded
-    double owedFrames = 0.0;  // stepped: the fraction of a frame not mixed yet
+    bool finishing = false;           // stepped: the run is over, the last partial buffer goes out padded
+    double owedFrames = 0.0;          // stepped: the fraction of a frame not mixed yet
     std::uint64_t framesMixed = 0;    // stepped: frames of sound handed to the device
     std::uint64_t buffersServed = 0;  // stepped: buffers the device took from the queue
     int bufferFrames = kBufferFrames;
@@ -174,7 +174,8 @@ bool DecodeWav(const std::string& path, const AudioClip::Format& format, std::ve
         error = std::string("cannot convert the sound (") + SDL_GetError() + ")";
         return false;
     }
-    std::vector<std::uint8_t> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::vector<std::uint8_t> work(static_cast<std::size_t>(length) *
+                                   static_cast<std::size_t>(std::max(1, cvt.len_mult)));
     std::memcpy(work.data(), buffer, length);
     SDL_FreeWAV(buffer);
     cvt.buf = work.data();
@@ -219,7 +220,9 @@ bool MixerBackend::IsOpen() {
     return D().open;
 }
 
-bool MixerBackend::IsSilent() { return D().open && D().silent; }
+bool MixerBackend::IsSilent() {
+    return D().open && D().silent;
+}
 
 void MixerBackend::Close() {
     auto& d = D();
@@ -272,8 +275,8 @@ bool MixerBackend::Decode(const std::string& path, std::vector<std::uint8_t>& pc
     return DecodeWav(path, format, pcm, error);
 }
 
-MixerBackend::VoiceId MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offsetSeconds, bool loop,
-                                         float volume) {
+MixerBackend::VoiceId MixerBackend::Play(std::shared_ptr<const AudioClip> clip, double offsetSeconds,
+                                         bool loop, float volume) {
     if (!clip || !Open()) return 0;
     const std::size_t offset = clip->ByteOffset(offsetSeconds);
     const std::size_t frame = offset / static_cast<std::size_t>(clip->format().bytesPerFrame);

@@ -38,7 +38,8 @@ bool DecodeOgg(const std::string& path, const AudioClip::Format& format, std::ve
     // Decoded first at the file's rate as the device's channel count, as floats.
     std::vector<float> frames;
     const ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0) frames.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(format.channels));
+    if (total > 0)
+        frames.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(format.channels));
     int section = 0;
     for (;;) {
         float** data = nullptr;

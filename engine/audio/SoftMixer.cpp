@@ -20,8 +20,8 @@ std::size_t FramesOf(const AudioClip& clip) {
 }
 
 // Adds `frames` frames of `src` (16-bit, `channels` 1 or 2) from `from` into the stereo sum.
-void Accumulate(std::int32_t* sum, const std::int16_t* src, int channels, std::size_t from, std::size_t frames,
-                std::int32_t gain) {
+void Accumulate(std::int32_t* sum, const std::int16_t* src, int channels, std::size_t from,
+                std::size_t frames, std::int32_t gain) {
     if (channels == 2) {
         const std::int16_t* s = src + from * 2;
         for (std::size_t i = 0; i < frames * 2; ++i) sum[i] += (s[i] * gain) >> 15;
@@ -76,7 +76,9 @@ void SoftMixer::SetVolume(VoiceId voice, float volume) {
     if (Voice* v = Find(voice)) v->gain = Gain(volume);
 }
 
-void SoftMixer::StopAll() { _Voices.clear(); }
+void SoftMixer::StopAll() {
+    _Voices.clear();
+}
 
 void SoftMixer::Mix(std::int16_t* out, std::size_t frames) {
     _Sum.assign(frames * 2, 0);

@@ -11,7 +11,9 @@ std::shared_ptr<Vibrator>& Installed() {
 }
 }  // namespace
 
-Vibrator& Vibrator::Current() { return *Shared(); }
+Vibrator& Vibrator::Current() {
+    return *Shared();
+}
 
 std::shared_ptr<Vibrator> Vibrator::Shared() {
     auto& v = Installed();

@@ -28,7 +28,8 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d) {
 }  // namespace
 
 double DateTime::FromCivil(int year, int month, int day, int hour, int minute, double second) {
-    return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) *
+    return static_cast<double>(
+               DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) *
                86400.0 +
            hour * 3600.0 + minute * 60.0 + second;
 }

@@ -24,8 +24,7 @@ public:
     /// A number, a pointer (its identity) or an enumeration. Structs are added field by field by their
     /// owners, so padding never enters the digest.
     template <class T>
-        requires(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>)
-    void Add(T value) {
+    requires(std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>) void Add(T value) {
         AddBytes(&value, sizeof value);
     }
     /// A string, with its length first so that ("ab", "c") and ("a", "bc") differ.

@@ -28,7 +28,9 @@ struct EventToken {
 
 namespace detail {
 template <class T>
-concept HasLifeToken = requires(T* t) { t->GetLifeToken(); };
+concept HasLifeToken = requires(T* t) {
+    t->GetLifeToken();
+};
 
 struct MethodKey {
     const void* object = nullptr;

@@ -30,9 +30,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -41,9 +44,12 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -113,8 +119,10 @@ bool Log::SetLogFile(const std::string& path) {
         auto told = std::make_shared<std::atomic<bool>>(false);
         s.file->set_error_handler([told, path](const std::string& message) {
             if (!told->exchange(true))
-                std::fprintf(stderr, "[warning] The log file <%s> cannot be written (%s); messages go to the console only\n",
-                             path.c_str(), message.c_str());
+                std::fprintf(
+                    stderr,
+                    "[warning] The log file <%s> cannot be written (%s); messages go to the console only\n",
+                    path.c_str(), message.c_str());
         });
     } catch (...) {
         s.file.reset();
@@ -130,7 +138,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_Token); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_Token);
+}
 
 std::vector<LogCapture::Entry> LogCapture::Entries() const {
     std::lock_guard lock(_Mutex);

@@ -5,9 +5,9 @@
 // clears the token, so a WeakRef never dangles: Get() returns nullptr from then on.
 
 #include <memory>
-#include <utility>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -67,7 +67,8 @@ public:
     WeakRef(const WeakRef<U>& other) : _Token(other.Token()), _Ptr(other.Get()) {}
 
     WeakRef(const WeakRef& other) : _Token(other._Token), _Ptr(other._Ptr) { RegisterIfCloning(); }
-    WeakRef(WeakRef&& other) noexcept : _Token(std::move(other._Token)), _Ptr(std::exchange(other._Ptr, nullptr)) {
+    WeakRef(WeakRef&& other) noexcept
+        : _Token(std::move(other._Token)), _Ptr(std::exchange(other._Ptr, nullptr)) {
         RegisterIfCloning();
     }
     WeakRef& operator=(const WeakRef& other) = default;
@@ -113,8 +114,8 @@ private:
         const auto* target = fixups.Find(ref->_Token.get());
         if (!target) return;
         // The clone has the original's dynamic type, so T sits at the same offset from the Object base.
-        const auto offset = reinterpret_cast<const char*>(ref->_Ptr) -
-                            static_cast<const char*>(target->originalObject);
+        const auto offset =
+            reinterpret_cast<const char*>(ref->_Ptr) - static_cast<const char*>(target->originalObject);
         ref->_Ptr = reinterpret_cast<T*>(static_cast<char*>(target->cloneObject) + offset);
         ref->_Token = target->cloneToken;
     }

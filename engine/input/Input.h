@@ -10,7 +10,25 @@
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Return, Space, Backspace, Tab, F11, F12, Left, Right, Up, Down, H, P, Plus, Minus, Other };
+enum class KeyCode {
+    None,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    F11,
+    F12,
+    Left,
+    Right,
+    Up,
+    Down,
+    H,
+    P,
+    Plus,
+    Minus,
+    Other
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

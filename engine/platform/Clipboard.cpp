@@ -11,7 +11,9 @@ std::string& HeadlessText() {
     static std::string text;
     return text;
 }
-bool HasVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool HasVideo() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 }  // namespace
 
 bool Clipboard::SetText(const std::string& text) {

@@ -21,7 +21,8 @@ public:
     std::optional<long long> GetInt(const std::string& name, std::string* error = nullptr) const;
     /// The value as an integer from `lo` to `hi`; nullopt when absent, with `error` set when present but
     /// not such a number.
-    std::optional<long long> GetInt(const std::string& name, long long lo, long long hi, std::string* error) const;
+    std::optional<long long> GetInt(const std::string& name, long long lo, long long hi,
+                                    std::string* error) const;
     std::optional<double> GetDouble(const std::string& name, std::string* error = nullptr) const;
     /// The value of an option naming a file to read; nullopt when absent, with `error` set when it is
     /// empty, names nothing, or names a folder or device rather than a file.

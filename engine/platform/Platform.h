@@ -14,7 +14,7 @@ struct RunOptions {
     int width = 1280;
     int height = 720;
     std::string title = "Spot the Difference";
-    std::string screenshotPath;  // when set (with a frame count): the last frame is written here as PNG
+    std::string screenshotPath;     // when set (with a frame count): the last frame is written here as PNG
     std::function<void()> onStart;  // called once the device is set up, before the first frame
 };
 

@@ -22,7 +22,8 @@ void SignalFirstFrame() {
     const int n = std::atoi(fd);
     if (n <= 2) return;
     const char byte = '1';
-    if (write(n, &byte, 1) != 1) Log::Warning("DIFFGAME_FIRST_FRAME_FD: the first frame could not be signalled");
+    if (write(n, &byte, 1) != 1)
+        Log::Warning("DIFFGAME_FIRST_FRAME_FD: the first frame could not be signalled");
     close(n);
 }
 

@@ -1,5 +1,6 @@
-#include <algorithm>
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -167,7 +168,8 @@ public:
     }
 
     void Shutdown() override {
-        if (_Services && SystemServices::provider() == _Services) SystemServices::SetProvider(_PreviousServices);
+        if (_Services && SystemServices::provider() == _Services)
+            SystemServices::SetProvider(_PreviousServices);
         _Services.reset();
         _PreviousServices.reset();
         GameLoop::RemoveSystem(_RenderToken);

@@ -21,7 +21,9 @@ std::shared_ptr<SystemServices::Provider> SystemServices::SetProvider(std::share
     return provider;
 }
 
-std::shared_ptr<SystemServices::Provider> SystemServices::provider() { return Current(); }
+std::shared_ptr<SystemServices::Provider> SystemServices::provider() {
+    return Current();
+}
 
 bool SystemServices::OpenUrl(const std::string& url) {
     const std::shared_ptr<Provider> p = Current();

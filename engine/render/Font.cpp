@@ -85,14 +85,15 @@ std::shared_ptr<Font> FindFont(const std::vector<FontFile>& files) {
 std::shared_ptr<Font> MakeFont(bool bold, HanGlyphs glyphs) {
     // The faces of Noto Sans CJK's collections, by HanGlyphs (Default has none).
     static constexpr int kNotoFace[] = {-1, 0, 1, 2, 3};
-    std::vector<FontFile> files = {
-        {bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"}};
+    std::vector<FontFile> files = {{bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf",
+                                    "/usr/share/fonts/truetype/dejavu", "fonts-dejavu-core"}};
     if (const int face = kNotoFace[static_cast<int>(glyphs)]; face >= 0)
-        files.push_back({bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto",
-                         "fonts-noto-cjk", face});
+        files.push_back({bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc",
+                         "/usr/share/fonts/opentype/noto", "fonts-noto-cjk", face});
     // Droid Sans Fallback has no bold face; its regular one serves Chinese and Japanese.
     files.push_back({"DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid", "fonts-droid-fallback"});
-    files.push_back({bold ? "NanumGothicBold.ttf" : "NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"});
+    files.push_back(
+        {bold ? "NanumGothicBold.ttf" : "NanumGothic.ttf", "/usr/share/fonts/truetype/nanum", "fonts-nanum"});
     return FindFont(files);
 }
 
@@ -126,8 +127,9 @@ std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> paths) {
     for (auto& p : paths) {
         std::string file = p;
         int face = 0;
-        if (const auto hash = p.rfind('#'); hash != std::string::npos && hash + 1 < p.size() &&
-                                            p.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+        if (const auto hash = p.rfind('#');
+            hash != std::string::npos && hash + 1 < p.size() &&
+            p.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
             file = p.substr(0, hash);
             face = std::stoi(p.substr(hash + 1));
         }
@@ -193,7 +195,8 @@ float Font::Measure(const std::u32string& text, int pixelSize) const {
     ForEachRun(*this, text, [&](int face, const std::u32string& run) {
         Face* f = Open(face, pixelSize);
         int w = 0, h = 0;
-        if (f && TTF_SizeUTF8(f->font, Utf8::Encode(run).c_str(), &w, &h) == 0) total += static_cast<float>(w);
+        if (f && TTF_SizeUTF8(f->font, Utf8::Encode(run).c_str(), &w, &h) == 0)
+            total += static_cast<float>(w);
     });
     return total;
 }

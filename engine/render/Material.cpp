@@ -73,7 +73,8 @@ void Material::AddToDigest(Digest& digest) const {
     digest.Add(_Floats.size());
     for (const auto& [id, value] : _Floats) digest.Add(id), digest.Add(value);
     digest.Add(_Vectors.size());
-    for (const auto& [id, v] : _Vectors) digest.Add(id), digest.Add(v.x), digest.Add(v.y), digest.Add(v.z), digest.Add(v.w);
+    for (const auto& [id, v] : _Vectors)
+        digest.Add(id), digest.Add(v.x), digest.Add(v.y), digest.Add(v.z), digest.Add(v.w);
 }
 
 }  // namespace engine

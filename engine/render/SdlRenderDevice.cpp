@@ -367,7 +367,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
                 if (b <= a) continue;
                 const int oa = std::clamp(olo, a, b), ob = std::clamp(ohi, oa, b);
                 if (oa > a) BlendOver(d + sp.at + (a - sp.texel), row + a, oa - a);
-                if (ob > oa) std::memcpy(d + sp.at + (oa - sp.texel), row + oa, static_cast<std::size_t>(ob - oa) * 4);
+                if (ob > oa)
+                    std::memcpy(d + sp.at + (oa - sp.texel), row + oa, static_cast<std::size_t>(ob - oa) * 4);
                 if (b > ob) BlendOver(d + sp.at + (ob - sp.texel), row + ob, b - ob);
             }
             continue;
@@ -409,7 +410,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
 bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::vector<DeviceVertex>& v,
                                            const std::vector<int>& indices, BlendMode blend) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad)) return false;
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad))
+        return false;
     for (const DeviceVertex& q : v)
         if (!(q.color == v[0].color)) return false;
     // Corner 0 with its two edges (to corners 1 and 3); corner 2 must close the parallelogram, in place
@@ -434,8 +436,10 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
         minY = std::min(minY, q.y);
         maxY = std::max(maxY, q.y);
     }
-    const int x0 = std::max(cx0, static_cast<int>(std::floor(minX))), x1 = std::min(cx1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(cy0, static_cast<int>(std::floor(minY))), y1 = std::min(cy1, static_cast<int>(std::ceil(maxY)));
+    const int x0 = std::max(cx0, static_cast<int>(std::floor(minX))),
+              x1 = std::min(cx1, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(cy0, static_cast<int>(std::floor(minY))),
+              y1 = std::min(cy1, static_cast<int>(std::ceil(maxY)));
     if (x1 <= x0 || y1 <= y0) return true;
 
     // The pixel centre (px, py) sits at s along the first edge and t along the second: both linear in
@@ -458,10 +462,18 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
             std::uint32_t c = tex[static_cast<std::size_t>(row) * tw + col];
             if (tint.tinted) c = tint(c);
             switch (blend) {
-                case BlendMode::Opaque: d[x] = c | 0xFF000000u; break;
-                case BlendMode::Additive: d[x] = Add(c, d[x]); break;
-                case BlendMode::Multiply: d[x] = Mul(c, d[x]); break;
-                default: d[x] = Over(c, d[x]); break;
+                case BlendMode::Opaque:
+                    d[x] = c | 0xFF000000u;
+                    break;
+                case BlendMode::Additive:
+                    d[x] = Add(c, d[x]);
+                    break;
+                case BlendMode::Multiply:
+                    d[x] = Mul(c, d[x]);
+                    break;
+                default:
+                    d[x] = Over(c, d[x]);
+                    break;
             }
         }
     }

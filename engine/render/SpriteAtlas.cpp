@@ -97,8 +97,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(const std::string& json, std:
             const auto& b = e["border"];
             bool good = b.is_array() && b.size() == 4;
             for (std::size_t k = 0; good && k < 4; ++k) good = b[k].is_number() && b[k].get<float>() >= 0.f;
-            if (good && b[0].get<float>() + b[2].get<float>() <= v[2] && b[1].get<float>() + b[3].get<float>() <= v[3])
-                sprite->SetBorder({b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()});
+            if (good && b[0].get<float>() + b[2].get<float>() <= v[2] &&
+                b[1].get<float>() + b[3].get<float>() <= v[3])
+                sprite->SetBorder(
+                    {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()});
             else
                 Log::Error(where + " <" + spriteName +
                            ">: field 'border' must be four non-negative numbers [left, bottom, right, top] "

@@ -31,7 +31,8 @@ Texture::Texture(int width, int height, Color fill)
 Texture::Texture(std::vector<std::uint8_t>&& rgba, int width, int height)
     : _Width(std::max(width, 1)), _Height(std::max(height, 1)), _Pixels(std::move(rgba)) {
     if (_Pixels.size() != static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4) {
-        Log::Error("Texture pixels do not match its size " + std::to_string(_Width) + "x" + std::to_string(_Height));
+        Log::Error("Texture pixels do not match its size " + std::to_string(_Width) + "x" +
+                   std::to_string(_Height));
         _Pixels.assign(static_cast<std::size_t>(_Width) * static_cast<std::size_t>(_Height) * 4, 0);
     }
     ComputeOpacity();
@@ -55,7 +56,8 @@ std::shared_ptr<Texture> Texture::DecodePng(const std::vector<std::uint8_t>& byt
     return DecodePng(bytes.data(), bytes.size(), name);
 }
 
-std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& name) {
+std::shared_ptr<Texture> Texture::DecodePng(const std::uint8_t* bytes, std::size_t size,
+                                            const std::string& name) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (size == 0 || !png_image_begin_read_from_memory(&image, bytes, size)) {
@@ -182,7 +184,8 @@ std::vector<Taps> AxisTaps(int from, int to) {
             t.first = static_cast<int>(std::floor(a));
             const int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
             for (int k = t.first; k <= last; ++k)
-                t.weights.push_back(static_cast<float>((std::min(b, k + 1.0) - std::max(a, static_cast<double>(k))) / ratio));
+                t.weights.push_back(
+                    static_cast<float>((std::min(b, k + 1.0) - std::max(a, static_cast<double>(k))) / ratio));
         } else {
             // Enlarging: linear between the two nearest source pixel centres.
             const double c = (i + 0.5) * ratio - 0.5;
@@ -241,7 +244,8 @@ std::shared_ptr<Texture> Texture::Resampled(float scale) const {
                 d[0] = d[1] = d[2] = d[3] = 0;
                 continue;
             }
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>(std::clamp(acc[c] / a + 0.5f, 0.f, 255.f));
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<std::uint8_t>(std::clamp(acc[c] / a + 0.5f, 0.f, 255.f));
             d[3] = static_cast<std::uint8_t>(std::clamp(a + 0.5f, 0.f, 255.f));
         }
     }

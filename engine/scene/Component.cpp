@@ -22,11 +22,17 @@ Scheduler::InvokeKey MakeKey(std::size_t size, const void* bytes) {
 }
 }  // namespace
 
-Component::~Component() { Scheduler::Forget(this); }
+Component::~Component() {
+    Scheduler::Forget(this);
+}
 
-Transform& Component::transform() const { return _GameObject->transform(); }
+Transform& Component::transform() const {
+    return _GameObject->transform();
+}
 
-const std::string& Component::name() const { return _GameObject ? _GameObject->name() : EmptyName(); }
+const std::string& Component::name() const {
+    return _GameObject ? _GameObject->name() : EmptyName();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_Enabled == enabled) return;
@@ -46,12 +52,16 @@ CoroutineId Component::StartCoroutine(Coroutine coroutine) {
     return Scheduler::Start(this, std::move(coroutine));
 }
 
-void Component::StopCoroutine(CoroutineId id) { Scheduler::Stop(this, id); }
+void Component::StopCoroutine(CoroutineId id) {
+    Scheduler::Stop(this, id);
+}
 
-void Component::StopAllCoroutines() { Scheduler::StopAll(this); }
+void Component::StopAllCoroutines() {
+    Scheduler::StopAll(this);
+}
 
-void Component::ScheduleInvoke(const void*, std::size_t keySize, const void* keyBytes, std::function<void()> fn,
-                               float seconds, float repeatRate) {
+void Component::ScheduleInvoke(const void*, std::size_t keySize, const void* keyBytes,
+                               std::function<void()> fn, float seconds, float repeatRate) {
     Scheduler::AddInvoke(this, MakeKey(keySize, keyBytes), std::move(fn), seconds, repeatRate);
 }
 
@@ -65,9 +75,13 @@ bool Component::IsInvokingKey(std::size_t keySize, const void* keyBytes) const {
     return Scheduler::IsInvoking(this, &key);
 }
 
-void Component::CancelInvoke() { Scheduler::CancelInvoke(this, nullptr); }
+void Component::CancelInvoke() {
+    Scheduler::CancelInvoke(this, nullptr);
+}
 
-bool Component::IsInvoking() const { return Scheduler::IsInvoking(this, nullptr); }
+bool Component::IsInvoking() const {
+    return Scheduler::IsInvoking(this, nullptr);
+}
 
 std::unique_ptr<Component> Component::Clone() const {
     if (!_Cloner) {

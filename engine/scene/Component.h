@@ -121,13 +121,15 @@ using MonoBehaviour = Component;
 template <class T>
 void Component::Invoke(void (T::*method)(), float seconds) {
     T* self = static_cast<T*>(this);
-    ScheduleInvoke(this, sizeof(method), &method, [self, method] { (self->*method)(); }, seconds, -1.f);
+    ScheduleInvoke(
+        this, sizeof(method), &method, [self, method] { (self->*method)(); }, seconds, -1.f);
 }
 
 template <class T>
 void Component::InvokeRepeating(void (T::*method)(), float seconds, float repeatRate) {
     T* self = static_cast<T*>(this);
-    ScheduleInvoke(this, sizeof(method), &method, [self, method] { (self->*method)(); }, seconds, repeatRate);
+    ScheduleInvoke(
+        this, sizeof(method), &method, [self, method] { (self->*method)(); }, seconds, repeatRate);
 }
 
 template <class T>

@@ -201,7 +201,9 @@ void Lifecycle::DestroyNow(Component* c) {
     }
 }
 
-void Lifecycle::MarkStarted(Component& c) { c._Started = true; }
+void Lifecycle::MarkStarted(Component& c) {
+    c._Started = true;
+}
 
 void Lifecycle::ClearQueues() {
     Q().objects.clear();

@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 void MapTarget(detail::CloneFixups& fx, const Object& original, Object& clone) {
-    fx.AddTarget(original.GetLifeToken().get(), static_cast<const void*>(&original), static_cast<void*>(&clone),
-                 clone.GetLifeToken());
+    fx.AddTarget(original.GetLifeToken().get(), static_cast<const void*>(&original),
+                 static_cast<void*>(&clone), clone.GetLifeToken());
 }
 
 }  // namespace
@@ -90,11 +90,21 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent, Vector3 
     return root;
 }
 
-void Destroy(GameObject* object) { Lifecycle::RequestDestroy(object); }
-void Destroy(Component* component) { Lifecycle::RequestDestroy(component); }
-void Destroy(GameObject* object, float delay) { Lifecycle::RequestDestroy(object, delay); }
-void DestroyImmediate(GameObject* object) { Lifecycle::DestroyNow(object); }
-void DestroyImmediate(Component* component) { Lifecycle::DestroyNow(component); }
+void Destroy(GameObject* object) {
+    Lifecycle::RequestDestroy(object);
+}
+void Destroy(Component* component) {
+    Lifecycle::RequestDestroy(component);
+}
+void Destroy(GameObject* object, float delay) {
+    Lifecycle::RequestDestroy(object, delay);
+}
+void DestroyImmediate(GameObject* object) {
+    Lifecycle::DestroyNow(object);
+}
+void DestroyImmediate(Component* component) {
+    Lifecycle::DestroyNow(component);
+}
 
 void ForEachGameObject(const std::function<void(GameObject&)>& visit) {
     auto walk = [&](auto&& self, GameObject& g) -> void {

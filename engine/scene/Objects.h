@@ -29,7 +29,9 @@ void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
 
 /// Marks a root object to survive scene switches.
-inline void DontDestroyOnLoad(GameObject* object) { SceneManager::DontDestroyOnLoad(object); }
+inline void DontDestroyOnLoad(GameObject* object) {
+    SceneManager::DontDestroyOnLoad(object);
+}
 
 /// Visits every object of the loaded scenes and the survivors' scene, depth-first.
 void ForEachGameObject(const std::function<void(GameObject&)>& visit);
@@ -54,7 +56,7 @@ T* FindObjectOfType(bool includeInactive = false) {
 namespace detail {
 /// The component in `clone` that sits where `component` sits in the tree of `original`.
 Component* CounterpartIn(const GameObject* original, GameObject* clone, const Component* component);
-}
+}  // namespace detail
 
 template <class T>
 T* Instantiate(const T* component, GameObject* parent) {

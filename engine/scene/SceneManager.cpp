@@ -89,9 +89,13 @@ void Complete(const std::shared_ptr<AsyncOperation>& op) {
 
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    S().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return S().builders.count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return S().builders.count(name) > 0;
+}
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (!IsRegistered(name)) {
@@ -139,11 +143,14 @@ Scene* SceneManager::LoadSceneImmediate(const std::string& name, LoadSceneMode m
     return Build(name, builder, mode);
 }
 
-Scene* SceneManager::BuildSceneImmediate(const std::string& name, const Builder& builder, LoadSceneMode mode) {
+Scene* SceneManager::BuildSceneImmediate(const std::string& name, const Builder& builder,
+                                         LoadSceneMode mode) {
     return Build(name, builder, mode);
 }
 
-Scene* SceneManager::GetActiveScene() { return S().active; }
+Scene* SceneManager::GetActiveScene() {
+    return S().active;
+}
 
 void SceneManager::SetActiveScene(Scene* scene) {
     if (scene) S().active = scene;
@@ -192,7 +199,9 @@ Scene& SceneManager::TargetScene() {
     return *s.active;
 }
 
-Event<Scene&>& SceneManager::sceneLoaded() { return S().loaded; }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return S().loaded;
+}
 
 void SceneManager::ProcessPending() {
     auto& s = S();

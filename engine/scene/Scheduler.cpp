@@ -72,15 +72,22 @@ void Compact() {
 bool Ready(const Coroutine::promise_type& p, bool endOfFrame) {
     const std::int64_t frame = Time::FrameCount();
     switch (p.wait) {
-        case WaitKind::None: return !endOfFrame;
-        case WaitKind::Frame: return !endOfFrame && frame >= p.notBeforeFrame;
+        case WaitKind::None:
+            return !endOfFrame;
+        case WaitKind::Frame:
+            return !endOfFrame && frame >= p.notBeforeFrame;
         case WaitKind::GameSeconds:
-            return !endOfFrame && frame >= p.notBeforeFrame && Time::GameTimeExact() + kTimeEpsilon >= p.until;
+            return !endOfFrame && frame >= p.notBeforeFrame &&
+                   Time::GameTimeExact() + kTimeEpsilon >= p.until;
         case WaitKind::RealSeconds:
-            return !endOfFrame && frame >= p.notBeforeFrame && Time::RealtimeExact() + kTimeEpsilon >= p.until;
-        case WaitKind::EndOfFrame: return endOfFrame && frame >= p.notBeforeFrame;
-        case WaitKind::Until: return !endOfFrame && frame >= p.notBeforeFrame && p.predicate && p.predicate();
-        case WaitKind::Child: return false;
+            return !endOfFrame && frame >= p.notBeforeFrame &&
+                   Time::RealtimeExact() + kTimeEpsilon >= p.until;
+        case WaitKind::EndOfFrame:
+            return endOfFrame && frame >= p.notBeforeFrame;
+        case WaitKind::Until:
+            return !endOfFrame && frame >= p.notBeforeFrame && p.predicate && p.predicate();
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -238,7 +245,8 @@ bool Scheduler::InvokeKey::operator==(const InvokeKey& o) const {
     return size == o.size && std::memcmp(bytes.data(), o.bytes.data(), size) == 0;
 }
 
-void Scheduler::AddInvoke(Component* owner, InvokeKey key, std::function<void()> fn, float seconds, float repeat) {
+void Scheduler::AddInvoke(Component* owner, InvokeKey key, std::function<void()> fn, float seconds,
+                          float repeat) {
     auto e = std::make_unique<InvokeEntry>();
     e->owner = owner;
     e->life = owner->GetLifeToken();

@@ -26,7 +26,8 @@ public:
         std::array<unsigned char, 32> bytes{};
         bool operator==(const InvokeKey& o) const;
     };
-    static void AddInvoke(Component* owner, InvokeKey key, std::function<void()> fn, float seconds, float repeat);
+    static void AddInvoke(Component* owner, InvokeKey key, std::function<void()> fn, float seconds,
+                          float repeat);
     static void CancelInvoke(const Component* owner, const InvokeKey* key);  // null key: all
     static bool IsInvoking(const Component* owner, const InvokeKey* key);
     /// Runs due delayed calls.

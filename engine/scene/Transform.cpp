@@ -33,7 +33,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     if (Transform* p = parent()) v = p->InverseTransformPoint(world);
     v -= _LocalPosition;
     v = Rotate(v, -_LocalRotationZ);
-    return {_LocalScale.x != 0.f ? v.x / _LocalScale.x : 0.f, _LocalScale.y != 0.f ? v.y / _LocalScale.y : 0.f,
+    return {_LocalScale.x != 0.f ? v.x / _LocalScale.x : 0.f,
+            _LocalScale.y != 0.f ? v.y / _LocalScale.y : 0.f,
             _LocalScale.z != 0.f ? v.z / _LocalScale.z : 0.f};
 }
 

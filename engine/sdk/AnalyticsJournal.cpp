@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kLongQueue = 512;                // lines after which the worker is woken at once
+constexpr std::size_t kLongQueue = 512;                    // lines after which the worker is woken at once
 constexpr auto kPollTime = std::chrono::milliseconds(50);  // how often a busy worker looks for lines
 constexpr int kIdlePolls = 40;                             // empty looks before it sleeps until called
 
@@ -42,11 +42,21 @@ void AppendString(std::string& out, std::string_view s) {
         out.append(s.data() + plain, i - plain);
         plain = i + 1;
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default: {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
@@ -96,8 +106,8 @@ AnalyticsJournal::~AnalyticsJournal() {
     if (_Fd >= 0) close(_Fd);
 }
 
-void AnalyticsJournal::Event(const char* receiver, std::string_view name, const AnalyticsParameters& parameters,
-                             std::optional<double> valueToSum) {
+void AnalyticsJournal::Event(const char* receiver, std::string_view name,
+                             const AnalyticsParameters& parameters, std::optional<double> valueToSum) {
     Write(Line{receiver, false, std::string(name), parameters, valueToSum, Time::GameTime()});
 }
 

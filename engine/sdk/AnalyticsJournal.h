@@ -13,9 +13,9 @@
 // frame loop hands that list to a worker thread at the end of each frame (as do Flush and a long list),
 // and the worker formats and writes the lines. Other threads queue their lines for the worker directly.
 // While lines keep coming the worker looks for them every 50 ms on its own, so a hand-over makes no
-// system call; after two quiet seconds it sleeps until the next hand-over wakes it. When the file would grow past
-// the size limit it is renamed "<file>.1" (replacing the previous one) and a new file is started. A write
-// that fails is logged once and the lines are dropped; play goes on. Any thread may report.
+// system call; after two quiet seconds it sleeps until the next hand-over wakes it. When the file would grow
+// past the size limit it is renamed "<file>.1" (replacing the previous one) and a new file is started. A
+// write that fails is logged once and the lines are dropped; play goes on. Any thread may report.
 
 #include <condition_variable>
 #include <cstdint>
@@ -39,12 +39,12 @@ public:
 
     /// One reported call.
     struct Line {
-        const char* receiver = "";        // a receiver's fixed name
-        bool isOperation = false;         // an operation rather than an event
-        std::string name;                 // event or operation name
+        const char* receiver = "";  // a receiver's fixed name
+        bool isOperation = false;   // an operation rather than an event
+        std::string name;           // event or operation name
         AnalyticsParameters parameters;
         std::optional<double> valueToSum;
-        float time = 0.f;                 // game clock
+        float time = 0.f;  // game clock
     };
 
     /// Writes to `path` (created when missing, appended to when present).
@@ -75,14 +75,14 @@ public:
 private:
     struct Shared {
         std::mutex mutex;
-        std::condition_variable wake;   // the worker waits on it
-        std::condition_variable done;   // Flush waits on it
+        std::condition_variable wake;  // the worker waits on it
+        std::condition_variable done;  // Flush waits on it
         std::vector<Line> queued;
-        std::uint64_t queuedCount = 0;  // lines ever queued
-        std::uint64_t writtenCount = 0; // lines ever written or dropped
+        std::uint64_t queuedCount = 0;   // lines ever queued
+        std::uint64_t writtenCount = 0;  // lines ever written or dropped
         bool stop = false;
-        bool nudged = false;            // take the queue now (Flush, a long queue)
-        bool sleeping = false;          // the worker waits for a call rather than looking on its own
+        bool nudged = false;    // take the queue now (Flush, a long queue)
+        bool sleeping = false;  // the worker waits for a call rather than looking on its own
     };
 
     struct Link {
@@ -97,9 +97,9 @@ private:
     std::string _Path;
     std::size_t _MaxBytes;
     std::shared_ptr<Shared> _Shared;
-    std::thread::id _Owner;          // the thread whose lines wait in _Staged
-    std::vector<Line> _Staged;       // its lines of this frame
-    std::shared_ptr<Link> _Link;     // for the frame loop's hand-over, which may outlive the journal
+    std::thread::id _Owner;       // the thread whose lines wait in _Staged
+    std::vector<Line> _Staged;    // its lines of this frame
+    std::shared_ptr<Link> _Link;  // for the frame loop's hand-over, which may outlive the journal
     LazySystem _EndOfFrame;
     std::thread _Worker;
     // Worker-thread state.

@@ -50,11 +50,14 @@ AnalyticsParameters::Slot& AnalyticsParameters::SlotFor(std::string_view name) {
     const char* bytes = d.Bytes().data();
     for (std::size_t i = 0; i < d.slotCount; ++i) {
         Slot& s = d.SlotAt(i);
-        if (s.nameSize == name.size() && std::memcmp(bytes + s.nameAt, name.data(), name.size()) == 0) return s;
+        if (s.nameSize == name.size() && std::memcmp(bytes + s.nameAt, name.data(), name.size()) == 0)
+            return s;
     }
     Slot fresh{Store(name), static_cast<std::uint32_t>(name.size()), 0, 0, 0.0, false};
-    if (d.slotCount >= InlineSlots) d.moreSlots.push_back(fresh);
-    else d.slots[d.slotCount] = fresh;
+    if (d.slotCount >= InlineSlots)
+        d.moreSlots.push_back(fresh);
+    else
+        d.slots[d.slotCount] = fresh;
     return d.SlotAt(d.slotCount++);
 }
 
@@ -77,7 +80,8 @@ void AnalyticsParameters::Set(std::string_view name, double number) {
 AnalyticsParameters::Entry AnalyticsParameters::At(std::size_t i) const {
     const Slot& s = _Data->SlotAt(i);
     const std::string_view bytes = _Data->Bytes();
-    return Entry{bytes.substr(s.nameAt, s.nameSize), bytes.substr(s.textAt, s.textSize), s.number, s.isNumber};
+    return Entry{bytes.substr(s.nameAt, s.nameSize), bytes.substr(s.textAt, s.textSize), s.number,
+                 s.isNumber};
 }
 
 std::optional<std::string_view> AnalyticsParameters::Text(std::string_view name) const {
@@ -92,7 +96,8 @@ bool AnalyticsParameters::operator==(const AnalyticsParameters& other) const {
     if (Size() != other.Size()) return false;
     for (std::size_t i = 0; i < Size(); ++i) {
         const Entry a = At(i), b = other.At(i);
-        if (a.name != b.name || a.isNumber != b.isNumber || a.text != b.text || a.number != b.number) return false;
+        if (a.name != b.name || a.isNumber != b.isNumber || a.text != b.text || a.number != b.number)
+            return false;
     }
     return true;
 }

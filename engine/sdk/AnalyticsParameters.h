@@ -61,8 +61,8 @@ private:
         Slot slots[InlineSlots];
         std::vector<Slot> moreSlots;  // slots past the inline ones
         std::uint32_t slotCount = 0;
-        char bytes[InlineBytes];       // the names and texts, back to back
-        std::string spilled;           // all of them, once they no longer fit inline
+        char bytes[InlineBytes];  // the names and texts, back to back
+        std::string spilled;      // all of them, once they no longer fit inline
         std::uint32_t byteCount = 0;
 
         Slot& SlotAt(std::size_t i) { return i < InlineSlots ? slots[i] : moreSlots[i - InlineSlots]; }

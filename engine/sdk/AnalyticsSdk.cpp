@@ -21,15 +21,23 @@ using Slot = ServiceSlot<AnalyticsSdk, OffAnalyticsSdk>;
 
 const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "Unknown";
 }
 
-AnalyticsSdk& AnalyticsSdk::Current() { return Slot::Current(); }
-void AnalyticsSdk::SetCurrent(std::unique_ptr<AnalyticsSdk> sdk) { Slot::Set(std::move(sdk)); }
+AnalyticsSdk& AnalyticsSdk::Current() {
+    return Slot::Current();
+}
+void AnalyticsSdk::SetCurrent(std::unique_ptr<AnalyticsSdk> sdk) {
+    Slot::Set(std::move(sdk));
+}
 
 }  // namespace engine

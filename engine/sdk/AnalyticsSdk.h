@@ -24,9 +24,9 @@ struct AnalyticsApp {
 
 class AnalyticsSdk {
 public:
-    static constexpr const char* EventPurchase = "purchase";     // the SDK's purchase event
-    static constexpr const char* ParameterValue = "value";       // its value parameter (a number)
-    static constexpr const char* ParameterCurrency = "currency"; // its currency parameter
+    static constexpr const char* EventPurchase = "purchase";      // the SDK's purchase event
+    static constexpr const char* ParameterValue = "value";        // its value parameter (a number)
+    static constexpr const char* ParameterCurrency = "currency";  // its currency parameter
 
     virtual ~AnalyticsSdk() = default;
 

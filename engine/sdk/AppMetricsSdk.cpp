@@ -18,7 +18,11 @@ using Slot = ServiceSlot<AppMetricsSdk, OffAppMetricsSdk>;
 
 }  // namespace
 
-AppMetricsSdk& AppMetricsSdk::Current() { return Slot::Current(); }
-void AppMetricsSdk::SetCurrent(std::unique_ptr<AppMetricsSdk> sdk) { Slot::Set(std::move(sdk)); }
+AppMetricsSdk& AppMetricsSdk::Current() {
+    return Slot::Current();
+}
+void AppMetricsSdk::SetCurrent(std::unique_ptr<AppMetricsSdk> sdk) {
+    Slot::Set(std::move(sdk));
+}
 
 }  // namespace engine

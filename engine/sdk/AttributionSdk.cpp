@@ -16,7 +16,11 @@ using Slot = ServiceSlot<AttributionSdk, OffAttributionSdk>;
 
 }  // namespace
 
-AttributionSdk& AttributionSdk::Current() { return Slot::Current(); }
-void AttributionSdk::SetCurrent(std::unique_ptr<AttributionSdk> sdk) { Slot::Set(std::move(sdk)); }
+AttributionSdk& AttributionSdk::Current() {
+    return Slot::Current();
+}
+void AttributionSdk::SetCurrent(std::unique_ptr<AttributionSdk> sdk) {
+    Slot::Set(std::move(sdk));
+}
 
 }  // namespace engine

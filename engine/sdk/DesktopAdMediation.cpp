@@ -30,7 +30,9 @@ DesktopAdMediation::Settings Sane(DesktopAdMediation::Settings s) {
 
 }  // namespace
 
-void DesktopAdMediation::SetPlayer(Player player) { InstalledPlayer() = std::move(player); }
+void DesktopAdMediation::SetPlayer(Player player) {
+    InstalledPlayer() = std::move(player);
+}
 
 DesktopAdMediation::DesktopAdMediation(int initFrames) : DesktopAdMediation(initFrames, Settings()) {}
 
@@ -156,7 +158,8 @@ void DesktopAdMediation::ShowMediationDebugger() {
     std::string text = "Ad service (desktop): initialised " + std::string(isInitialized() ? "yes" : "no") +
                        ", load " + std::to_string(_Settings.LoadSeconds) + " s, failure rate " +
                        std::to_string(_Settings.FailureRate);
-    for (const auto& [id, unit] : _Units) text += "; unit " + id + " " + kStates[static_cast<int>(unit.State)];
+    for (const auto& [id, unit] : _Units)
+        text += "; unit " + id + " " + kStates[static_cast<int>(unit.State)];
     Log::Info(text);
 }
 

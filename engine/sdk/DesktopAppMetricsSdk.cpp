@@ -12,7 +12,8 @@ DesktopAppMetricsSdk::~DesktopAppMetricsSdk() {
 }
 
 void DesktopAppMetricsSdk::Buffer(bool isOperation, std::string_view name, AnalyticsParameters parameters) {
-    _Buffer.push_back({Receiver, isOperation, std::string(name), std::move(parameters), std::nullopt, Time::GameTime()});
+    _Buffer.push_back(
+        {Receiver, isOperation, std::string(name), std::move(parameters), std::nullopt, Time::GameTime()});
 }
 
 void DesktopAppMetricsSdk::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {

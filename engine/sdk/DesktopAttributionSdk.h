@@ -13,7 +13,8 @@ class DesktopAttributionSdk final : public AttributionSdk {
 public:
     static constexpr const char* Receiver = "attribution";
 
-    explicit DesktopAttributionSdk(std::shared_ptr<AnalyticsJournal> journal) : _Journal(std::move(journal)) {}
+    explicit DesktopAttributionSdk(std::shared_ptr<AnalyticsJournal> journal)
+        : _Journal(std::move(journal)) {}
 
     void SendEvent(std::string_view name, const AnalyticsParameters& parameters) override {
         _Journal->Event(Receiver, name, parameters);

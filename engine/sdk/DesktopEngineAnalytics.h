@@ -13,7 +13,8 @@ class DesktopEngineAnalytics final : public EngineAnalytics {
 public:
     static constexpr const char* Receiver = "engine";
 
-    explicit DesktopEngineAnalytics(std::shared_ptr<AnalyticsJournal> journal) : _Journal(std::move(journal)) {}
+    explicit DesktopEngineAnalytics(std::shared_ptr<AnalyticsJournal> journal)
+        : _Journal(std::move(journal)) {}
 
     void CustomEvent(std::string_view name, const AnalyticsParameters& parameters) override {
         _Journal->Event(Receiver, name, parameters);

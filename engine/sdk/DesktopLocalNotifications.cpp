@@ -48,8 +48,13 @@ void CloseThroughService() {
 }
 
 nlohmann::json ToJson(const LocalNotification& n) {
-    return {{"id", n.Id},           {"channel", n.ChannelId}, {"title", n.Title},       {"text", n.Text},
-            {"small_icon", n.SmallIcon}, {"large_icon", n.LargeIcon}, {"fire_time", n.FireTime}};
+    return {{"id", n.Id},
+            {"channel", n.ChannelId},
+            {"title", n.Title},
+            {"text", n.Text},
+            {"small_icon", n.SmallIcon},
+            {"large_icon", n.LargeIcon},
+            {"fire_time", n.FireTime}};
 }
 
 }  // namespace
@@ -63,7 +68,8 @@ DesktopLocalNotifications::DesktopLocalNotifications(KeyValueStore& store, Showe
     if (!text.empty()) {
         const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
         if (!doc.is_array()) {
-            Log::Warning(std::string("The stored reminders <") + StoreKey + "> are unreadable and were dropped");
+            Log::Warning(std::string("The stored reminders <") + StoreKey +
+                         "> are unreadable and were dropped");
         } else {
             for (const nlohmann::json& item : doc) {
                 if (!item.is_object()) continue;
@@ -78,7 +84,8 @@ DesktopLocalNotifications::DesktopLocalNotifications(KeyValueStore& store, Showe
                 _Pending.push_back(std::move(n));
             }
             if (!_Pending.empty())
-                Log::Info(std::to_string(_Pending.size()) + " reminders were pending when the game last closed");
+                Log::Info(std::to_string(_Pending.size()) +
+                          " reminders were pending when the game last closed");
         }
     }
     _SystemToken = GameLoop::AddSystem(FramePhase::EarlyUpdate, [this] {
@@ -89,9 +96,13 @@ DesktopLocalNotifications::DesktopLocalNotifications(KeyValueStore& store, Showe
     });
 }
 
-DesktopLocalNotifications::~DesktopLocalNotifications() { GameLoop::RemoveSystem(_SystemToken); }
+DesktopLocalNotifications::~DesktopLocalNotifications() {
+    GameLoop::RemoveSystem(_SystemToken);
+}
 
-void DesktopLocalNotifications::RegisterChannel(const NotificationChannel& channel) { _Channel = channel; }
+void DesktopLocalNotifications::RegisterChannel(const NotificationChannel& channel) {
+    _Channel = channel;
+}
 
 bool DesktopLocalNotifications::Schedule(const LocalNotification& notification, std::string& error) {
     if (!_Channel.Id.empty() && notification.ChannelId != _Channel.Id) {
@@ -121,7 +132,8 @@ void DesktopLocalNotifications::ShowDue() {
             continue;
         }
         std::string error;
-        if (!_Show(*it, error)) Log::Error("Reminder <" + std::to_string(it->Id) + "> could not be shown: " + error);
+        if (!_Show(*it, error))
+            Log::Error("Reminder <" + std::to_string(it->Id) + "> could not be shown: " + error);
         it = _Pending.erase(it);
         changed = true;
     }

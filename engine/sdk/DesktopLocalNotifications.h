@@ -25,7 +25,8 @@ public:
 
     /// `store` keeps the pending notifications; `show` shows a due one (the notification service when
     /// empty); `closeShown` removes the shown ones (ditto). Installs a per-frame check of the clock.
-    explicit DesktopLocalNotifications(KeyValueStore& store, Shower show = {}, std::function<void()> closeShown = {});
+    explicit DesktopLocalNotifications(KeyValueStore& store, Shower show = {},
+                                       std::function<void()> closeShown = {});
     ~DesktopLocalNotifications() override;
 
     void RegisterChannel(const NotificationChannel& channel) override;

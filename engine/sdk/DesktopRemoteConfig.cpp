@@ -42,7 +42,8 @@ using Clock = std::chrono::steady_clock;
 bool WaitFor(int fd, short events, Clock::time_point deadline, const std::atomic<bool>* cancelled) {
     for (;;) {
         if (cancelled && cancelled->load()) return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return false;
         // Short slices, so a cancelled read ends soon.
         pollfd p{fd, events, 0};
@@ -55,8 +56,8 @@ bool WaitFor(int fd, short events, Clock::time_point deadline, const std::atomic
 // A plain HTTP/1.0 GET against a server on this machine; the game downloads nothing from elsewhere.
 bool ReadHttp(const std::string& url, std::string& text, std::string& error, double deadlineSeconds,
               const std::atomic<bool>* cancelled) {
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(deadlineSeconds));
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(deadlineSeconds));
     std::string rest = url.substr(std::strlen("http://"));
     const auto slash = rest.find('/');
     std::string hostPort = rest.substr(0, slash);
@@ -79,7 +80,8 @@ bool ReadHttp(const std::string& url, std::string& text, std::string& error, dou
         error = "bad port in " + url;
         return false;
     }
-    const int fd = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    const int fd =
+        socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
     bool ok = fd >= 0;
     if (ok) {
         ok = connect(fd, found->ai_addr, found->ai_addrlen) == 0;
@@ -105,7 +107,8 @@ bool ReadHttp(const std::string& url, std::string& text, std::string& error, dou
         if (n < 0 && errno != EAGAIN && errno != EINTR) break;
         if (n > 0) sent += static_cast<std::size_t>(n);
     }
-    while (sent == request.size() && response.size() <= kMaxDocumentBytes && WaitFor(fd, POLLIN, deadline, cancelled)) {
+    while (sent == request.size() && response.size() <= kMaxDocumentBytes &&
+           WaitFor(fd, POLLIN, deadline, cancelled)) {
         char buf[4096];
         const ssize_t n = recv(fd, buf, sizeof buf, 0);
         if (n == 0) {
@@ -125,8 +128,8 @@ bool ReadHttp(const std::string& url, std::string& text, std::string& error, dou
         return false;
     }
     if (!complete) {
-        error = "no complete answer from " + url + " within " + std::to_string(static_cast<int>(deadlineSeconds)) +
-                " s";
+        error = "no complete answer from " + url + " within " +
+                std::to_string(static_cast<int>(deadlineSeconds)) + " s";
         return false;
     }
     const auto headerEnd = response.find("\r\n\r\n");

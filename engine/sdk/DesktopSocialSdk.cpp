@@ -2,7 +2,8 @@
 
 namespace engine {
 
-DesktopSocialSdk::DesktopSocialSdk(std::shared_ptr<AnalyticsJournal> journal) : _Journal(std::move(journal)) {}
+DesktopSocialSdk::DesktopSocialSdk(std::shared_ptr<AnalyticsJournal> journal)
+    : _Journal(std::move(journal)) {}
 
 void DesktopSocialSdk::Init(std::function<void()> initialized) {
     _Initialized = true;

@@ -15,7 +15,11 @@ using Slot = ServiceSlot<EngineAnalytics, OffEngineAnalytics>;
 
 }  // namespace
 
-EngineAnalytics& EngineAnalytics::Current() { return Slot::Current(); }
-void EngineAnalytics::SetCurrent(std::unique_ptr<EngineAnalytics> service) { Slot::Set(std::move(service)); }
+EngineAnalytics& EngineAnalytics::Current() {
+    return Slot::Current();
+}
+void EngineAnalytics::SetCurrent(std::unique_ptr<EngineAnalytics> service) {
+    Slot::Set(std::move(service));
+}
 
 }  // namespace engine

@@ -35,7 +35,8 @@ public:
     }
     void LogAppEvent(std::string_view name, std::optional<float> valueToSum,
                      const AnalyticsParameters& parameters) override {
-        Record("LogAppEvent", name, parameters, valueToSum ? std::optional<double>(*valueToSum) : std::nullopt);
+        Record("LogAppEvent", name, parameters,
+               valueToSum ? std::optional<double>(*valueToSum) : std::nullopt);
     }
 
     bool initialized = false;

@@ -18,7 +18,11 @@ using Slot = ServiceSlot<LocalNotifications, OffLocalNotifications>;
 
 }  // namespace
 
-LocalNotifications& LocalNotifications::Current() { return Slot::Current(); }
-void LocalNotifications::SetCurrent(std::unique_ptr<LocalNotifications> service) { Slot::Set(std::move(service)); }
+LocalNotifications& LocalNotifications::Current() {
+    return Slot::Current();
+}
+void LocalNotifications::SetCurrent(std::unique_ptr<LocalNotifications> service) {
+    Slot::Set(std::move(service));
+}
 
 }  // namespace engine

@@ -19,7 +19,11 @@ using Slot = ServiceSlot<ShareSheet, OffShareSheet>;
 
 }  // namespace
 
-ShareSheet& ShareSheet::Current() { return Slot::Current(); }
-void ShareSheet::SetCurrent(std::unique_ptr<ShareSheet> sheet) { Slot::Set(std::move(sheet)); }
+ShareSheet& ShareSheet::Current() {
+    return Slot::Current();
+}
+void ShareSheet::SetCurrent(std::unique_ptr<ShareSheet> sheet) {
+    Slot::Set(std::move(sheet));
+}
 
 }  // namespace engine

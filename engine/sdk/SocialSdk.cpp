@@ -12,7 +12,8 @@ public:
     void Init(std::function<void()>) override {}
     bool IsInitialized() const override { return false; }
     void ActivateApp() override {}
-    void LogInWithReadPermissions(const std::vector<std::string>&, std::function<void(bool)> answer) override {
+    void LogInWithReadPermissions(const std::vector<std::string>&,
+                                  std::function<void(bool)> answer) override {
         if (answer) answer(false);
     }
     void LogOut() override {}
@@ -25,7 +26,11 @@ using Slot = ServiceSlot<SocialSdk, OffSocialSdk>;
 
 }  // namespace
 
-SocialSdk& SocialSdk::Current() { return Slot::Current(); }
-void SocialSdk::SetCurrent(std::unique_ptr<SocialSdk> sdk) { Slot::Set(std::move(sdk)); }
+SocialSdk& SocialSdk::Current() {
+    return Slot::Current();
+}
+void SocialSdk::SetCurrent(std::unique_ptr<SocialSdk> sdk) {
+    Slot::Set(std::move(sdk));
+}
 
 }  // namespace engine

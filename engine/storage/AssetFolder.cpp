@@ -33,7 +33,8 @@ std::string Executable() {
 std::string AssetFolder::Find(const std::string& executable, const char* environment) {
     if (!executable.empty()) {
         const fs::path bin = fs::path(executable).parent_path();
-        if (const fs::path installed = bin.parent_path() / "share" / "diffgame" / "assets"; Qualifies(installed))
+        if (const fs::path installed = bin.parent_path() / "share" / "diffgame" / "assets";
+            Qualifies(installed))
             return installed.lexically_normal().string();
         for (fs::path dir = bin; !dir.empty(); dir = dir.parent_path()) {
             if (Qualifies(dir / "assets")) return (dir / "assets").lexically_normal().string();

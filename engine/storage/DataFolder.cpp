@@ -18,7 +18,8 @@ std::string& Override() {
 
 std::string Resolve() {
     if (!Override().empty()) return Override();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "diffgame").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "diffgame").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "diffgame").string();
     return (fs::temp_directory_path() / "diffgame").string();
@@ -32,7 +33,9 @@ std::string DataFolder::Path() {
     return path;
 }
 
-void DataFolder::Set(const std::string& path) { Override() = path; }
+void DataFolder::Set(const std::string& path) {
+    Override() = path;
+}
 
 std::string DataFolder::CachePath() {
     const fs::path path = fs::path(Path()) / "cache";
@@ -44,7 +47,8 @@ std::string DataFolder::CachePath() {
         return "";
     }
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (ec) Log::Warning("The cache folder <" + path.string() + "> could not be made private: " + ec.message());
+    if (ec)
+        Log::Warning("The cache folder <" + path.string() + "> could not be made private: " + ec.message());
     return path.string();
 }
 

@@ -59,7 +59,8 @@ std::string PlainReason(int rc, int systemErrno) {
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return "another program is using it";
     if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
         return "the disk is full";
-    if ((rc & 0xff) == SQLITE_READONLY || systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+    if ((rc & 0xff) == SQLITE_READONLY || systemErrno == EROFS || systemErrno == EACCES ||
+        systemErrno == EPERM)
         return "the data folder cannot be written";
     return "";
 }
@@ -100,7 +101,9 @@ std::string Timestamp() {
 
 }  // namespace
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
 KeyValueStore& KeyValueStore::Default() {
     auto& store = DefaultStore();
@@ -276,7 +279,8 @@ bool KeyValueStore::CopyReadOnly(const std::string& path, std::string& error) {
                 while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
                     const auto text = [&](int column) {
                         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(all, column));
-                        return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(all, column)));
+                        return std::string(p ? p : "",
+                                           static_cast<std::size_t>(sqlite3_column_bytes(all, column)));
                     };
                     SetString(text(0), text(1));
                 }
@@ -310,7 +314,8 @@ bool KeyValueStore::OpenMemory() {
 std::string KeyValueStore::KeepAside(const std::string& path) {
     std::string kept = path + ".damaged-" + Timestamp();
     std::error_code ec;
-    for (int n = 1; fs::exists(kept, ec); ++n) kept = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(kept, ec); ++n)
+        kept = path + ".damaged-" + Timestamp() + "-" + std::to_string(n);
     fs::rename(path, kept, ec);
     if (ec) {
         Log::Error("Could not move <" + path + "> aside: " + ec.message());

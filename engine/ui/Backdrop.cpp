@@ -28,7 +28,9 @@ void Backdrop::OnEnable() {
     RenderSystem::StillDigest = &Backdrop::DigestStill;
 }
 
-void Backdrop::OnDisable() { SetFreeze(false); }
+void Backdrop::OnDisable() {
+    SetFreeze(false);
+}
 
 void Backdrop::Invalidate() {
     for (const WeakRef<Backdrop>& b : _Layers)
@@ -44,13 +46,15 @@ void Backdrop::DigestStill(Digest& digest) {
         }
 }
 
-const Graphic* Backdrop::Veil() const { return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr; }
+const Graphic* Backdrop::Veil() const {
+    return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+}
 
 Backdrop* Backdrop::Top() {
     Backdrop* top = nullptr;
     for (const WeakRef<Backdrop>& b : _Layers)
         if (Backdrop* layer = b.Get(); layer && layer->_Frozen && layer->isActiveAndEnabled() &&
-                                      (!top || layer->_FrozenAt > top->_FrozenAt))
+                                       (!top || layer->_FrozenAt > top->_FrozenAt))
             top = layer;
     return top;
 }
@@ -75,7 +79,8 @@ bool Backdrop::DrawStill(RenderDevice& device) {
         top->_Still.reset();
         return false;
     }
-    const Rect full{0.f, 0.f, static_cast<float>(top->_Still->width()), static_cast<float>(top->_Still->height())};
+    const Rect full{0.f, 0.f, static_cast<float>(top->_Still->width()),
+                    static_cast<float>(top->_Still->height())};
     device.DrawQuad(top->_Still.get(), full, full, false, false, Color::White(), BlendMode::Opaque);
     _CoverUntil = veil;
     return true;

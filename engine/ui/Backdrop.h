@@ -72,9 +72,9 @@ private:
     std::vector<CameraPose> _StillCameras;
     static inline std::uint64_t _FreezeSequence = 0;
     static inline std::vector<WeakRef<Backdrop>> _Layers;  // frozen layers
-    static inline const Graphic* _CoverUntil = nullptr;  // this frame: the veil the still covers up to
-    static inline std::vector<CameraPose> _LastCameras;  // the cameras as the previous frame drew them
-    static inline bool _CamerasSettled = false;           // unchanged since the previous frame
+    static inline const Graphic* _CoverUntil = nullptr;    // this frame: the veil the still covers up to
+    static inline std::vector<CameraPose> _LastCameras;    // the cameras as the previous frame drew them
+    static inline bool _CamerasSettled = false;            // unchanged since the previous frame
 };
 
 }  // namespace engine

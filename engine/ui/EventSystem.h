@@ -89,10 +89,10 @@ private:
     void UpdateHover(int id, Pointer& p, GameObject* now, Vector2 delta);
     PointerEventData MakeData(int id, const Pointer& p, Vector2 delta, GameObject* hovered) const;
 
-    std::vector<Tracked> _Pointers;        // in the order they were first seen
-    std::vector<PointerSample> _Samples;   // this frame's samples (storage kept between frames)
-    int _Dispatching = 0;                  // > 0 while handlers run
-    bool _CancelPending = false;           // a cancel asked for during dispatch
+    std::vector<Tracked> _Pointers;       // in the order they were first seen
+    std::vector<PointerSample> _Samples;  // this frame's samples (storage kept between frames)
+    int _Dispatching = 0;                 // > 0 while handlers run
+    bool _CancelPending = false;          // a cancel asked for during dispatch
     int _SystemToken = 0;
     static inline WeakRef<EventSystem> _Current;
 };

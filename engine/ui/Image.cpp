@@ -73,8 +73,10 @@ void Image::DrawSliced(RenderDevice& device, const Rect& local, Color c) {
     float fx = 1.f, fy = 1.f;
     if ((b.x + b.z) * unit > local.width && b.x + b.z > 0.f) fx = local.width / ((b.x + b.z) * unit);
     if ((b.y + b.w) * unit > local.height && b.y + b.w > 0.f) fy = local.height / ((b.y + b.w) * unit);
-    const float lx[4] = {local.xMin(), local.xMin() + b.x * unit * fx, local.xMax() - b.z * unit * fx, local.xMax()};
-    const float ly[4] = {local.yMin(), local.yMin() + b.y * unit * fy, local.yMax() - b.w * unit * fy, local.yMax()};
+    const float lx[4] = {local.xMin(), local.xMin() + b.x * unit * fx, local.xMax() - b.z * unit * fx,
+                         local.xMax()};
+    const float ly[4] = {local.yMin(), local.yMin() + b.y * unit * fy, local.yMax() - b.w * unit * fy,
+                         local.yMax()};
     // Texel columns left to right; rows in the device's y-down order, so row 0 is the sprite's top.
     const float top = static_cast<float>(tex.height()) - (sr.y + sr.height);
     const float sx[4] = {sr.x, sr.x + b.x, sr.xMax() - b.z, sr.xMax()};

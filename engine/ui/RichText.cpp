@@ -6,9 +6,13 @@
 
 namespace engine {
 
-std::u32string RichText::DecodeUtf8(const std::string& utf8) { return Utf8::Decode(utf8); }
+std::u32string RichText::DecodeUtf8(const std::string& utf8) {
+    return Utf8::Decode(utf8);
+}
 
-std::string RichText::EncodeUtf8(const std::u32string& text) { return Utf8::Encode(text); }
+std::string RichText::EncodeUtf8(const std::u32string& text) {
+    return Utf8::Encode(text);
+}
 
 namespace {
 

@@ -31,7 +31,9 @@ nlohmann::ordered_json ShownKeys(const HogWorld& world) {
 
 }  // namespace
 
-bool LevelStateCommand::Requested(const engine::CommandLine& cmd) { return cmd.Has("dump-state"); }
+bool LevelStateCommand::Requested(const engine::CommandLine& cmd) {
+    return cmd.Has("dump-state");
+}
 
 int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, std::ostream& err) {
     std::string error;
@@ -68,8 +70,8 @@ int LevelStateCommand::Run(const engine::CommandLine& cmd, std::ostream& out, st
     bool ok = false;
     HogScene* scene = nullptr;
     engine::SceneManager::BuildSceneImmediate(entry.LocationID, [&](engine::Scene& s) {
-        ok = LocationSceneLoader::Build(s, LocationSceneLoader::DefaultAssetsFolder(), entry.LocationID, &loaded,
-                                        &error);
+        ok = LocationSceneLoader::Build(s, LocationSceneLoader::DefaultAssetsFolder(), entry.LocationID,
+                                        &loaded, &error);
         if (ok) {
             scene = s.CreateRoot("HogScene")->AddComponent<HogScene>();
             scene->World = loaded.World.Get();

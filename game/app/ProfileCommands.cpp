@@ -19,7 +19,8 @@ bool ProfileCommands::Export(const std::string& path, std::string& error) {
     const std::string text = Profile::StoredText();
     if (text.empty()) {
         if (store.SavingOff() && !store.ReadFromFile())
-            error = "the saved data store " + store.Path() + " could not be read (" + store.SavingOffReason() + ")";
+            error = "the saved data store " + store.Path() + " could not be read (" +
+                    store.SavingOffReason() + ")";
         else
             error = "there is no saved profile in " + store.Path();
         return false;

@@ -2,12 +2,12 @@
 // scenes and runs the frame loop.
 
 #include <charconv>
-#include <cstdlib>
-#include <random>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #ifdef __GLIBC__
@@ -28,14 +28,14 @@
 #include "engine/sdk/ShareSheet.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/common/BuildSettings.h"
 #include "game/app/LevelStateCommand.h"
 #include "game/app/ProfileCommands.h"
-#include "game/localization/Localization.h"
-#include "game/monetisation/SponsorBreak.h"
+#include "game/common/BuildSettings.h"
 #include "game/flow/ConsentManager.h"
 #include "game/flow/GameAPI.h"
 #include "game/flow/Loader.h"
+#include "game/localization/Localization.h"
+#include "game/monetisation/SponsorBreak.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/scenes/AutoPlayer.h"
@@ -71,7 +71,8 @@ const char* kUsage =
     "  --video-load S      a rewarded video takes S seconds to load (default: the build's setting)\n"
     "  --video-failure R   share R (0 to 1) of video loads fail (default: the build's setting)\n"
     "  --video-seconds S   a rewarded video lasts S seconds (default: the build's setting)\n"
-    "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level N)\n"
+    "  --dialog NAME       show dialog NAME of the gallery, open, over the first level (--preview N: level "
+    "N)\n"
     "  --list-dialogs      print the names of the gallery's dialogs and exit\n"
     "  --autoplay          let the bot play: every level in order, then 20 random replays; prints a\n"
     "                      summary line, exit code 1 when anything went wrong (a fresh data folder\n"
@@ -109,15 +110,12 @@ int main(int argc, char** argv) {
     // climbs to the largest levels' sum.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    const std::set<std::string> valueFlags = {"frames",         "fixed-dt", "data-dir",   "export-profile",
-                                              "import-profile", "size",     "screenshot", "preview",
-                                              "input",          "level",    "completed",
-                                              "seed",           "consent",  "language", "dialog",
-                                              "video-load",     "video-failure", "video-seconds",
-                                              "levels"};
-    const std::set<std::string> switches = {"headless",     "help",         "dump-state",
-                                            "windowed",     "list-dialogs", "no-analytics",
-                                            "autoplay"};
+    const std::set<std::string> valueFlags = {
+        "frames",  "fixed-dt",   "data-dir",      "export-profile", "import-profile", "size",    "screenshot",
+        "preview", "input",      "level",         "completed",      "seed",           "consent", "language",
+        "dialog",  "video-load", "video-failure", "video-seconds",  "levels"};
+    const std::set<std::string> switches = {"headless",     "help",         "dump-state", "windowed",
+                                            "list-dialogs", "no-analytics", "autoplay"};
     engine::CommandLine cmd(argc, argv, valueFlags);
     if (cmd.Has("help")) {
         std::fputs(kUsage, stdout);
@@ -171,15 +169,19 @@ int main(int argc, char** argv) {
         return fail();
     if (cmd.Has("consent")) {
         const std::string answer = cmd.Get("consent");
-        if (answer != "given" && answer != "declined") return Fail("option --consent expects given or declined");
+        if (answer != "given" && answer != "declined")
+            return Fail("option --consent expects given or declined");
         game::ConsentManager::PresetAnswer = answer == "given";
     }
     if (cmd.Has("windowed")) game::Loader::StartFullScreen = false;
     // The desktop's rewarded videos: the build's settings, which the command line may override.
     engine::DesktopAdMediation::Settings videos;
-    videos.LoadSeconds = static_cast<float>(game::BuildSettings::GetNumber("VideoLoadSeconds", videos.LoadSeconds));
-    videos.FailureRate = static_cast<float>(game::BuildSettings::GetNumber("VideoFailureRate", videos.FailureRate));
-    videos.VideoSeconds = static_cast<float>(game::BuildSettings::GetNumber("VideoSeconds", videos.VideoSeconds));
+    videos.LoadSeconds =
+        static_cast<float>(game::BuildSettings::GetNumber("VideoLoadSeconds", videos.LoadSeconds));
+    videos.FailureRate =
+        static_cast<float>(game::BuildSettings::GetNumber("VideoFailureRate", videos.FailureRate));
+    videos.VideoSeconds =
+        static_cast<float>(game::BuildSettings::GetNumber("VideoSeconds", videos.VideoSeconds));
     const struct {
         const char* flag;
         float* value;
@@ -192,8 +194,9 @@ int main(int argc, char** argv) {
         if (!error.empty()) return fail();
         if (!v) continue;
         if (!(*v >= f.low && *v <= f.high))
-            return Fail("option --" + std::string(f.flag) + " must be between " + std::to_string(static_cast<int>(f.low)) +
-                        " and " + std::to_string(static_cast<int>(f.high)));
+            return Fail("option --" + std::string(f.flag) + " must be between " +
+                        std::to_string(static_cast<int>(f.low)) + " and " +
+                        std::to_string(static_cast<int>(f.high)));
         *f.value = static_cast<float>(*v);
     }
     const auto preview = cmd.GetInt("preview", 0, kMaxInt, &error);
@@ -207,14 +210,15 @@ int main(int argc, char** argv) {
     const bool dumpState = game::LevelStateCommand::Requested(cmd);
     if (input && !preview && !level) return Fail("option --input needs --preview N or --level N");
     if (dumpState && !level) return Fail("--dump-state needs --level N");
-    if (completed && !dumpState && !preview) return Fail("option --completed needs --dump-state or --preview N");
+    if (completed && !dumpState && !preview)
+        return Fail("option --completed needs --dump-state or --preview N");
     const bool autoplay = cmd.Has("autoplay");
     const auto levelsToWin = cmd.GetInt("levels", 1, kMaxInt, &error);
     if (!error.empty()) return fail();
     if (levelsToWin && !autoplay) return Fail("option --levels needs --autoplay");
     if (autoplay)
-        for (const char* other : {"preview", "level", "input", "dialog", "dump-state", "completed", "export-profile",
-                                  "import-profile", "list-dialogs"})
+        for (const char* other : {"preview", "level", "input", "dialog", "dump-state", "completed",
+                                  "export-profile", "import-profile", "list-dialogs"})
             if (cmd.Has(other)) return Fail(std::string("option --autoplay cannot be used with --") + other);
     if (cmd.Has("export-profile") && !cmd.GetOutputFile("export-profile", &error)) return fail();
     if (cmd.Has("import-profile") && !cmd.GetInputFile("import-profile", &error)) return fail();
@@ -232,7 +236,8 @@ int main(int argc, char** argv) {
     engine::Application::SetHeadless(options.headless);
     const std::string logFile = engine::DataFolder::Path() + "/diffgame.log";
     if (!engine::Log::SetLogFile(logFile))
-        engine::Log::Warning("The log file <" + logFile + "> cannot be written; messages go to the console only");
+        engine::Log::Warning("The log file <" + logFile +
+                             "> cannot be written; messages go to the console only");
     if (game::ProfileCommands::Requested(cmd)) return game::ProfileCommands::Run(cmd);
     if (dumpState) return game::LevelStateCommand::Run(cmd, std::cout, std::cerr);
     if (cmd.Has("list-dialogs")) {
@@ -248,8 +253,9 @@ int main(int argc, char** argv) {
             options.width = 1920;
             options.height = 480;
         }
-        return game::LevelPreview::Run(*preview, input.value_or(""), options,
-                                       completed ? static_cast<int>(*completed) : game::LevelPreview::ShowEveryItem);
+        return game::LevelPreview::Run(
+            *preview, input.value_or(""), options,
+            completed ? static_cast<int>(*completed) : game::LevelPreview::ShowEveryItem);
     }
 
     engine::RemoteConfig::SetCurrent(
@@ -289,7 +295,8 @@ int main(int argc, char** argv) {
         game::AutoPlayer::Options bot;
         if (levelsToWin) bot.Levels = static_cast<int>(*levelsToWin);
         // One seed for the game's random source and the bot's choices, so a run can be repeated.
-        if (!game::Loader::SeedOverride) game::Loader::SeedOverride = static_cast<int>(std::random_device{}() >> 1);
+        if (!game::Loader::SeedOverride)
+            game::Loader::SeedOverride = static_cast<int>(std::random_device{}() >> 1);
         bot.Seed = static_cast<std::uint32_t>(*game::Loader::SeedOverride);
         // The title's minimum showing time is for a person's eyes; the bot goes on as soon as it may.
         game::Loader::TitleSeconds = 0.f;

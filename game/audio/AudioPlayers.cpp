@@ -22,7 +22,9 @@ public:
 };
 }  // namespace
 
-std::string AudioPlayers::Folder() { return engine::AssetFolder::Path() + "/audio"; }
+std::string AudioPlayers::Folder() {
+    return engine::AssetFolder::Path() + "/audio";
+}
 
 engine::GameObject* AudioPlayers::Create(const std::string& folder) {
     if (Sound::Instance) return nullptr;
@@ -43,10 +45,13 @@ engine::GameObject* AudioPlayers::Create(const std::string& folder) {
         if (entry.path().extension() == ".ogg") tracks.push_back(entry.path().string());
     if (ec) engine::Log::Error("Music folder <" + folder + "/music>: " + ec.message());
     std::sort(tracks.begin(), tracks.end());
-    for (const std::string& t : tracks) music->BackgroundAudioClips.push_back(std::make_shared<engine::AudioClipAsset>(t));
+    for (const std::string& t : tracks)
+        music->BackgroundAudioClips.push_back(std::make_shared<engine::AudioClipAsset>(t));
     // The first track to play is the one after index 0.
-    if (music->BackgroundAudioClips.size() > 1) music->BackgroundAudioClips[1]->Prefetch();
-    else if (!music->BackgroundAudioClips.empty()) music->BackgroundAudioClips[0]->Prefetch();
+    if (music->BackgroundAudioClips.size() > 1)
+        music->BackgroundAudioClips[1]->Prefetch();
+    else if (!music->BackgroundAudioClips.empty())
+        music->BackgroundAudioClips[0]->Prefetch();
     root->AddComponent<KeepAcrossScenes>();
     return root;
 }

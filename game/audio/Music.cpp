@@ -7,10 +7,14 @@ namespace game {
 
 namespace {
 // The Music switch; music plays before a profile exists (reading the switch must not make one).
-bool MusicOn() { return !Profile::Instance() || Profile::Music(); }
+bool MusicOn() {
+    return !Profile::Instance() || Profile::Music();
+}
 }  // namespace
 
-void Music::Awake() { Instance = this; }
+void Music::Awake() {
+    Instance = this;
+}
 
 void Music::Start() {
     _Off = false;
@@ -62,7 +66,8 @@ void Music::Update() {
         _PauseTimePassed += engine::Time::DeltaTime();
         if (_PauseTimePassed > PauseTime && !BackgroundAudioClips.empty()) {
             _MusicPaused = false;
-            const auto& previous = BackgroundAudioClips[static_cast<std::size_t>(_CurrentTrack) % BackgroundAudioClips.size()];
+            const auto& previous =
+                BackgroundAudioClips[static_cast<std::size_t>(_CurrentTrack) % BackgroundAudioClips.size()];
             _CurrentTrack = (_CurrentTrack + 1) % static_cast<int>(BackgroundAudioClips.size());
             _PauseTimePassed = 0.f;
             const auto& track = BackgroundAudioClips[static_cast<std::size_t>(_CurrentTrack)];

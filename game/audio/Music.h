@@ -24,9 +24,9 @@ public:
     std::vector<std::shared_ptr<engine::AudioClipAsset>> BackgroundAudioClips;
     /// Plays the current track (scene data).
     engine::WeakRef<engine::AudioSource> BackgroundAudioSource;
-    float PauseTime = 3.f;  // seconds of silence between two tracks (scene data)
-    float FadeTime = 5.f;   // seconds of fade-in at a track's start and fade-out at its end; 0: none
-    float MaxVolume = 0.2f; // full volume of the music
+    float PauseTime = 3.f;   // seconds of silence between two tracks (scene data)
+    float FadeTime = 5.f;    // seconds of fade-in at a track's start and fade-out at its end; 0: none
+    float MaxVolume = 0.2f;  // full volume of the music
 
     /// Becomes Instance.
     void Awake() override;
@@ -47,7 +47,7 @@ public:
     bool IsOff() const { return _Off; }
 
 private:
-    bool _MusicPaused = false;     // in the silence between tracks
+    bool _MusicPaused = false;  // in the silence between tracks
     int _CurrentTrack = 0;
     float _PauseTimePassed = 0.f;  // time spent in the current silence
     bool _Off = false;             // switched off or paused

@@ -27,16 +27,16 @@ const char* SoundFileName(SoundName sound) {
 std::vector<std::shared_ptr<engine::AudioClip>> Sound::LoadClips(const std::string& folder) {
     std::vector<std::shared_ptr<engine::AudioClip>> clips;
     for (int i = 0; i < kClipCount; ++i)
-        clips.push_back(
-            engine::AudioClip::LoadFromFile(folder + "/" + SoundFileName(static_cast<SoundName>(i)) + ".ogg"));
+        clips.push_back(engine::AudioClip::LoadFromFile(folder + "/" +
+                                                        SoundFileName(static_cast<SoundName>(i)) + ".ogg"));
     return clips;
 }
 
 std::vector<std::shared_ptr<engine::AudioClipAsset>> Sound::PrefetchClips(const std::string& folder) {
     std::vector<std::shared_ptr<engine::AudioClipAsset>> files;
     for (int i = 0; i < kClipCount; ++i) {
-        files.push_back(std::make_shared<engine::AudioClipAsset>(folder + "/" + SoundFileName(static_cast<SoundName>(i)) +
-                                                                 ".ogg"));
+        files.push_back(std::make_shared<engine::AudioClipAsset>(
+            folder + "/" + SoundFileName(static_cast<SoundName>(i)) + ".ogg"));
         files.back()->Prefetch();
     }
     return files;

@@ -4,10 +4,10 @@
 namespace game {
 
 enum class SoundName {
-    Click = 0,      // every button and dialog close request
-    Hint = 1,       // a hint being used
-    HogEnd = 2,     // the level won
-    Item1 = 3,      // the first to fifth difference found in a level
+    Click = 0,   // every button and dialog close request
+    Hint = 1,    // a hint being used
+    HogEnd = 2,  // the level won
+    Item1 = 3,   // the first to fifth difference found in a level
     Item2 = 4,
     Item3 = 5,
     Item4 = 6,

@@ -14,7 +14,9 @@ void Vibration::Reset() {
     defaultAmplitude = engine::Vibrator::DefaultAmplitude;
 }
 
-int Vibration::SdkInt() { return engine::Vibrator::Current().PlatformVersion(); }
+int Vibration::SdkInt() {
+    return engine::Vibrator::Current().PlatformVersion();
+}
 
 engine::Vibrator* Vibration::Device() {
     if (!vibrator) engine::Log::Warning("Vibration is not enabled: no vibrator");
@@ -60,7 +62,9 @@ bool Vibration::HasAmplituideControl() {
     return v && v->HasAmplitudeControl();
 }
 
-bool Vibration::HasOneShot() { return SdkInt() >= AmplitudeSdk; }
+bool Vibration::HasOneShot() {
+    return SdkInt() >= AmplitudeSdk;
+}
 
 void Vibration::Cancel() {
     if (engine::Vibrator* v = Device()) v->Cancel();

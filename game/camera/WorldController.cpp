@@ -18,9 +18,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/camera/MirrorFlipCamera.h"
 #include "game/common/ComfortSettings.h"
 #include "game/common/GameOptions.h"
-#include "game/camera/MirrorFlipCamera.h"
 #include "game/common/HogRules.h"
 #include "game/level/HogWorld.h"
 
@@ -280,7 +280,8 @@ bool WorldController::PickNear(HogWorld& world, engine::Vector2 pos, float pixel
     for (int ring = 1; ring <= kRings; ++ring) {
         const float r = pixels * static_cast<float>(ring) / kRings;
         for (int k = 0; k < kDirections; ++k) {
-            const float a = 2.f * 3.14159265f * (static_cast<float>(k) + 0.5f * static_cast<float>(ring % 2)) / kDirections;
+            const float a = 2.f * 3.14159265f *
+                            (static_cast<float>(k) + 0.5f * static_cast<float>(ring % 2)) / kDirections;
             if (world.PickItemByPosition({pos.x + r * std::cos(a), pos.y + r * std::sin(a)})) return true;
         }
     }
@@ -408,13 +409,16 @@ void WorldController::KeyboardControls() {
     if (Input::GetKey(KeyCode::Down)) dir.y -= 1.f;
     if (!(dir == engine::Vector2{})) {
         // Looking right means dragging the picture left.
-        const float step = kKeyPanSpeed * static_cast<float>(engine::Screen::height()) * engine::Time::DeltaTime();
+        const float step =
+            kKeyPanSpeed * static_cast<float>(engine::Screen::height()) * engine::Time::DeltaTime();
         DragCamera({-dir.x * step, -dir.y * step});
     }
-    const int notches = (Input::GetKeyDown(KeyCode::Plus) ? 1 : 0) - (Input::GetKeyDown(KeyCode::Minus) ? 1 : 0);
+    const int notches =
+        (Input::GetKeyDown(KeyCode::Plus) ? 1 : 0) - (Input::GetKeyDown(KeyCode::Minus) ? 1 : 0);
     if (notches == 0 || !HogRules::UseZoom || !canZoom) return;
     const float ratio = wheelZoomRatio > 1.f ? wheelZoomRatio : 1.15f;
-    _OrthographicSizeCurrent = ClampSize(_OrthographicSizeCurrent / std::pow(ratio, static_cast<float>(notches)));
+    _OrthographicSizeCurrent =
+        ClampSize(_OrthographicSizeCurrent / std::pow(ratio, static_cast<float>(notches)));
     ApplySize(_OrthographicSizeCurrent);
     SetCameraPosition(camera->transform().localPosition());
 }
@@ -437,7 +441,7 @@ void WorldController::MouseWheelZoom() {
     }
     if (canZoom) {
         const float next = wheelZoomRatio > 1.f ? _OrthographicSizeCurrent / std::pow(wheelZoomRatio, notches)
-                                                 : _OrthographicSizeCurrent + w;
+                                                : _OrthographicSizeCurrent + w;
         _OrthographicSizeCurrent = ClampSize(next);
         ApplySize(_OrthographicSizeCurrent);
     }

@@ -72,7 +72,7 @@ public:
     engine::WeakRef<engine::GameObject> scrollObjectLeft;  // vertical indicator track (optional)
     engine::WeakRef<engine::RectTransform> rtScrollLeft;   // its thumb
     engine::WeakRef<MirrorFlipCamera> flipCamera;          // mirror component on the camera (optional)
-    float backWidth = 0.f;  // the picture's background width in pixels, set by Initialize
+    float backWidth = 0.f;          // the picture's background width in pixels, set by Initialize
     bool fingerDragsCamera = true;  // one finger pans (off in flashlight levels: it moves the light)
     /// Decides whether a tap at a screen position by a pointer may find anything (unset: every tap may);
     /// a tap it refuses is a miss.
@@ -191,14 +191,14 @@ private:
     float _OrthographicSizeCurrent = 0.f;
     float _OrthographicSizeMax = 0.f;
     float _OrthographicSizeMin = 0.f;
-    float _AspectRatio = 1.f;             // screen width ÷ (viewport height × screen height)
-    float _LocationAspect = 2.f;          // picture half-width in picture half-heights
-    bool _ZoomMode = false;               // a wheel anchor is set
+    float _AspectRatio = 1.f;     // screen width ÷ (viewport height × screen height)
+    float _LocationAspect = 2.f;  // picture half-width in picture half-heights
+    bool _ZoomMode = false;       // a wheel anchor is set
     static inline engine::WeakRef<WorldController> _KeyboardOwner;  // the controller the keys move
-    engine::Vector3 _ZoomMousePos;        // the wheel anchor on screen
-    engine::Vector3 _WorldZoomPos;        // the world point under it
-    bool _PointerIn = false;              // the mouse is over RT
-    engine::WeakRef<HogWorld> _HogWorld;  // receives this controller's taps
+    engine::Vector3 _ZoomMousePos;                                  // the wheel anchor on screen
+    engine::Vector3 _WorldZoomPos;                                  // the world point under it
+    bool _PointerIn = false;                                        // the mouse is over RT
+    engine::WeakRef<HogWorld> _HogWorld;                            // receives this controller's taps
 };
 
 }  // namespace game

@@ -75,9 +75,11 @@ std::vector<std::string> BuildSettings::GetStringList(const std::string& key) {
     const auto& settings = Settings();
     auto it = settings.find(key);
     if (it == settings.end()) return {};
-    const bool texts = it->is_array() && std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_string(); });
+    const bool texts =
+        it->is_array() && std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_string(); });
     if (!texts) {
-        engine::Log::Error("Build settings " + SettingsFile() + ": field <" + key + "> is not a list of texts");
+        engine::Log::Error("Build settings " + SettingsFile() + ": field <" + key +
+                           "> is not a list of texts");
         return {};
     }
     return it->get<std::vector<std::string>>();

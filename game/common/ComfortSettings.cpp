@@ -1,9 +1,8 @@
 #include "game/common/ComfortSettings.h"
 
 #include <memory>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
@@ -96,6 +95,8 @@ void ComfortSettings::Save() {
     ChangedEvent.Raise();
 }
 
-void ComfortSettings::Reload() { Loaded().reset(); }
+void ComfortSettings::Reload() {
+    Loaded().reset();
+}
 
 }  // namespace game

@@ -9,7 +9,6 @@ void GameOptions::Reset() {
     ShowRateDialog = false;
 }
 
-
 void GameOptions::Set(int levelIndex, game::LevelBaseConfig config, std::string locationSceneName) {
     _LevelIndex = levelIndex;
     _LevelBaseConfig = std::move(config);

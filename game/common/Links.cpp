@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kScheme = "https://";
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -26,8 +28,20 @@ int HexValue(char c) {
 bool SafeChar(char c) {
     if (std::isalnum(static_cast<unsigned char>(c))) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~': case '/': case '?': case '#':
-        case '=': case '&': case '+': case ',': case ':': case '%': case '@':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case '/':
+        case '?':
+        case '#':
+        case '=':
+        case '&':
+        case '+':
+        case ',':
+        case ':':
+        case '%':
+        case '@':
             return true;
         default:
             return false;
@@ -90,7 +104,9 @@ std::string Links::Refusal(const std::string& url, const std::vector<std::string
     return {};
 }
 
-std::vector<std::string> Links::AllowedHosts() { return BuildSettings::GetStringList("LinkHosts"); }
+std::vector<std::string> Links::AllowedHosts() {
+    return BuildSettings::GetStringList("LinkHosts");
+}
 
 bool Links::Open(const std::string& url) {
     if (const std::string why = Refusal(url, AllowedHosts()); !why.empty()) {

@@ -12,7 +12,8 @@ void ExitDialog::Awake() {
     if (_Instance && _Instance.Get() != this) engine::Log::Error("ExitDialog::Instance is not null");
     _Instance = this;
     if (!Localization::Instance()) return;
-    if (engine::Text* t = MessageText.Get()) t->SetText(Localization::Get(StringName::ExitDialogueDescription));
+    if (engine::Text* t = MessageText.Get())
+        t->SetText(Localization::Get(StringName::ExitDialogueDescription));
     if (engine::Text* t = YesText.Get()) t->SetText(Localization::Get(StringName::Yes));
     if (engine::Text* t = NoText.Get()) t->SetText(Localization::Get(StringName::No));
 }

@@ -15,7 +15,8 @@ void GDPRDialog::Awake() {
     ModalDialog::Awake();
     if (_Instance && _Instance.Get() != this) engine::Log::Error("GDPRDialog::Instance is not null");
     _Instance = this;
-    if (engine::Text* t = CompanyText.Get()) t->SetText(UserConsentSettings::FromBuildSettings().CompanyName());
+    if (engine::Text* t = CompanyText.Get())
+        t->SetText(UserConsentSettings::FromBuildSettings().CompanyName());
 }
 
 void GDPRDialog::OnDestroy() {
@@ -24,7 +25,8 @@ void GDPRDialog::OnDestroy() {
 
 void GDPRDialog::Show() {
     _Accepted = false;
-    if (engine::Text* t = CompanyText.Get()) t->SetText(UserConsentSettings::FromBuildSettings().CompanyName());
+    if (engine::Text* t = CompanyText.Get())
+        t->SetText(UserConsentSettings::FromBuildSettings().CompanyName());
     ModalDialog::Show();
 }
 

@@ -14,11 +14,15 @@ namespace game {
 
 namespace {
 
-int InviteCount() { return Profile::Instance() ? Profile::Data().InviteCount : 0; }
+int InviteCount() {
+    return Profile::Instance() ? Profile::Data().InviteCount : 0;
+}
 
 }  // namespace
 
-int InviteDialog::MaxInvite() { return DataBase::MetagameConfig().MaxInvite; }
+int InviteDialog::MaxInvite() {
+    return DataBase::MetagameConfig().MaxInvite;
+}
 
 void InviteDialog::Awake() {
     ModalDialog::Awake();

@@ -26,8 +26,8 @@ public:
 
     engine::WeakRef<engine::Text> inviteText;                       // the invite button's caption
     std::vector<engine::WeakRef<engine::GameObject>> invitedStars;  // the lit stars, in order
-    float timeStartShare = 0.f;   // real time when the last invitation share was opened
-    bool inviteStarted = false;   // an invitation share is open and not yet judged
+    float timeStartShare = 0.f;  // real time when the last invitation share was opened
+    bool inviteStarted = false;  // an invitation share is open and not yet judged
 
     /// Raised after an invitation counted (the play screen refreshes its invite progress).
     engine::Event<> UpdateInviteEvent;

@@ -9,7 +9,9 @@ void MediationDebugger::OnPointerDown(engine::PointerEventData&) {
     _debuggerShowRoutine = StartCoroutine(ShowAfterWait());
 }
 
-void MediationDebugger::OnPointerUp(engine::PointerEventData&) { StopWait(); }
+void MediationDebugger::OnPointerUp(engine::PointerEventData&) {
+    StopWait();
+}
 
 void MediationDebugger::StopWait() {
     if (_debuggerShowRoutine) StopCoroutine(_debuggerShowRoutine);

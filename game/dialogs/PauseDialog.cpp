@@ -37,7 +37,7 @@ void SetSwitch(const engine::WeakRef<Switch>& toggle, bool value) {
 
 const char* PauseDialog::LanguageName(LanguageType language) {
     static constexpr const char* kNames[] = {
-        "English", "Русский", "Français", "日本語",  "Português (Brasil)", "한국어",
+        "English", "Русский", "Français", "日本語", "Português (Brasil)", "한국어",
         "Español", "Deutsch", "Italiano", "Türkçe", "简体中文",           "繁體中文"};
     const auto i = static_cast<int>(language);
     return i >= 0 && i < static_cast<int>(LanguageType::Count) ? kNames[i] : "";
@@ -47,10 +47,12 @@ void PauseDialog::Awake() {
     ModalDialog::Awake();
     if (_Instance && _Instance.Get() != this) engine::Log::Error("PauseDialog::Instance is not null");
     _Instance = this;
-    _privacyLink = BuildSettings::GetString(kIPhone ? "IOS_PRIVACY_POLICY_URL" : "ANDROID_PRIVACY_POLICY_URL");
+    _privacyLink =
+        BuildSettings::GetString(kIPhone ? "IOS_PRIVACY_POLICY_URL" : "ANDROID_PRIVACY_POLICY_URL");
     _termsLink = BuildSettings::GetString(kIPhone ? "IOS_TERMS_OF_USE_URL" : "ANDROID_TERMS_OF_USE_URL");
     _socialLink = BuildSettings::GetString("SocialPageUrl");
-    for (int i = 0; i < 3; ++i) _gameLinks[i] = BuildSettings::GetString("CrossPromoUrl" + std::to_string(i + 1));
+    for (int i = 0; i < 3; ++i)
+        _gameLinks[i] = BuildSettings::GetString("CrossPromoUrl" + std::to_string(i + 1));
     Localize();
     SetText(VersionApp, engine::Application::version());
     if (Switch* s = SoundToggle.Get()) s->valueChangedEvent.Add(this, &PauseDialog::OnSound);
@@ -73,7 +75,9 @@ void PauseDialog::Localize() {
     SetText(LanguageCaption, LanguageName(Localization::CurrentLanguage()));
 }
 
-void PauseDialog::LanguageChangedHandler(LanguageType) { Localize(); }
+void PauseDialog::LanguageChangedHandler(LanguageType) {
+    Localize();
+}
 
 void PauseDialog::Show() {
     _LeaveAsked = false;
@@ -94,7 +98,9 @@ void PauseDialog::OnMusic(bool value) {
     Sound::Play(SoundName::Click);
 }
 
-void PauseDialog::OnHaptics(bool value) { Profile::SetHaptics(value); }
+void PauseDialog::OnHaptics(bool value) {
+    Profile::SetHaptics(value);
+}
 
 void PauseDialog::OnLanguage() {
     Sound::Play(SoundName::Click);
@@ -120,9 +126,13 @@ void PauseDialog::OnShare() {
     Sharing::ShareMessageOnly(Localization::Get(StringName::FriendHelpSubject), message);
 }
 
-void PauseDialog::OnSocialPage() { Links::Open(_socialLink); }
+void PauseDialog::OnSocialPage() {
+    Links::Open(_socialLink);
+}
 
-void PauseDialog::OpenGame(int index) { Links::Open(_gameLinks[static_cast<std::size_t>(index)]); }
+void PauseDialog::OpenGame(int index) {
+    Links::Open(_gameLinks[static_cast<std::size_t>(index)]);
+}
 
 void PauseDialog::OnComfort() {
     Sound::Play(SoundName::Click);

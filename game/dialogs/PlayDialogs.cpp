@@ -62,12 +62,14 @@ T* Modal(const std::string& name, GameObject* layer) {
 void CloseButton(const UiKit& kit, GameObject* panel, Vector2 panelSize, std::function<void()> onClick) {
     const Vector2 size = kit.NativeSize("button_close");
     kit.Button(panel, "CloseButton", UiKit::ButtonStyle::Close, size,
-               {panelSize.x * 0.5f - size.x * 0.35f, panelSize.y * 0.5f - size.y * 0.35f}, std::move(onClick));
+               {panelSize.x * 0.5f - size.x * 0.35f, panelSize.y * 0.5f - size.y * 0.35f},
+               std::move(onClick));
 }
 
 // A titled panel with its close button, which asks the dialog to close.
 template <class T>
-GameObject* ClosablePanel(const UiKit& kit, T* dialog, Vector2 size, engine::Text** title, Vector2 position = {}) {
+GameObject* ClosablePanel(const UiKit& kit, T* dialog, Vector2 size, engine::Text** title,
+                          Vector2 position = {}) {
     GameObject* panel = TitledPanel(kit, dialog->gameObject(), size, title, position);
     CloseButton(kit, panel, size, [dialog] { dialog->OnResume(); });
     return panel;
@@ -80,15 +82,17 @@ void Answers(const UiKit& kit, GameObject* panel, Vector2 panelSize, Vector2 but
              std::function<void()> right, engine::Text** rightCaption) {
     const float row = -panelSize.y * 0.5f + 100.f;
     const float x = buttonSize.x * 0.5f + 30.f;
-    kit.Button(panel, leftName, UiKit::ButtonStyle::Secondary, buttonSize, {-x, row}, std::move(left), leftCaption);
-    kit.Button(panel, rightName, UiKit::ButtonStyle::Primary, buttonSize, {x, row}, std::move(right), rightCaption);
+    kit.Button(panel, leftName, UiKit::ButtonStyle::Secondary, buttonSize, {-x, row}, std::move(left),
+               leftCaption);
+    kit.Button(panel, rightName, UiKit::ButtonStyle::Primary, buttonSize, {x, row}, std::move(right),
+               rightCaption);
     Fit(*leftCaption);
     Fit(*rightCaption);
 }
 
 // A text button that reads as a link: the label alone, underlined by a thin bar.
-engine::Text* LinkButton(const UiKit& kit, GameObject* parent, const std::string& name, Vector2 size, Vector2 at,
-                         std::function<void()> onClick) {
+engine::Text* LinkButton(const UiKit& kit, GameObject* parent, const std::string& name, Vector2 size,
+                         Vector2 at, std::function<void()> onClick) {
     engine::Text* caption = nullptr;
     GameObject* button =
         kit.Button(parent, name, UiKit::ButtonStyle::Secondary, size, at, std::move(onClick), &caption);
@@ -96,7 +100,8 @@ engine::Text* LinkButton(const UiKit& kit, GameObject* parent, const std::string
     caption->color = kLinkInk;
     caption->fontSize = size.y * 0.42f;
     Fit(caption);
-    engine::RectTransform* bar = UiKit::Centred("Underline", button, {size.x * 0.7f, 4.f}, {0.f, -size.y * 0.28f});
+    engine::RectTransform* bar =
+        UiKit::Centred("Underline", button, {size.x * 0.7f, 4.f}, {0.f, -size.y * 0.28f});
     bar->gameObject()->AddComponent<engine::Image>()->color = kLinkInk;
     bar->gameObject()->GetComponent<engine::Image>()->raycastTarget = false;
     return caption;
@@ -130,10 +135,10 @@ Switch* SwitchRow(const UiKit& kit, GameObject* panel, const std::string& name, 
 }
 
 // A round button with a kit icon.
-GameObject* RoundButton(const UiKit& kit, GameObject* parent, const std::string& name, const char* icon, Vector2 at,
-                        std::function<void()> onClick) {
-    return kit.Button(parent, name, UiKit::ButtonStyle::Round, kit.NativeSize("button_round"), at, std::move(onClick),
-                      nullptr, icon);
+GameObject* RoundButton(const UiKit& kit, GameObject* parent, const std::string& name, const char* icon,
+                        Vector2 at, std::function<void()> onClick) {
+    return kit.Button(parent, name, UiKit::ButtonStyle::Round, kit.NativeSize("button_round"), at,
+                      std::move(onClick), nullptr, icon);
 }
 
 PauseDialog* BuildPause(const UiKit& kit, GameObject* layer) {
@@ -151,25 +156,32 @@ PauseDialog* BuildPause(const UiKit& kit, GameObject* layer) {
     dialog->HapticsToggle = SwitchRow(kit, panel, "Haptics", "icon_haptics", 10.f, &caption);
     dialog->HapticsCaption = caption;
 
-    GameObject* language = UiKit::Centred("LanguageRow", panel, {500.f, 110.f}, {-280.f, -120.f})->gameObject();
+    GameObject* language =
+        UiKit::Centred("LanguageRow", panel, {500.f, 110.f}, {-280.f, -120.f})->gameObject();
     kit.Icon(language, "Icon", "icon_language", {-190.f, 0.f});
-    kit.Button(language, "LanguageButton", UiKit::ButtonStyle::Secondary, {360.f, 100.f}, {70.f, 0.f},
-               [dialog] { dialog->OnLanguage(); }, &caption);
+    kit.Button(
+        language, "LanguageButton", UiKit::ButtonStyle::Secondary, {360.f, 100.f}, {70.f, 0.f},
+        [dialog] { dialog->OnLanguage(); }, &caption);
     caption->fontSize = 38.f;
     Fit(caption);
     dialog->LanguageCaption = caption;
 
     // The right column: share, the studio's page, leaving; then the studio's other games.
     RoundButton(kit, panel, "ShareButton", "icon_share", {150.f, 230.f}, [dialog] { dialog->OnShare(); });
-    RoundButton(kit, panel, "SocialButton", "icon_social", {300.f, 230.f}, [dialog] { dialog->OnSocialPage(); });
+    RoundButton(kit, panel, "SocialButton", "icon_social", {300.f, 230.f},
+                [dialog] { dialog->OnSocialPage(); });
     RoundButton(kit, panel, "LeaveButton", "icon_exit", {450.f, 230.f}, [dialog] { dialog->OnLeave(); });
     engine::RectTransform* games = UiKit::Centred("Games", panel, {480.f, 170.f}, {300.f, 40.f});
     kit.SlicedImage(games, "panel_inset", {0.96f, 0.89f, 0.75f, 1.f})->raycastTarget = false;
-    RoundButton(kit, games->gameObject(), "Game1", "promo_house", {-150.f, 0.f}, [dialog] { dialog->OnGame1(); });
-    RoundButton(kit, games->gameObject(), "Game2", "promo_garden", {0.f, 0.f}, [dialog] { dialog->OnGame2(); });
-    RoundButton(kit, games->gameObject(), "Game3", "promo_words", {150.f, 0.f}, [dialog] { dialog->OnGame3(); });
+    RoundButton(kit, games->gameObject(), "Game1", "promo_house", {-150.f, 0.f},
+                [dialog] { dialog->OnGame1(); });
+    RoundButton(kit, games->gameObject(), "Game2", "promo_garden", {0.f, 0.f},
+                [dialog] { dialog->OnGame2(); });
+    RoundButton(kit, games->gameObject(), "Game3", "promo_words", {150.f, 0.f},
+                [dialog] { dialog->OnGame3(); });
     // The comfort settings (map, handedness, marks, text size, motion, tap tolerance) open over the options.
-    RoundButton(kit, panel, "ComfortButton", "icon_settings", {300.f, -120.f}, [dialog] { dialog->OnComfort(); });
+    RoundButton(kit, panel, "ComfortButton", "icon_settings", {300.f, -120.f},
+                [dialog] { dialog->OnComfort(); });
 
     dialog->PrivacyPolicy = LinkButton(kit, panel, "PrivacyPolicyButton", {460.f, 80.f}, {-250.f, -245.f},
                                        [dialog] { dialog->OnPrivacyPolicy(); });
@@ -178,8 +190,9 @@ PauseDialog* BuildPause(const UiKit& kit, GameObject* layer) {
                                     [dialog] { dialog->OnTermsOfUse(); });
     Localize(dialog->TermsOfUse.Get(), StringName::TermsOfUse);
 
-    kit.Button(panel, "ResumeButton", UiKit::ButtonStyle::Primary, {300.f, 118.f}, {0.f, -size.y * 0.5f + 95.f},
-               [dialog] { dialog->OnResume(); }, nullptr, "icon_play");
+    kit.Button(
+        panel, "ResumeButton", UiKit::ButtonStyle::Primary, {300.f, 118.f}, {0.f, -size.y * 0.5f + 95.f},
+        [dialog] { dialog->OnResume(); }, nullptr, "icon_play");
     engine::Text* version =
         UiKit::Label(panel, "Version", {220.f, 40.f}, {size.x * 0.5f - 150.f, -size.y * 0.5f + 50.f}, 26.f,
                      {0.45f, 0.42f, 0.46f, 1.f}, false);
@@ -195,12 +208,14 @@ ExitDialog* BuildExit(const UiKit& kit, GameObject* layer) {
     kit.SlicedImage(panel, "panel", {1.f, 0.97f, 0.91f, 1.f})->raycastTarget = true;
     GameObject* p = panel->gameObject();
     kit.Icon(p, "Icon", "icon_exit", {0.f, size.y * 0.5f - 90.f});
-    engine::Text* message = UiKit::Label(p, "Message", {size.x - 140.f, 200.f}, {0.f, 30.f}, 46.f, UiKit::Ink, true);
+    engine::Text* message =
+        UiKit::Label(p, "Message", {size.x - 140.f, 200.f}, {0.f, 30.f}, 46.f, UiKit::Ink, true);
     Fit(message);
     dialog->MessageText = message;
     engine::Text *yes = nullptr, *no = nullptr;
-    Answers(kit, p, size, {360.f, 118.f}, "YesButton", [dialog] { dialog->OnCloseApplication(); }, &yes, "NoButton",
-            [dialog] { dialog->OnResume(); }, &no);
+    Answers(
+        kit, p, size, {360.f, 118.f}, "YesButton", [dialog] { dialog->OnCloseApplication(); }, &yes,
+        "NoButton", [dialog] { dialog->OnResume(); }, &no);
     dialog->YesText = yes;
     dialog->NoText = no;
     return dialog;
@@ -214,13 +229,17 @@ RateUsDialog* BuildRateUs(const UiKit& kit, GameObject* layer) {
     dialog->TitleText = title;
     for (int i = 0; i < 5; ++i)
         kit.Icon(panel, "Star" + std::to_string(i), "icon_star_full",
-                 {-240.f + 120.f * i, 170.f + (i == 2 ? 16.f : (i == 1 || i == 3) ? 8.f : 0.f)});
-    engine::Text* message = UiKit::Label(panel, "Message", {size.x - 160.f, 200.f}, {0.f, -10.f}, 40.f, UiKit::Ink, false);
+                 {-240.f + 120.f * i, 170.f + (i == 2               ? 16.f
+                                               : (i == 1 || i == 3) ? 8.f
+                                                                    : 0.f)});
+    engine::Text* message =
+        UiKit::Label(panel, "Message", {size.x - 160.f, 200.f}, {0.f, -10.f}, 40.f, UiKit::Ink, false);
     Fit(message);
     dialog->MessageText = message;
     engine::Text *later = nullptr, *rate = nullptr;
-    Answers(kit, panel, size, {340.f, 118.f}, "LaterButton", [dialog] { dialog->OnResume(); }, &later, "RateButton",
-            [dialog] { dialog->OnRate(); }, &rate);
+    Answers(
+        kit, panel, size, {340.f, 118.f}, "LaterButton", [dialog] { dialog->OnResume(); }, &later,
+        "RateButton", [dialog] { dialog->OnRate(); }, &rate);
     later->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::RateLater);
     dialog->RateText = rate;
     return dialog;
@@ -237,14 +256,17 @@ InviteDialog* BuildInvite(const UiKit& kit, GameObject* layer) {
     const float spacing = 120.f;
     for (int i = 0; i < goal; ++i) {
         const Vector2 at{(static_cast<float>(i) - static_cast<float>(goal - 1) * 0.5f) * spacing, 40.f};
-        GameObject* slot = kit.Icon(panel, "Slot" + std::to_string(i + 1), "icon_star_empty", at)->gameObject();
+        GameObject* slot =
+            kit.Icon(panel, "Slot" + std::to_string(i + 1), "icon_star_empty", at)->gameObject();
         dialog->invitedStars.emplace_back(kit.Icon(slot, "Star", "icon_star_full")->gameObject());
     }
-    engine::Text* message = UiKit::Label(panel, "Message", {size.x - 160.f, 110.f}, {0.f, -80.f}, 40.f, UiKit::Ink, false);
+    engine::Text* message =
+        UiKit::Label(panel, "Message", {size.x - 160.f, 110.f}, {0.f, -80.f}, 40.f, UiKit::Ink, false);
     Localize(message, StringName::FriendHelpSubject);
     engine::Text* caption = nullptr;
-    GameObject* invite = kit.Button(panel, "InviteButton", UiKit::ButtonStyle::Primary, {420.f, 118.f},
-                                    {0.f, -size.y * 0.5f + 100.f}, [dialog] { dialog->OnInvite(); }, &caption);
+    GameObject* invite = kit.Button(
+        panel, "InviteButton", UiKit::ButtonStyle::Primary, {420.f, 118.f}, {0.f, -size.y * 0.5f + 100.f},
+        [dialog] { dialog->OnInvite(); }, &caption);
     (void)invite;
     Fit(caption);
     dialog->inviteText = caption;
@@ -268,7 +290,8 @@ GDPRDialog* PlayDialogs::BuildGDPR(GameObject* layer) {
     name->alignment = engine::TextAlignment::MiddleLeft;
     Fit(name);
     dialog->CompanyText = name;
-    engine::Text* message = UiKit::Label(panel, "Message", {size.x - 160.f, 190.f}, {0.f, 35.f}, 34.f, UiKit::Ink, false);
+    engine::Text* message =
+        UiKit::Label(panel, "Message", {size.x - 160.f, 190.f}, {0.f, 35.f}, 34.f, UiKit::Ink, false);
     Localize(message, StringName::ConsentMessage);
     engine::Text* link = LinkButton(*kit, panel, "PrivacyPolicyButton", {440.f, 72.f}, {-240.f, -95.f},
                                     [dialog] { dialog->OnPrivacyPolicy(); });
@@ -277,8 +300,9 @@ GDPRDialog* PlayDialogs::BuildGDPR(GameObject* layer) {
                       [dialog] { dialog->OnTermsOfUse(); });
     Localize(link, StringName::TermsOfUse);
     engine::Text *decline = nullptr, *accept = nullptr;
-    Answers(*kit, panel, size, {440.f, 118.f}, "Decline", [dialog] { dialog->OnResume(); }, &decline, "Accept",
-            [dialog] { dialog->OnAccept(); }, &accept);
+    Answers(
+        *kit, panel, size, {440.f, 118.f}, "Decline", [dialog] { dialog->OnResume(); }, &decline, "Accept",
+        [dialog] { dialog->OnAccept(); }, &accept);
     decline->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::Decline);
     accept->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::Accept);
     return dialog;
@@ -294,15 +318,18 @@ StartDialog* PlayDialogs::BuildStart(GameObject* layer) {
     engine::Text* title = nullptr;
     GameObject* panel = TitledPanel(*kit, go, size, &title);
     Localize(title, StringName::GameTitle);
-    engine::Text* message = UiKit::Label(panel, "Message", {size.x - 140.f, 120.f}, {0.f, 60.f}, 44.f, UiKit::Ink, false);
+    engine::Text* message =
+        UiKit::Label(panel, "Message", {size.x - 140.f, 120.f}, {0.f, 60.f}, 44.f, UiKit::Ink, false);
     Fit(message);
-    message->SetText(Localization::Format(StringName::Level, {std::to_string(GameOptions::LevelIndex() + 1)}));
+    message->SetText(
+        Localization::Format(StringName::Level, {std::to_string(GameOptions::LevelIndex() + 1)}));
     auto* dialog = go->AddComponent<StartDialog>();
     dialog->Anim = anim;
     dialog->Caption = title;
     dialog->Message = message;
-    dialog->Button = kit->Button(panel, "PlayButton", UiKit::ButtonStyle::Primary, {340.f, 118.f},
-                                 {0.f, -size.y * 0.5f + 110.f}, [dialog] { dialog->OnPlay(); }, nullptr, "icon_play");
+    dialog->Button = kit->Button(
+        panel, "PlayButton", UiKit::ButtonStyle::Primary, {340.f, 118.f}, {0.f, -size.y * 0.5f + 110.f},
+        [dialog] { dialog->OnPlay(); }, nullptr, "icon_play");
     return dialog;
 }
 
@@ -321,10 +348,10 @@ PlayDialogs::Built PlayDialogs::Build(GameObject* layer) {
         const int at = box->GetSiblingIndex();
         GameObject* roots[] = {comfort ? comfort->gameObject() : nullptr,
                                built.GDPR ? built.GDPR->gameObject() : nullptr,
-                                built.Invite ? built.Invite->gameObject() : nullptr,
-                                built.RateUs ? built.RateUs->gameObject() : nullptr,
-                                built.Exit ? built.Exit->gameObject() : nullptr,
-                                built.Pause ? built.Pause->gameObject() : nullptr};
+                               built.Invite ? built.Invite->gameObject() : nullptr,
+                               built.RateUs ? built.RateUs->gameObject() : nullptr,
+                               built.Exit ? built.Exit->gameObject() : nullptr,
+                               built.Pause ? built.Pause->gameObject() : nullptr};
         for (GameObject* go : roots)
             if (go) go->SetSiblingIndex(at);
     }

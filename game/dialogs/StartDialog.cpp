@@ -35,9 +35,12 @@ void StartDialog::Show() {
         engine::Log::Warning("BlackDialog not found");
         return;
     }
-    fade->Show(true, [] {
-        if (BlackDialog* f = BlackDialog::Instance()) f->Hide(true);
-    }, 0.f);
+    fade->Show(
+        true,
+        [] {
+            if (BlackDialog* f = BlackDialog::Instance()) f->Hide(true);
+        },
+        0.f);
 }
 
 void StartDialog::OnPlay() {

@@ -20,7 +20,7 @@ public:
 
 private:
     std::string _termsLinkAndroid, _privacyLinkAndroid, _termsLinkIOS, _privacyLinkIOS;
-    std::string _companyName;           // "ConsentCompanyName"
+    std::string _companyName;                  // "ConsentCompanyName"
     std::string _companyLogo = "icon_social";  // kit sprite shown beside the name
 };
 

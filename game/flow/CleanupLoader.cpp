@@ -32,7 +32,8 @@ engine::Coroutine CleanupLoader::Cleanup() {
     auto unload = engine::SceneManager::UnloadUnusedAssets();
     while (!unload->isDone()) co_await engine::WaitFrame();
     // With the last level freed, the next one's files are read on a worker during the wait.
-    if (_SceneName == SceneName::Hog && LocationSceneLoader::IsValidLocationId(GameOptions::LocationSceneName()))
+    if (_SceneName == SceneName::Hog &&
+        LocationSceneLoader::IsValidLocationId(GameOptions::LocationSceneName()))
         LocationSceneLoader::Prefetch(LocationSceneLoader::DefaultAssetsFolder() + "/levels",
                                       GameOptions::LocationSceneName());
     co_await engine::WaitSeconds(CleanupDelay);

@@ -1,6 +1,7 @@
 #pragma once
 // The consent manager the start-up hands the player's data-processing consent to. At the very first
-// start it asks the player with the consent dialog (accept, or close it to decline); the answer is kept in the key-value store
+// start it asks the player with the consent dialog (accept, or close it to decline); the answer is kept in
+// the key-value store
 // ("ConsentChoice": "given" or "declined"), so later starts are settled at once without asking.
 
 #include <functional>

@@ -27,7 +27,9 @@ namespace game {
 
 namespace {
 
-int LevelCount() { return static_cast<int>(DataBase::MetagameConfig().Levels.size()); }
+int LevelCount() {
+    return static_cast<int>(DataBase::MetagameConfig().Levels.size());
+}
 
 // Switching a label's object off and on makes it lay its text out again.
 void Redraw(engine::Text* label) {
@@ -42,7 +44,8 @@ bool DebugPanel::ParseLevel(const std::string& value, int& level) {
     const char* end = value.data() + value.size();
     int parsed = 0;
     const auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
-    if (value.empty() || ec != std::errc() || ptr != end || parsed < 0 || parsed >= LevelCount()) return false;
+    if (value.empty() || ec != std::errc() || ptr != end || parsed < 0 || parsed >= LevelCount())
+        return false;
     level = parsed;
     return true;
 }
@@ -64,11 +67,13 @@ engine::Coroutine DebugPanel::KeepCameraRect() {
 
 void DebugPanel::Update() {
     if (keyOpens && engine::Input::GetKeyDown(engine::KeyCode::F12)) Show();
-    const engine::Touch touch = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0) : engine::Touch{};
+    const engine::Touch touch =
+        engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0) : engine::Touch{};
     const bool touching = engine::Input::touchCount() > 0 && touch.phase != engine::TouchPhase::Ended &&
                           touch.phase != engine::TouchPhase::Canceled;
     if (!touching && !engine::Input::GetMouseButton(0)) return;
-    const bool wentDown = touching ? touch.phase == engine::TouchPhase::Began : engine::Input::GetMouseButtonDown(0);
+    const bool wentDown =
+        touching ? touch.phase == engine::TouchPhase::Began : engine::Input::GetMouseButtonDown(0);
     const engine::Vector2 position = touching ? touch.position : engine::Input::mousePosition();
     if (wentDown) _actualShowTime = showTime;
     if (_actualShowTime <= 0.f) Show();
@@ -82,7 +87,8 @@ void DebugPanel::Update() {
 void DebugPanel::ResetLabel() {
     _stringCreator.Clear();
     _stringCreator + "Select level from 0 to " + (LevelCount() - 1);
-    SetLabelText(_stringCreator.ToString().substr(0, static_cast<std::size_t>(_stringCreator.CurrentIndex())));
+    SetLabelText(
+        _stringCreator.ToString().substr(0, static_cast<std::size_t>(_stringCreator.CurrentIndex())));
 }
 
 void DebugPanel::SetLabelText(const std::string& str) {
@@ -115,11 +121,14 @@ void DebugPanel::Backspace() {
     if (!_input.empty()) SetInput(_input.substr(0, _input.size() - 1));
 }
 
-void DebugPanel::ClearInput() { SetInput(""); }
+void DebugPanel::ClearInput() {
+    SetInput("");
+}
 
 void DebugPanel::ToggleUi() {
     uiEnabledToggle = !uiEnabledToggle;
-    if (engine::Text* caption = uiToggleCaption.Get()) caption->SetText(uiEnabledToggle ? "UI: on" : "UI: off");
+    if (engine::Text* caption = uiToggleCaption.Get())
+        caption->SetText(uiEnabledToggle ? "UI: on" : "UI: off");
 }
 
 void DebugPanel::OnApplyHandler() {

@@ -23,17 +23,17 @@ namespace game {
 
 class DebugPanel : public engine::Component {
 public:
-    engine::WeakRef<engine::Text> inputField;        // the typed level number
-    engine::WeakRef<engine::Text> levelsLabel;       // the prompt, or "Invalid Value"
-    engine::WeakRef<engine::Text> uiToggleCaption;   // caption of the UI switch
-    bool uiEnabledToggle = true;                     // the UI switch: HUD and camera placement as in play
-    engine::WeakRef<engine::GameObject> button;      // apply
+    engine::WeakRef<engine::Text> inputField;       // the typed level number
+    engine::WeakRef<engine::Text> levelsLabel;      // the prompt, or "Invalid Value"
+    engine::WeakRef<engine::Text> uiToggleCaption;  // caption of the UI switch
+    bool uiEnabledToggle = true;                    // the UI switch: HUD and camera placement as in play
+    engine::WeakRef<engine::GameObject> button;     // apply
     engine::WeakRef<engine::GameObject> closeButton;
-    engine::WeakRef<engine::GameObject> uiCamera;    // what the UI switch shows and hides (the HUD)
-    engine::WeakRef<engine::Camera> worldCamera;     // the first picture's camera
+    engine::WeakRef<engine::GameObject> uiCamera;            // what the UI switch shows and hides (the HUD)
+    engine::WeakRef<engine::Camera> worldCamera;             // the first picture's camera
     engine::WeakRef<engine::GameObject> debugPanelUiHandle;  // the panel's root
-    float showTime = 3.f;       // seconds a pointer must stay still to open the panel
-    bool keyOpens = false;      // F12 opens the panel (development builds on the desktop)
+    float showTime = 3.f;   // seconds a pointer must stay still to open the panel
+    bool keyOpens = false;  // F12 opens the panel (development builds on the desktop)
 
     static constexpr int MaxDigits = 4;  // longest level number the keypad takes
 

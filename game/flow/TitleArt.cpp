@@ -27,7 +27,8 @@ std::string TitleArt::DefaultFolder() {
 bool TitleArt::LoadManifest() {
     const std::string path = Folder + "/title.json";
     std::string error;
-    const std::optional<std::string> text = engine::TextFile::Read(path, engine::FileKinds::ConfigFile, error);
+    const std::optional<std::string> text =
+        engine::TextFile::Read(path, engine::FileKinds::ConfigFile, error);
     if (!text) {
         engine::Log::Error("The title artwork cannot be read: " + error);
         return false;

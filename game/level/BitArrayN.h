@@ -30,7 +30,8 @@ public:
     /// The bit at `index` without the range test: only for 0 <= index < Length() when Covered().
     bool GetUnchecked(std::int32_t index) const {
         return (static_cast<std::uint32_t>(_Data[static_cast<std::uint32_t>(index) >> 5]) >>
-                (static_cast<std::uint32_t>(index) & 31u)) & 1u;
+                (static_cast<std::uint32_t>(index) & 31u)) &
+               1u;
     }
     /// Whether the stored words hold every one of the Length() bits.
     bool Covered() const { return static_cast<std::size_t>(WordCount(_Length)) <= _Data.size(); }

@@ -72,7 +72,8 @@ void HogFlashlight::Initialize(engine::Camera* worldCamera) {
     }
     Build(worldCamera);
     const engine::Vector3 origin = worldCamera->transform().position();
-    const engine::Vector3 pointed = worldCamera->WorldToScreenPoint({origin.x - _Offset.x, origin.y - _Offset.y, 0.f});
+    const engine::Vector3 pointed =
+        worldCamera->WorldToScreenPoint({origin.x - _Offset.x, origin.y - _Offset.y, 0.f});
     SetPosition({pointed.x, pointed.y});
 }
 
@@ -123,9 +124,14 @@ void HogFlashlight::UpdateColors(float alpha) {
 void HogFlashlight::UpdateMesh() {
     if (!_Mesh) return;
     const float cx = _Center.x, cy = _Center.y, r = _Radius;
-    _Vertices = {engine::Vector3{_Min.x, _Min.y, 0.f}, {_Max.x, _Min.y, 0.f}, {cx - r, cy - r, 0.f},
-                 {cx + r, cy - r, 0.f},                {cx - r, cy + r, 0.f}, {cx + r, cy + r, 0.f},
-                 {_Min.x, _Max.y, 0.f},                {_Max.x, _Max.y, 0.f}};
+    _Vertices = {engine::Vector3{_Min.x, _Min.y, 0.f},
+                 {_Max.x, _Min.y, 0.f},
+                 {cx - r, cy - r, 0.f},
+                 {cx + r, cy - r, 0.f},
+                 {cx - r, cy + r, 0.f},
+                 {cx + r, cy + r, 0.f},
+                 {_Min.x, _Max.y, 0.f},
+                 {_Max.x, _Max.y, 0.f}};
     _Mesh->vertices.assign(_Vertices.begin(), _Vertices.end());
 }
 
@@ -140,7 +146,9 @@ void HogFlashlight::SetPosition(engine::Vector2 center) {
     UpdateMesh();
 }
 
-void HogFlashlight::SetDeltaPosition(engine::Vector2 delta) { SetPosition(_UICenter + delta); }
+void HogFlashlight::SetDeltaPosition(engine::Vector2 delta) {
+    SetPosition(_UICenter + delta);
+}
 
 void HogFlashlight::Center(engine::Vector2 value) {
     _Center = {value.x, value.y, 0.f};

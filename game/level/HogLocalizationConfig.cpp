@@ -15,7 +15,8 @@ void HogLocalizationConfig::Awake() {
     _Shuffle = Set<int>(20);
 }
 
-std::string HogLocalizationConfig::GetItem(const std::string& key, bool shuffle, int shuffleCount, bool toUpper) {
+std::string HogLocalizationConfig::GetItem(const std::string& key, bool shuffle, int shuffleCount,
+                                           bool toUpper) {
     const auto it = _Items.find(key);
     if (it == _Items.end()) {
         engine::Log::Error("No localization for <" + key + ">");
@@ -35,7 +36,8 @@ std::string HogLocalizationConfig::GetItem(const std::string& key, bool shuffle,
     }
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
     const auto first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (toUpper) text = TextCase::ToUpper(text, language);
     return shuffle ? Shuffle(text, shuffleCount) : text;
 }
@@ -54,8 +56,10 @@ std::string HogLocalizationConfig::Shuffle(const std::string& str, int shuffleCo
             _Shuffle.Clear();
             for (int p = 0; p < len; ++p) _Shuffle.Add(p);
             for (int k = 0; k < n; ++k) {
-                const int a = _Shuffle.ExtractAt(static_cast<std::size_t>(engine::Random::Range(0, _Shuffle.Count())));
-                const int b = _Shuffle.ExtractAt(static_cast<std::size_t>(engine::Random::Range(0, _Shuffle.Count())));
+                const int a =
+                    _Shuffle.ExtractAt(static_cast<std::size_t>(engine::Random::Range(0, _Shuffle.Count())));
+                const int b =
+                    _Shuffle.ExtractAt(static_cast<std::size_t>(engine::Random::Range(0, _Shuffle.Count())));
                 std::swap(word[static_cast<std::size_t>(a)], word[static_cast<std::size_t>(b)]);
             }
         }

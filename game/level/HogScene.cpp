@@ -6,18 +6,20 @@
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "game/common/GameOptions.h"
+#include "game/common/LocationGameType.h"
 #include "game/level/HogConfig.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogWorld.h"
 #include "game/level/SubtractiveRandom.h"
-#include "game/common/LocationGameType.h"
 #include "game/profile/Profile.h"
 
 namespace game {
 
 namespace {
 
-bool IsItem(const HogGroup* g) { return g && g->GroupType() == PhotoshopHog::GroupType::Item; }
+bool IsItem(const HogGroup* g) {
+    return g && g->GroupType() == PhotoshopHog::GroupType::Item;
+}
 
 HogGroup* GroupAt(HogWorld* world, std::size_t i) {
     return world && i < world->Groups.size() ? world->Groups[i].Get() : nullptr;
@@ -36,7 +38,8 @@ void HogScene::OnDestroy() {
 
 std::string HogScene::LevelName() const {
     const std::string& location = GameOptions::LocationSceneName();
-    return "Level " + std::to_string(GameOptions::LevelIndex()) + (location.empty() ? "" : " <" + location + ">");
+    return "Level " + std::to_string(GameOptions::LevelIndex()) +
+           (location.empty() ? "" : " <" + location + ">");
 }
 
 void HogScene::SetCollision(HogWorld* world, const std::string& id, bool on) {
@@ -106,8 +109,9 @@ void HogScene::DrawDifferences() {
         SubtractiveRandom generator(_LastSeed);
         int count = DifferencesCount;
         if (static_cast<int>(candidates.size()) < count) {
-            engine::Log::Error(LevelName() + ": only " + std::to_string(candidates.size()) + " items to draw " +
-                               std::to_string(count) + " differences from; using them all");
+            engine::Log::Error(LevelName() + ": only " + std::to_string(candidates.size()) +
+                               " items to draw " + std::to_string(count) +
+                               " differences from; using them all");
             count = static_cast<int>(candidates.size());
         }
         for (int k = 0; k < count; ++k) {
@@ -123,7 +127,8 @@ void HogScene::DrawDifferences() {
             if (it == candidates.end()) {
                 const bool twice = std::find(used.begin(), used.end(), key) != used.end();
                 engine::Log::Error(LevelName() + ": required item <" + key + "> " +
-                                   (twice ? "is listed twice" : "is not an item of the picture") + "; skipped");
+                                   (twice ? "is listed twice" : "is not an item of the picture") +
+                                   "; skipped");
                 continue;
             }
             candidates.erase(it);
@@ -184,8 +189,9 @@ void HogScene::SetupDifferencesGame() {
             if (IsItem(g) && !g->EnableCollision() && !g->gameObject()->activeSelf()) ++available;
         }
         if (available < count) {
-            engine::Log::Error(LevelName() + ": " + std::to_string(count) + " extra items asked for but only " +
-                               std::to_string(available) + " can be shown; showing those");
+            engine::Log::Error(LevelName() + ": " + std::to_string(count) +
+                               " extra items asked for but only " + std::to_string(available) +
+                               " can be shown; showing those");
             count = available;
         }
         const int groupCount = static_cast<int>(w->Groups.size());
@@ -323,7 +329,8 @@ HogScene::HintTarget HogScene::UseHint() {
     }
     const std::size_t size = _UIItems.size();
     std::size_t chosen = size;
-    for (std::size_t i = static_cast<std::size_t>(std::max(_HintItemIndex, 0)); i < size && chosen == size; ++i)
+    for (std::size_t i = static_cast<std::size_t>(std::max(_HintItemIndex, 0)); i < size && chosen == size;
+         ++i)
         if (_UIItems[i]) chosen = i;
     for (std::size_t i = 0; i < size && chosen == size; ++i)
         if (_UIItems[i]) chosen = i;
@@ -348,7 +355,8 @@ HogScene::HintTarget HogScene::UseHint() {
 }
 
 void HogScene::HintItem(const std::string& itemID) {
-    auto it = std::find_if(_UIItems.begin(), _UIItems.end(), [&](const Entry& e) { return e && e->ID == itemID; });
+    auto it =
+        std::find_if(_UIItems.begin(), _UIItems.end(), [&](const Entry& e) { return e && e->ID == itemID; });
     if (it == _UIItems.end()) {
         engine::Log::Error("Can not hint item <" + itemID + ">");
         return;
@@ -368,11 +376,17 @@ HogScene::HintTarget HogScene::UseTutorialTap(const char* itemID, int index) {
     return target;
 }
 
-HogScene::HintTarget HogScene::UseTutorialHint() { return UseTutorialTap(TutorialTapItem, 1); }
+HogScene::HintTarget HogScene::UseTutorialHint() {
+    return UseTutorialTap(TutorialTapItem, 1);
+}
 
-HogScene::HintTarget HogScene::UseTutorialHint2() { return UseTutorialTap(TutorialTapItem2, 2); }
+HogScene::HintTarget HogScene::UseTutorialHint2() {
+    return UseTutorialTap(TutorialTapItem2, 2);
+}
 
-HogScene::HintTarget HogScene::UseTutorialZoom2() { return UseTutorialTap(HogWorld::TutorialZoomItem, 3); }
+HogScene::HintTarget HogScene::UseTutorialZoom2() {
+    return UseTutorialTap(HogWorld::TutorialZoomItem, 3);
+}
 
 HogScene::HintTarget HogScene::UseTutorialZoom() {
     HintTarget target;

@@ -23,7 +23,6 @@ class HogWorld;
 class HogGroup;
 class HogLocalizationConfig;
 
-
 class HogScene : public engine::Component {
 public:
     using Entry = std::shared_ptr<ItemWorldPair>;  // null: an entry whose item was collected
@@ -38,9 +37,9 @@ public:
     static constexpr std::int32_t LayerWorld2 = 8;  // render layer of the second picture
     static constexpr int DifferencesCount = 5;      // differences drawn in a level with random items
 
-    engine::WeakRef<HogWorld> World;   // the first picture
-    engine::WeakRef<HogWorld> World2;  // the second picture
-    bool Pairs = false;                // a pair level (every item is a difference)
+    engine::WeakRef<HogWorld> World;                            // the first picture
+    engine::WeakRef<HogWorld> World2;                           // the second picture
+    bool Pairs = false;                                         // a pair level (every item is a difference)
     engine::WeakRef<HogLocalizationConfig> LocalizationConfig;  // localized item names (read by no play step)
 
     /// The live level scene, or null.

@@ -19,7 +19,7 @@ class HogUIIcon : public engine::Component {
 public:
     static constexpr float MaxScale = 2.5f;  // the most a sprite is enlarged
 
-    engine::WeakRef<engine::Image> image;   // shows the sprite
+    engine::WeakRef<engine::Image> image;    // shows the sprite
     engine::WeakRef<engine::Animator> anim;  // states "Fade" and "Win"
 
     /// Shows a sprite fitted into the icon's own rectangle. A sprite without area is shown at size 0.

@@ -245,7 +245,8 @@ std::optional<engine::Vector3> HogWorld::SpawnHintEffect(const std::string& item
     HogGroup* group = GetItem(itemID);
     if (!group) return std::nullopt;
     LocationAPI* registry = LocationAPI::Instance();
-    return SpawnEffect(registry ? registry->HintEffectTemplate.Get() : nullptr, group->Position().XY(), "Hint");
+    return SpawnEffect(registry ? registry->HintEffectTemplate.Get() : nullptr, group->Position().XY(),
+                       "Hint");
 }
 
 std::optional<engine::Vector3> HogWorld::SpawnTutorialHintEffect(const std::string& itemID, int index) {

@@ -7,8 +7,8 @@
 namespace game {
 
 void ImageAnimationComponent::Awake() {
-    engine::AnimationEvents::Register<ImageAnimationComponent>("AnimationEndedHandler",
-                                                               &ImageAnimationComponent::AnimationEndedHandler);
+    engine::AnimationEvents::Register<ImageAnimationComponent>(
+        "AnimationEndedHandler", &ImageAnimationComponent::AnimationEndedHandler);
 }
 
 void ImageAnimationComponent::Start() {
@@ -17,6 +17,8 @@ void ImageAnimationComponent::Start() {
     transform().SetLocalPosition(p);
 }
 
-void ImageAnimationComponent::AnimationEndedHandler() { engine::Destroy(gameObject()); }
+void ImageAnimationComponent::AnimationEndedHandler() {
+    engine::Destroy(gameObject());
+}
 
 }  // namespace game

@@ -160,8 +160,9 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
         }
         fx.Sprites[it.key()] = engine::Sprite::Create(texture, {0.5f, 0.5f}, 1.f, it.key());
     }
-    for (const char* needed : {"found_yellow", "found_green", "miss", "hint_glow", "hint_ring", "hint_sparkle",
-                               "tap_hand", "tap_ripple", "pinch_palm", "pinch_finger", "pinch_arrow"}) {
+    for (const char* needed :
+         {"found_yellow", "found_green", "miss", "hint_glow", "hint_ring", "hint_sparkle", "tap_hand",
+          "tap_ripple", "pinch_palm", "pinch_finger", "pinch_arrow"}) {
         if (!fx.Sprite(needed)) {
             error = source + ": Sprites." + needed + ": missing";
             return std::nullopt;
@@ -174,17 +175,21 @@ std::optional<LocationEffects> LocationEffects::Load(const std::string& commonDi
         std::vector<const char*> clips;  // the clips its component plays
     };
     std::string file;
-    for (const SkeletonField& k : {
-             SkeletonField{"FoundMark", &fx.FoundSkeleton,
-                           {FoundManager::FoundStartAnimationName, FoundManager::FoundIdleAnimationName,
-                            FoundManager::FoundEndAnimationName, FoundManager::FoundEndIdleAnimationName}},
-             SkeletonField{"HintEffect", &fx.HintSkeleton, {HintManager::IdleAnimationName}},
-             SkeletonField{"TutorialHint", &fx.TapPointerSkeleton,
-                           {TutorialHintManager::AppearAnimationName, TutorialHintManager::IdleAnimationName,
-                            TutorialHintManager::DissapearAnimationName, TutorialHintManager::HintAnimationName}},
-             SkeletonField{"TutorialZoom", &fx.PinchPointerSkeleton,
-                           {TutorialZoomManager::AppearAnimationName, TutorialZoomManager::IdleAnimationName,
-                            TutorialZoomManager::DissapearAnimationName}}}) {
+    for (const SkeletonField& k :
+         {SkeletonField{"FoundMark",
+                        &fx.FoundSkeleton,
+                        {FoundManager::FoundStartAnimationName, FoundManager::FoundIdleAnimationName,
+                         FoundManager::FoundEndAnimationName, FoundManager::FoundEndIdleAnimationName}},
+          SkeletonField{"HintEffect", &fx.HintSkeleton, {HintManager::IdleAnimationName}},
+          SkeletonField{
+              "TutorialHint",
+              &fx.TapPointerSkeleton,
+              {TutorialHintManager::AppearAnimationName, TutorialHintManager::IdleAnimationName,
+               TutorialHintManager::DissapearAnimationName, TutorialHintManager::HintAnimationName}},
+          SkeletonField{"TutorialZoom",
+                        &fx.PinchPointerSkeleton,
+                        {TutorialZoomManager::AppearAnimationName, TutorialZoomManager::IdleAnimationName,
+                         TutorialZoomManager::DissapearAnimationName}}}) {
         if (!FileField(root, k.key, source, file, error)) return std::nullopt;
         *k.out = engine::SkeletonData::LoadFile(commonDir + "/" + file);
         if (!*k.out) {

@@ -165,7 +165,8 @@ private:
             Fail("Atlas.Image", "must be a file name in the level's folder");
         if (auto* baked = Optional(atlas, "Baked")) {
             _Out.AtlasBaked = AsString(*baked, "Atlas.Baked");
-            if (!IsBareFileName(_Out.AtlasBaked)) Fail("Atlas.Baked", "must be a file name in the level's folder");
+            if (!IsBareFileName(_Out.AtlasBaked))
+                Fail("Atlas.Baked", "must be a file name in the level's folder");
         }
         _Out.AtlasWidth = PositiveInt(Require(atlas, "Atlas", "Width"), "Atlas.Width");
         _Out.AtlasHeight = PositiveInt(Require(atlas, "Atlas", "Height"), "Atlas.Height");
@@ -257,7 +258,8 @@ private:
                 layer.Material = AsEnum<PhotoshopHog::MaterialType>(*p, Join(lf, "Material"),
                                                                     &PhotoshopHog::ParseMaterialType,
                                                                     "Standard, Solid, Add, Multiply");
-            if (auto* p = Optional(l, "MaterialName")) layer.MaterialName = AsString(*p, Join(lf, "MaterialName"));
+            if (auto* p = Optional(l, "MaterialName"))
+                layer.MaterialName = AsString(*p, Join(lf, "MaterialName"));
             e.Layers.push_back(std::move(layer));
         }
 
@@ -366,11 +368,12 @@ std::string LocationSceneFile::ToText() const {
     if (!Builder.empty()) text += "  \"Builder\": " + OJson(Builder).dump() + ",\n";
     text += "  \"LocationID\": " + OJson(LocationID).dump() + ",\n";
     text += "  \"Width\": " + std::to_string(Width) + ",\n  \"Height\": " + std::to_string(Height) + ",\n";
-    text += std::string("  \"Pairs\": ") + (Pairs ? "true" : "false") + ",\n  \"PairsMode\": " +
-            (PairsMode ? "true" : "false") + ",\n";
+    text += std::string("  \"Pairs\": ") + (Pairs ? "true" : "false") +
+            ",\n  \"PairsMode\": " + (PairsMode ? "true" : "false") + ",\n";
     text += "  \"Atlas\": {\n    \"Image\": " + OJson(AtlasImage).dump() + ",\n";
     if (!AtlasBaked.empty()) text += "    \"Baked\": " + OJson(AtlasBaked).dump() + ",\n";
-    text += "    \"Width\": " + std::to_string(AtlasWidth) + ",\n    \"Height\": " + std::to_string(AtlasHeight) +
+    text += "    \"Width\": " + std::to_string(AtlasWidth) +
+            ",\n    \"Height\": " + std::to_string(AtlasHeight) +
             ",\n    \"PixelsPerUnit\": " + OJson(PixelsPerUnit).dump() + ",\n    \"Sprites\": [\n";
     for (std::size_t i = 0; i < Sprites.size(); ++i) {
         const SpriteEntry& s = Sprites[i];

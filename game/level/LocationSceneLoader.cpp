@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/storage/AssetFolder.h"
 #include "engine/render/BakedTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/AssetFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/BitArrayN.h"
@@ -28,7 +28,6 @@
 #include "game/level/LocationAPI.h"
 #include "game/level/LocationEffects.h"
 #include "game/level/LocationSceneFile.h"
-
 
 namespace game {
 
@@ -140,7 +139,8 @@ std::shared_ptr<engine::Texture> LocationSceneLoader::LoadAtlas(const std::strin
         std::string problem;
         if (engine::BakedTexture::Read(levelFolder + "/" + file.AtlasBaked, w, h, pixels, problem))
             return std::make_shared<engine::Texture>(std::move(pixels), w, h);
-        engine::Log::Warning(file.Path + ": Atlas.Baked: " + problem + "; reading " + file.AtlasImage + " instead");
+        engine::Log::Warning(file.Path + ": Atlas.Baked: " + problem + "; reading " + file.AtlasImage +
+                             " instead");
     }
     return engine::Texture::LoadPng(levelFolder + "/" + file.AtlasImage);
 }

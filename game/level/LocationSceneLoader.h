@@ -51,7 +51,8 @@ public:
                       Result* result = nullptr, std::string* error = nullptr);
     /// The level's atlas texture from its folder: the baked form when the file names one and it reads,
     /// else the PNG (null when neither reads).
-    static std::shared_ptr<engine::Texture> LoadAtlas(const std::string& levelFolder, const LocationSceneFile& file);
+    static std::shared_ptr<engine::Texture> LoadAtlas(const std::string& levelFolder,
+                                                      const LocationSceneFile& file);
     /// A level's scene file and atlas, read together.
     struct LevelFiles {
         std::optional<LocationSceneFile> File;

@@ -39,7 +39,8 @@ public:
 
     /// The point at local u (clamped to [0, 1]) of |interval| (clamped to the existing intervals).
     engine::Vector3 EvaluateOnInterval(float u, int interval) const {
-        if (_IntervalCount < 1) return _CP.empty() ? engine::Vector3{} : Curve(_CP.front().Position, {}, {}, {}).Evaluate(0.f);
+        if (_IntervalCount < 1)
+            return _CP.empty() ? engine::Vector3{} : Curve(_CP.front().Position, {}, {}, {}).Evaluate(0.f);
         if (!(u >= 0.f)) u = 0.f;
         u = std::min(u, 1.f);
         const auto i = static_cast<std::size_t>(std::clamp(interval, 0, _IntervalCount - 1));
@@ -65,7 +66,9 @@ public:
     }
 
     /// The local parameter of global t; |interval| receives the interval it falls in.
-    float EvaluateParameter(float t, int& interval) const { return SplineParameter(_IntervalCount, t, interval); }
+    float EvaluateParameter(float t, int& interval) const {
+        return SplineParameter(_IntervalCount, t, interval);
+    }
 
     int IntervalCount() const { return _IntervalCount; }
     const std::vector<Point>& CP() const { return _CP; }

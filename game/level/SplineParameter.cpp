@@ -15,7 +15,8 @@ float SplineParameter(int intervalCount, float t, int& interval) {
     if (t >= 1.f) i -= 1;
     i = std::clamp(i, 0, intervalCount - 1);
     interval = i;
-    const float u = (t - static_cast<float>(i) / static_cast<float>(intervalCount)) * static_cast<float>(intervalCount);
+    const float u =
+        (t - static_cast<float>(i) / static_cast<float>(intervalCount)) * static_cast<float>(intervalCount);
     return std::clamp(u, 0.f, 1.f);
 }
 

@@ -26,7 +26,8 @@ void TutorialHintManager::Start() {
 }
 
 void TutorialHintManager::AppearCompleteHandler(engine::TrackEntry& /*entry*/) {
-    if (engine::SkeletonAnimation* skeleton = _Skeleton.Get()) skeleton->SetAnimation(0, IdleAnimationName, true);
+    if (engine::SkeletonAnimation* skeleton = _Skeleton.Get())
+        skeleton->SetAnimation(0, IdleAnimationName, true);
     StartWatch();
 }
 

@@ -22,7 +22,8 @@ void TutorialZoomManager::Start() {
 }
 
 void TutorialZoomManager::AppearCompleteHandler(engine::TrackEntry& /*entry*/) {
-    if (engine::SkeletonAnimation* skeleton = _Skeleton.Get()) skeleton->SetAnimation(0, IdleAnimationName, true);
+    if (engine::SkeletonAnimation* skeleton = _Skeleton.Get())
+        skeleton->SetAnimation(0, IdleAnimationName, true);
     StartCoroutine(Watch());
 }
 

@@ -37,11 +37,21 @@ void Localization::Update() {
 
 void Localization::ShowLanguage(LanguageType language) {
     switch (language) {
-        case LanguageType::Jp: engine::Font::SetHanGlyphs(engine::HanGlyphs::Japanese); break;
-        case LanguageType::Ko: engine::Font::SetHanGlyphs(engine::HanGlyphs::Korean); break;
-        case LanguageType::ZhHans: engine::Font::SetHanGlyphs(engine::HanGlyphs::SimplifiedChinese); break;
-        case LanguageType::ZhHant: engine::Font::SetHanGlyphs(engine::HanGlyphs::TraditionalChinese); break;
-        default: engine::Font::SetHanGlyphs(engine::HanGlyphs::Default); break;
+        case LanguageType::Jp:
+            engine::Font::SetHanGlyphs(engine::HanGlyphs::Japanese);
+            break;
+        case LanguageType::Ko:
+            engine::Font::SetHanGlyphs(engine::HanGlyphs::Korean);
+            break;
+        case LanguageType::ZhHans:
+            engine::Font::SetHanGlyphs(engine::HanGlyphs::SimplifiedChinese);
+            break;
+        case LanguageType::ZhHant:
+            engine::Font::SetHanGlyphs(engine::HanGlyphs::TraditionalChinese);
+            break;
+        default:
+            engine::Font::SetHanGlyphs(engine::HanGlyphs::Default);
+            break;
     }
     _ShownLanguage = language;
     LanguageChangedEvent.Raise(language);

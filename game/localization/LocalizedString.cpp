@@ -79,7 +79,8 @@ std::vector<LocalizedString> LocalizedString::ParseTable(const std::string& text
     return out;
 }
 
-std::vector<LocalizedString> LocalizedString::ReadTable(const std::string& path, std::vector<std::string>& errors) {
+std::vector<LocalizedString> LocalizedString::ReadTable(const std::string& path,
+                                                        std::vector<std::string>& errors) {
     std::string error;
     const auto text = engine::TextFile::Read(path, engine::FileKinds::TextTable, error);
     if (!text) {

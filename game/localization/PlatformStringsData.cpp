@@ -36,8 +36,8 @@ std::optional<PlatformStringsData> PlatformStringsData::Load(const std::string& 
         const auto& row = rows[i];
         PlatformString entry;
         bool ok = row.is_object();
-        for (auto [field, into] : {std::pair{"stringName", &entry.stringName}, std::pair{"android", &entry.android},
-                                   std::pair{"ios", &entry.ios}}) {
+        for (auto [field, into] : {std::pair{"stringName", &entry.stringName},
+                                   std::pair{"android", &entry.android}, std::pair{"ios", &entry.ios}}) {
             if (!ok) break;
             const auto it = row.find(field);
             if (it == row.end() || !it->is_string()) {

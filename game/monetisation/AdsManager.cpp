@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kNetwork = "AppMax";
 constexpr const char* kAdType = "rewarded";
 
-engine::AdMediation& Service() { return engine::AdMediation::Current(); }
+engine::AdMediation& Service() {
+    return engine::AdMediation::Current();
+}
 
 }  // namespace
 
@@ -78,7 +80,8 @@ bool AdsManager::IsRewardedVideoReady() const {
 }
 
 void AdsManager::ShowRewardedVideo(AdsPlacement placement, std::function<void()> rewardedCallback,
-                                   std::function<void()> startShowCallback, std::function<void()> endShowCallback,
+                                   std::function<void()> startShowCallback,
+                                   std::function<void()> endShowCallback,
                                    std::function<void(bool)> errorCallback) {
     if (_Showing) {
         // Taking over the stored callbacks would leave the first caller paused for ever.
@@ -101,12 +104,16 @@ void AdsManager::ShowRewardedVideo(AdsPlacement placement, std::function<void()>
     _Closed = false;
     _Showing = true;
     HoldMusic(true);
-    AdsAnalytics::LogAds("video_ads_available", kNetwork, AdsConfig::PlacementName(placement), "success", kAdType);
+    AdsAnalytics::LogAds("video_ads_available", kNetwork, AdsConfig::PlacementName(placement), "success",
+                         kAdType);
     Service().ShowRewardedAd(_AdUnitId);
-    AdsAnalytics::LogAds("video_ads_started", kNetwork, AdsConfig::PlacementName(placement), "start", kAdType);
+    AdsAnalytics::LogAds("video_ads_started", kNetwork, AdsConfig::PlacementName(placement), "start",
+                         kAdType);
 }
 
-void AdsManager::ShowMediationDebugger() { Service().ShowMediationDebugger(); }
+void AdsManager::ShowMediationDebugger() {
+    Service().ShowMediationDebugger();
+}
 
 void AdsManager::HoldMusic(bool hold) {
     if (hold == _MusicHeld) return;
@@ -206,12 +213,12 @@ void AdsManager::OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const
     if (!Ours(adUnitId)) return;
     // -1 is the service's mark for an amount it does not have.
     if (!(info.Revenue >= 0.0)) return;
-    FirebaseManager::ReportRevenue(info.Revenue, Service().CountryCode(), info.NetworkName, info.AdUnitIdentifier,
-                                   info.Placement);
+    FirebaseManager::ReportRevenue(info.Revenue, Service().CountryCode(), info.NetworkName,
+                                   info.AdUnitIdentifier, info.Placement);
     if (FacebookManager* social = FacebookManager::Instance.Get())
         social->LogAppEvent("ad_revenue_max", static_cast<float>(info.Revenue),
-                            {"adUnitIdentifier", info.AdUnitIdentifier, "networkName", info.NetworkName, "location",
-                             info.Placement, "currency", "USD"});
+                            {"adUnitIdentifier", info.AdUnitIdentifier, "networkName", info.NetworkName,
+                             "location", info.Placement, "currency", "USD"});
 }
 
 }  // namespace game

@@ -26,10 +26,10 @@ class AdsManager : public engine::Component {
 public:
     using AdsPlacement = AdsConfig::AdsPlacement;
 
-    static constexpr float KeepLoadedSeconds = 5.f;   // how often an empty unit is asked to load
-    static constexpr float FirstRetrySeconds = 3.f;   // wait before the first reload after a failure
-    static constexpr float MaxRetrySeconds = 60.f;    // longest wait between reloads
-    static constexpr float LateRewardSeconds = 1.f;   // a reward notice after the close still counts this long
+    static constexpr float KeepLoadedSeconds = 5.f;  // how often an empty unit is asked to load
+    static constexpr float FirstRetrySeconds = 3.f;  // wait before the first reload after a failure
+    static constexpr float MaxRetrySeconds = 60.f;   // longest wait between reloads
+    static constexpr float LateRewardSeconds = 1.f;  // a reward notice after the close still counts this long
 
     /// The live manager (the last one created; null once destroyed).
     static AdsManager* Instance() { return _Instance.Get(); }
@@ -54,7 +54,8 @@ public:
     /// video nothing runs (callers check IsRewardedVideoReady and tell the player); while another show
     /// is up the request is refused and only `errorCallback` runs.
     void ShowRewardedVideo(AdsPlacement placement, std::function<void()> rewardedCallback = {},
-                           std::function<void()> startShowCallback = {}, std::function<void()> endShowCallback = {},
+                           std::function<void()> startShowCallback = {},
+                           std::function<void()> endShowCallback = {},
                            std::function<void(bool)> errorCallback = {});
     /// Opens the service's own diagnostic screen.
     void ShowMediationDebugger();
@@ -86,17 +87,17 @@ private:
                                          const engine::AdInfo& info);
     void OnRewardedAdRevenuePaidEvent(const std::string& adUnitId, const engine::AdInfo& info);
 
-    bool Rewarded = false;                          // the service granted the reward of the current show
-    std::function<void()> OnRewardedEvent;          // the caller's reward callback of the current show
+    bool Rewarded = false;                  // the service granted the reward of the current show
+    std::function<void()> OnRewardedEvent;  // the caller's reward callback of the current show
     AdsPlacement currentPlacement = AdsPlacement::none;
 
     std::string _AdUnitId;
     bool _Initialized = false;
-    bool _Showing = false;         // a show is up
-    bool _Closed = false;          // the show has closed without its reward; waiting LateRewardSeconds
-    bool _Loading = false;         // a load was asked for and has not been answered
-    float _LoadAskedAt = 0.f;      // game time of that request
-    bool _MusicHeld = false;       // this manager paused the music
+    bool _Showing = false;     // a show is up
+    bool _Closed = false;      // the show has closed without its reward; waiting LateRewardSeconds
+    bool _Loading = false;     // a load was asked for and has not been answered
+    float _LoadAskedAt = 0.f;  // game time of that request
+    bool _MusicHeld = false;   // this manager paused the music
     float _RetryDelay = FirstRetrySeconds;
     static inline engine::WeakRef<AdsManager> _Instance;
 };

@@ -62,7 +62,8 @@ GameObject* Tile(const UiKit& kit, GameObject* panel, const std::string& name, f
     engine::RectTransform* tile = UiKit::Centred(name, panel, kTile, {x, kTileY});
     kit.SlicedImage(tile, "panel_inset", {0.96f, 0.89f, 0.75f, 1.f})->raycastTarget = false;
     GameObject* t = tile->gameObject();
-    engine::Text* caption = Localized(t, "Title", {kTile.x - 60.f, 70.f}, {0.f, kTile.y * 0.5f - 56.f}, 42.f, title);
+    engine::Text* caption =
+        Localized(t, "Title", {kTile.x - 60.f, 70.f}, {0.f, kTile.y * 0.5f - 56.f}, 42.f, title);
     caption->wordWrap = false;
     kit.Icon(t, "Icon", icon, {-50.f, 40.f});
     UiKit::Label(t, "Amount", {140.f, 80.f}, {80.f, 40.f}, 60.f, UiKit::Ink, true)->SetText("+1");
@@ -104,7 +105,9 @@ void ShopDialog::Show() {
     if (GameDifferencesDialog* screen = GameDifferencesDialog::Instance()) SetShown(screen->AlertShop, false);
 }
 
-void ShopDialog::Hide() { Close(); }
+void ShopDialog::Hide() {
+    Close();
+}
 
 void ShopDialog::BackwardEndedHandler() {
     DialogAnimated::BackwardEndedHandler();
@@ -125,7 +128,9 @@ void ShopDialog::OnSettings() {
         engine::Log::Warning("PauseDialog not found");
 }
 
-void ShopDialog::HandleTimerTickEvent() { UpdateFreeHint(); }
+void ShopDialog::HandleTimerTickEvent() {
+    UpdateFreeHint();
+}
 
 void ShopDialog::UpdateFreeHint() {
     const ProfileData& data = Profile::Data();
@@ -172,7 +177,8 @@ void ShopDialog::ApplyRewardedHints() {
 ShopDialog* ShopDialog::BuildInPlace(GameObject* layer) {
     ShopDialog* shop = Build(layer);
     if (!shop) return nullptr;
-    if (GameObject* box = layer->FindChild("MessageBox")) shop->gameObject()->SetSiblingIndex(box->GetSiblingIndex());
+    if (GameObject* box = layer->FindChild("MessageBox"))
+        shop->gameObject()->SetSiblingIndex(box->GetSiblingIndex());
     return shop;
 }
 
@@ -186,10 +192,14 @@ ShopDialog* ShopDialog::Build(GameObject* layer) {
     SimpleAnimationComponent* anim = parts.Anim;
 
     // The hints in hand, under the banner.
-    engine::RectTransform* stock = UiKit::Centred("Stock", panel, {220.f, 84.f}, {0.f, kPanel.y * 0.5f - 140.f});
+    engine::RectTransform* stock =
+        UiKit::Centred("Stock", panel, {220.f, 84.f}, {0.f, kPanel.y * 0.5f - 140.f});
     kit->SlicedImage(stock, "panel_inset", {0.f, 0.f, 0.f, 0.2f})->raycastTarget = false;
-    kit->Icon(stock->gameObject(), "Icon", "icon_hint", {-50.f, 0.f})->transform().SetLocalScale({0.6f, 0.6f, 1.f});
-    engine::Text* count = UiKit::Label(stock->gameObject(), "Count", {100.f, 70.f}, {40.f, 0.f}, 48.f, UiKit::Ink, true);
+    kit->Icon(stock->gameObject(), "Icon", "icon_hint", {-50.f, 0.f})
+        ->transform()
+        .SetLocalScale({0.6f, 0.6f, 1.f});
+    engine::Text* count =
+        UiKit::Label(stock->gameObject(), "Count", {100.f, 70.f}, {40.f, 0.f}, 48.f, UiKit::Ink, true);
     count->wordWrap = false;
 
     auto* dialog = go->AddComponent<ShopDialog>();
@@ -199,30 +209,43 @@ ShopDialog* ShopDialog::Build(GameObject* layer) {
     engine::WeakRef<ShopDialog> self(dialog);
     const Vector2 corner{kPanel.x * 0.5f - 36.f, kPanel.y * 0.5f - 36.f};
     kit->Button(panel, "CloseButton", UiKit::ButtonStyle::Close, kit->NativeSize("button_close"), corner,
-                [self] { if (self) self->OnResume(); });
-    kit->Button(panel, "SettingsButton", UiKit::ButtonStyle::Round, kit->NativeSize("button_round"),
-                {-corner.x - 10.f, corner.y - 10.f}, [self] { if (self) self->OnSettings(); }, nullptr, "icon_settings");
+                [self] {
+                    if (self) self->OnResume();
+                });
+    kit->Button(
+        panel, "SettingsButton", UiKit::ButtonStyle::Round, kit->NativeSize("button_round"),
+        {-corner.x - 10.f, corner.y - 10.f},
+        [self] {
+            if (self) self->OnSettings();
+        },
+        nullptr, "icon_settings");
 
     // The free hint: its button while one waits, the countdown until the next.
     const float buttonY = -kTile.y * 0.5f + 90.f;
     GameObject* free = Tile(*kit, panel, "FreeHint", -kTileX, StringName::ShopFreeHint, "icon_hint");
     engine::Text* freeCaption = nullptr;
-    GameObject* freeButton = kit->Button(free, "FreeHintButton", UiKit::ButtonStyle::Primary, kOfferButton,
-                                         {0.f, buttonY}, [self] { if (self) self->OnFreeHint(); }, &freeCaption);
+    GameObject* freeButton = kit->Button(
+        free, "FreeHintButton", UiKit::ButtonStyle::Primary, kOfferButton, {0.f, buttonY},
+        [self] {
+            if (self) self->OnFreeHint();
+        },
+        &freeCaption);
     if (freeCaption) {
         freeCaption->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = freeCaption;
         freeCaption->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::ShopGet);
     }
     GameObject* mark = kit->Icon(freeButton, "Notification", "badge",
-                                 {kOfferButton.x * 0.5f - 10.f, kOfferButton.y * 0.5f - 6.f})->gameObject();
+                                 {kOfferButton.x * 0.5f - 10.f, kOfferButton.y * 0.5f - 6.f})
+                           ->gameObject();
     UiKit::Label(mark, "Mark", {60.f, 60.f}, {0.f, 2.f}, 36.f, engine::Color::White(), true)->SetText("!");
-    engine::RectTransform* timer = UiKit::Centred("FreeHintTimer", free, {kOfferButton.x + 40.f, 130.f}, {0.f, buttonY});
+    engine::RectTransform* timer =
+        UiKit::Centred("FreeHintTimer", free, {kOfferButton.x + 40.f, 130.f}, {0.f, buttonY});
     kit->SlicedImage(timer, "panel_inset", {0.f, 0.f, 0.f, 0.2f})->raycastTarget = false;
     engine::Text* next = Localized(timer->gameObject(), "Next", {kOfferButton.x, 50.f}, {0.f, 30.f}, 32.f,
                                    StringName::ShopNextFreeHint);
     next->wordWrap = false;
-    engine::Text* timerText =
-        UiKit::Label(timer->gameObject(), "Time", {kOfferButton.x, 64.f}, {0.f, -24.f}, 50.f, UiKit::Ink, true);
+    engine::Text* timerText = UiKit::Label(timer->gameObject(), "Time", {kOfferButton.x, 64.f}, {0.f, -24.f},
+                                           50.f, UiKit::Ink, true);
     timerText->wordWrap = false;
     dialog->_freeHintButton = freeButton;
     dialog->_freeHintNotification = mark;
@@ -231,8 +254,12 @@ ShopDialog* ShopDialog::Build(GameObject* layer) {
 
     // A hint for a video.
     GameObject* video = Tile(*kit, panel, "VideoHint", kTileX, StringName::ShopWatchVideo, "icon_video_hint");
-    GameObject* videoButton = kit->Button(video, "VideoButton", UiKit::ButtonStyle::Primary, kOfferButton,
-                                          {0.f, buttonY}, [self] { if (self) self->OnVideo(); }, nullptr, "icon_play");
+    GameObject* videoButton = kit->Button(
+        video, "VideoButton", UiKit::ButtonStyle::Primary, kOfferButton, {0.f, buttonY},
+        [self] {
+            if (self) self->OnVideo();
+        },
+        nullptr, "icon_play");
     dialog->VideoButton = videoButton;
     if (Localization::Instance()) caption->SetText(Localization::Get(StringName::Shop));
     return dialog;

@@ -21,13 +21,13 @@ class ShopDialog : public DialogAnimated {
 public:
     static constexpr int FreeHintSeconds = 86400;  // the wait between two free hints
 
-    engine::WeakRef<engine::Text> Caption;                       // the title
-    engine::WeakRef<engine::GameObject> _freeHintButton;         // shown while a free hint waits
-    engine::WeakRef<engine::GameObject> _freeHintTimer;          // shown while the countdown runs
-    engine::WeakRef<engine::Text> _freeHintTimerText;            // the countdown
-    engine::WeakRef<engine::GameObject> _freeHintNotification;   // attention mark on the free hint
-    engine::WeakRef<engine::Text> HintCountText;                 // the hints the player holds (optional)
-    engine::WeakRef<engine::GameObject> VideoButton;             // the video offer's button
+    engine::WeakRef<engine::Text> Caption;                      // the title
+    engine::WeakRef<engine::GameObject> _freeHintButton;        // shown while a free hint waits
+    engine::WeakRef<engine::GameObject> _freeHintTimer;         // shown while the countdown runs
+    engine::WeakRef<engine::Text> _freeHintTimerText;           // the countdown
+    engine::WeakRef<engine::GameObject> _freeHintNotification;  // attention mark on the free hint
+    engine::WeakRef<engine::Text> HintCountText;                // the hints the player holds (optional)
+    engine::WeakRef<engine::GameObject> VideoButton;            // the video offer's button
 
     engine::Event<> BeforeClosedEvent;  // the player asked to close, before the closing animation
     engine::Event<> ClosedEvent;        // the closing animation has ended and the shop is hidden

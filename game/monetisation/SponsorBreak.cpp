@@ -31,18 +31,21 @@ using engine::Vector2;
 
 constexpr Vector2 kCard{1240.f, 780.f};
 constexpr Vector2 kStage{1100.f, 420.f};
-constexpr float kStarRing = 150.f;     // distance of the stars from the bulb
+constexpr float kStarRing = 150.f;  // distance of the stars from the bulb
 constexpr float kBarHeight = 34.f;
 constexpr engine::Color kNight{0.09f, 0.08f, 0.16f, 0.94f};
 constexpr engine::Color kSky{0.36f, 0.62f, 0.86f, 1.f};
 constexpr engine::Color kFill{0.97f, 0.65f, 0.19f, 1.f};
 
-float Ease(float t) { return 1.f - (1.f - t) * (1.f - t); }
+float Ease(float t) {
+    return 1.f - (1.f - t) * (1.f - t);
+}
 
 }  // namespace
 
 void SponsorBreak::Install() {
-    engine::DesktopAdMediation::SetPlayer([](const engine::DesktopAdMediation::Video& video) { return Play(video); });
+    engine::DesktopAdMediation::SetPlayer(
+        [](const engine::DesktopAdMediation::Video& video) { return Play(video); });
 }
 
 bool SponsorBreak::Play(const engine::DesktopAdMediation::Video& video) {
@@ -83,7 +86,8 @@ void SponsorBreak::Build() {
 
     RectTransform* header = UiKit::Centred("Header", p, {760.f, 112.f}, {0.f, kCard.y * 0.5f - 8.f});
     kit->SlicedImage(header, "panel_header", kFill)->raycastTarget = false;
-    engine::Text* title = UiKit::Label(header->gameObject(), "Title", {700.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true);
+    engine::Text* title =
+        UiKit::Label(header->gameObject(), "Title", {700.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true);
     title->wordWrap = false;
     title->SetText(Localization::Instance() ? Localization::Get(StringName::GameTitle) : std::string());
     title->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = title;
@@ -106,8 +110,8 @@ void SponsorBreak::Build() {
 
     // The reward line and the progress bar under the stage.
     kit->Icon(p, "Reward", "icon_video_hint", {-70.f, -kCard.y * 0.5f + 150.f});
-    engine::Text* plus = UiKit::Label(p, "RewardText", {140.f, 70.f}, {40.f, -kCard.y * 0.5f + 150.f}, 52.f,
-                                      UiKit::Ink, true);
+    engine::Text* plus =
+        UiKit::Label(p, "RewardText", {140.f, 70.f}, {40.f, -kCard.y * 0.5f + 150.f}, 52.f, UiKit::Ink, true);
     plus->SetText("+1");
     _FillWidth = kStage.x - 12.f;
     RectTransform* bar = UiKit::Centred("Bar", p, {kStage.x, kBarHeight}, {0.f, -kCard.y * 0.5f + 70.f});
@@ -124,26 +128,32 @@ void SponsorBreak::Build() {
     // The seconds left, top right; the close button takes its place at the end.
     const Vector2 corner{kCard.x * 0.5f - 40.f, kCard.y * 0.5f - 40.f};
     engine::Image* badge = kit->Icon(p, "Countdown", "button_round", corner);
-    engine::Text* count = UiKit::Label(badge->gameObject(), "Seconds", {100.f, 80.f}, {0.f, 6.f}, 50.f,
-                                       UiKit::Ink, true);
+    engine::Text* count =
+        UiKit::Label(badge->gameObject(), "Seconds", {100.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true);
     count->wordWrap = false;
     _CountText = count;
     _Badge = badge->gameObject();
     engine::WeakRef<SponsorBreak> self(this);
-    GameObject* close = kit->Button(p, "CloseButton", UiKit::ButtonStyle::Close, kit->NativeSize("button_close"),
-                                    corner, [self] { if (self) self->OnClose(); });
+    GameObject* close = kit->Button(p, "CloseButton", UiKit::ButtonStyle::Close,
+                                    kit->NativeSize("button_close"), corner, [self] {
+                                        if (self) self->OnClose();
+                                    });
     close->SetActive(false);
     _CloseButton = close;
     // The early close, top left: smaller and quieter, it gives up the reward.
-    GameObject* skip = kit->Button(p, "SkipButton", UiKit::ButtonStyle::Close, kit->NativeSize("button_close") * 0.7f,
-                                   {-corner.x, corner.y}, [self] { if (self) self->OnClose(); });
+    GameObject* skip = kit->Button(p, "SkipButton", UiKit::ButtonStyle::Close,
+                                   kit->NativeSize("button_close") * 0.7f, {-corner.x, corner.y}, [self] {
+                                       if (self) self->OnClose();
+                                   });
     if (auto* face = skip->GetComponent<engine::Image>()) face->color = {1.f, 1.f, 1.f, 0.7f};
     skip->SetActive(false);
     _SkipButton = skip;
     Refresh();
 }
 
-float SponsorBreak::Remaining() const { return std::max(0.f, _Video.Seconds - _Elapsed); }
+float SponsorBreak::Remaining() const {
+    return std::max(0.f, _Video.Seconds - _Elapsed);
+}
 
 void SponsorBreak::Update() {
     if (_Closed) return;
@@ -162,8 +172,10 @@ void SponsorBreak::Refresh() {
     const float t = _Elapsed;
     if (engine::Text* count = _CountText.Get())
         count->SetText(std::to_string(static_cast<int>(std::ceil(Remaining()))));
-    if (GameObject* badge = _Badge.Get(); badge && badge->activeSelf() == _Completed) badge->SetActive(!_Completed);
-    if (GameObject* close = _CloseButton.Get(); close && close->activeSelf() != _Completed) close->SetActive(_Completed);
+    if (GameObject* badge = _Badge.Get(); badge && badge->activeSelf() == _Completed)
+        badge->SetActive(!_Completed);
+    if (GameObject* close = _CloseButton.Get(); close && close->activeSelf() != _Completed)
+        close->SetActive(_Completed);
     const bool skip = !_Completed && t >= SkipAfterSeconds;
     if (GameObject* b = _SkipButton.Get(); b && b->activeSelf() != skip) b->SetActive(skip);
 
@@ -189,7 +201,8 @@ void SponsorBreak::Refresh() {
             const float scale = 0.8f + 0.35f * Ease(pop);
             slot->transform().SetLocalScale({scale, scale, 1.f});
         }
-        if (GameObject* lit = _LitStars[i].Get(); lit && lit->activeSelf() != (pop > 0.f)) lit->SetActive(pop > 0.f);
+        if (GameObject* lit = _LitStars[i].Get(); lit && lit->activeSelf() != (pop > 0.f))
+            lit->SetActive(pop > 0.f);
     }
     if (RectTransform* fill = _Fill.Get()) fill->SetSizeDelta({_FillWidth * progress, kBarHeight - 12.f});
 }

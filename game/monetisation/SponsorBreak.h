@@ -24,7 +24,7 @@ namespace game {
 
 class SponsorBreak : public engine::Component {
 public:
-    static constexpr int SortingOrder = 1000;     // over every other canvas
+    static constexpr int SortingOrder = 1000;  // over every other canvas
     static constexpr float SkipAfterSeconds = 3.f;
     static constexpr int Stars = 5;
 

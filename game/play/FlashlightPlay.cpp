@@ -7,8 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/common/GameOptions.h"
 #include "game/camera/WorldController.h"
+#include "game/common/GameOptions.h"
 #include "game/level/HogFlashlight.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
@@ -19,7 +19,8 @@ namespace game {
 
 namespace {
 
-HogFlashlight* MakeLight(const char* name, engine::GameObject* parent, engine::Camera* camera, const HogWorld* world) {
+HogFlashlight* MakeLight(const char* name, engine::GameObject* parent, engine::Camera* camera,
+                         const HogWorld* world) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->SetLayer(world->gameObject()->layer());
     auto* light = go->AddComponent<HogFlashlight>();
@@ -30,7 +31,8 @@ HogFlashlight* MakeLight(const char* name, engine::GameObject* parent, engine::C
         light->AlsoCover = {p.x - r.width / 2.f, p.y - r.height / 2.f, r.width, r.height};
     }
     light->Initialize(camera);
-    if (engine::MeshRenderer* renderer = light->OverlayRenderer()) renderer->sortingOrder = FlashlightPlay::SortingOrder;
+    if (engine::MeshRenderer* renderer = light->OverlayRenderer())
+        renderer->sortingOrder = FlashlightPlay::SortingOrder;
     return light;
 }
 

@@ -32,9 +32,13 @@ namespace game {
 
 namespace {
 
-float Now() { return engine::Time::GameTime(); }
+float Now() {
+    return engine::Time::GameTime();
+}
 
-int ProfileHints() { return Profile::Instance() ? Profile::Data().FreeHint : 0; }
+int ProfileHints() {
+    return Profile::Instance() ? Profile::Data().FreeHint : 0;
+}
 
 }  // namespace
 
@@ -63,7 +67,9 @@ void GameDialog::PrePlay() {
     _GameTime = 0.f;
 }
 
-void GameDialog::Play() { _State = StateName::Play; }
+void GameDialog::Play() {
+    _State = StateName::Play;
+}
 
 void GameDialog::Update() {
     // The shop's free-hint badge follows its countdown (once a second would do; this is as cheap).
@@ -80,9 +86,10 @@ void GameDialog::Update() {
     if (!TutorialMode) _GameTime += engine::Time::DeltaTime();
     const float now = Now();
     engine::Animation* shake = animatorHint.Get();
-    if (shake && !ComfortSettings::Current().reducedMotion && now - _LastPickedTime > Globals::ShakeHintTimeLastPick &&
-        now - _LastTimeAction > Globals::ShakeHintTimeLastAction && now - _LastTimeShakeHint > ShakeHintInterval &&
-        HintAvailable()) {
+    if (shake && !ComfortSettings::Current().reducedMotion &&
+        now - _LastPickedTime > Globals::ShakeHintTimeLastPick &&
+        now - _LastTimeAction > Globals::ShakeHintTimeLastAction &&
+        now - _LastTimeShakeHint > ShakeHintInterval && HintAvailable()) {
         shake->Play("Shake");
         _LastTimeShakeHint = now;
     }
@@ -122,7 +129,9 @@ void GameDialog::SpawnMissEffect(engine::Vector2 pos) {
     mark->transform().SetLocalScale(templ->transform().localScale());
 }
 
-void GameDialog::Take(engine::Vector2 /*pos*/) { _LastPickedTime = _LastTimeAction = Now(); }
+void GameDialog::Take(engine::Vector2 /*pos*/) {
+    _LastPickedTime = _LastTimeAction = Now();
+}
 
 void GameDialog::OnHint() {
     // Only while playing and not paused: a hint asked for under a dialog or after the win does nothing.
@@ -144,9 +153,19 @@ void GameDialog::OnHint() {
     }
     engine::WeakRef<GameDialog> self(this);
     Ads.ShowRewardedVideo(
-        AdsPlacement::get_hint, [self] { if (self) self->ApplyRewardedHints(); },
-        [self] { if (self) self->OnAdsShowHandler(); }, [self] { if (self) self->OnAdsEndShowHandler(); },
-        [self](bool value) { if (self) self->OnAdsErrorHandler(value); });
+        AdsPlacement::get_hint,
+        [self] {
+            if (self) self->ApplyRewardedHints();
+        },
+        [self] {
+            if (self) self->OnAdsShowHandler();
+        },
+        [self] {
+            if (self) self->OnAdsEndShowHandler();
+        },
+        [self](bool value) {
+            if (self) self->OnAdsErrorHandler(value);
+        });
 }
 
 void GameDialog::ApplyRewardedHints() {
@@ -156,7 +175,9 @@ void GameDialog::ApplyRewardedHints() {
     UseHint();
 }
 
-void GameDialog::UseHint() { StartCoroutine(UseHintSequence()); }
+void GameDialog::UseHint() {
+    StartCoroutine(UseHintSequence());
+}
 
 engine::Coroutine GameDialog::UseHintSequence() {
     _LastTimeAction = Now();
@@ -175,9 +196,9 @@ engine::Coroutine GameDialog::UseHintSequence() {
     DoHint();
     engine::Log::Info("Hint used: " + std::to_string(ProfileHints()) + " in stock, " +
                       std::to_string(LocationFreeHint()) + " free in the level");
-    CustomAnalytics::Log("hint_used", {"level_time", CustomAnalytics::WholeSeconds(_GameTime), "clue_number",
-                                       std::to_string(FoundCount() + 1), "source",
-                                       usedFreeHint ? "paid" : "ad_reward"});
+    CustomAnalytics::Log("hint_used",
+                         {"level_time", CustomAnalytics::WholeSeconds(_GameTime), "clue_number",
+                          std::to_string(FoundCount() + 1), "source", usedFreeHint ? "paid" : "ad_reward"});
 }
 
 void GameDialog::DoHint() {
@@ -211,17 +232,21 @@ void GameDialog::Pause(bool value) {
     engine::Screen::SetSleepTimeout(value ? engine::Screen::kSystemSetting : engine::Screen::kNeverSleep);
 }
 
-bool GameDialog::DialogButtonsAllowed() const { return _State == StateName::Play && !_Pause && !TutorialMode; }
+bool GameDialog::DialogButtonsAllowed() const {
+    return _State == StateName::Play && !_Pause && !TutorialMode;
+}
 
 bool GameDialog::OpenOverPlay(const char* name) {
     std::optional<OverPlayDialog> dialog;
-    if (auto it = DialogsOverPlay.find(name); it != DialogsOverPlay.end() && it->second) dialog = it->second();
+    if (auto it = DialogsOverPlay.find(name); it != DialogsOverPlay.end() && it->second)
+        dialog = it->second();
     return OpenOverPlay(dialog, name, {});
 }
 
 bool GameDialog::OpenOverPlay(ModalDialog* dialog, const char* name, std::function<void()> closed) {
     std::optional<OverPlayDialog> over;
-    if (dialog) over = OverPlayDialog{&dialog->BeforeClosedEvent, &dialog->ClosedEvent, [dialog] { dialog->Show(); }};
+    if (dialog)
+        over = OverPlayDialog{&dialog->BeforeClosedEvent, &dialog->ClosedEvent, [dialog] { dialog->Show(); }};
     return OpenOverPlay(over, name, std::move(closed));
 }
 
@@ -324,7 +349,9 @@ void GameDialog::RateFlow() {
     rate->Show();
 }
 
-void GameDialog::BeforeWin() { _State = StateName::Win; }
+void GameDialog::BeforeWin() {
+    _State = StateName::Win;
+}
 
 void GameDialog::Win() {
     _State = StateName::Win;

@@ -52,8 +52,8 @@ public:
     /// pressed and gives nothing while its dialog does not exist.
     static inline std::map<std::string, std::function<std::optional<OverPlayDialog>()>> DialogsOverPlay;
 
-    engine::WeakRef<engine::Animation> animatorHint;              // the hint button's player, clip "Shake"
-    engine::WeakRef<engine::GameObject> _freeHintNotification;    // badge while the shop's free hint waits
+    engine::WeakRef<engine::Animation> animatorHint;            // the hint button's player, clip "Shake"
+    engine::WeakRef<engine::GameObject> _freeHintNotification;  // badge while the shop's free hint waits
 
     /// Raised once the result dialog has opened after a win (progress recorded and saved).
     engine::Event<> ResultEvent;
@@ -130,7 +130,7 @@ public:
     /// Whether a hint could be had now (a video is ready, or the stock or the level's free hint holds one).
     bool HintAvailable() const;
 
-    static constexpr float ShakeHintInterval = 10.f;   // seconds between two shakes at least
+    static constexpr float ShakeHintInterval = 10.f;    // seconds between two shakes at least
     static constexpr float TutorialCoverSeconds = 3.f;  // the tutorial cover closes itself after this
 
 protected:
@@ -147,7 +147,8 @@ protected:
     static int LocationFreeHint();
 
 private:
-    bool OpenOverPlay(const std::optional<OverPlayDialog>& dialog, const char* name, std::function<void()> closed);
+    bool OpenOverPlay(const std::optional<OverPlayDialog>& dialog, const char* name,
+                      std::function<void()> closed);
     engine::Coroutine UseHintSequence();
     void ApplyRewardedHints();
     void ShowResult();

@@ -18,6 +18,7 @@
 #include "game/level/HogWorld.h"
 #include "game/level/ItemWorldPair.h"
 #include "game/level/RemainingStars.h"
+#include "game/localization/Localization.h"
 #include "game/play/LevelPlay.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
@@ -26,7 +27,6 @@
 #include "game/ui/FlyingAnimationComponent.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
-#include "game/localization/Localization.h"
 
 namespace game {
 
@@ -39,9 +39,13 @@ bool InPlay(const HogScene& scene, const std::string& key) {
     return false;
 }
 
-bool IsZero(engine::Vector3 p) { return p.x * p.x + p.y * p.y + p.z * p.z < 1e-10f; }
+bool IsZero(engine::Vector3 p) {
+    return p.x * p.x + p.y * p.y + p.z * p.z < 1e-10f;
+}
 
-int CompletedLevels() { return Profile::Instance() ? Profile::Data().Level : 0; }
+int CompletedLevels() {
+    return Profile::Instance() ? Profile::Data().Level : 0;
+}
 
 void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* go = object.Get(); go && go->activeSelf() != shown) go->SetActive(shown);
@@ -81,9 +85,11 @@ int GameDifferencesDialog::TotalItemCount() const {
 
 void GameDifferencesDialog::StartLevel() {
     if (engine::Text* label = LevelText.Get())
-        label->SetText(Localization::Format(StringName::Level, {std::to_string(GameOptions::LevelIndex() + 1)}));
+        label->SetText(
+            Localization::Format(StringName::Level, {std::to_string(GameOptions::LevelIndex() + 1)}));
     if (engine::Text* label = HintText.Get()) label->SetText(Localization::Get(StringName::Hint));
-    if (WorldController* c = Controller.Get()) c->UpdateCameraEvent.Add(this, &GameDifferencesDialog::UpdateCameraHandler);
+    if (WorldController* c = Controller.Get())
+        c->UpdateCameraEvent.Add(this, &GameDifferencesDialog::UpdateCameraHandler);
     if (WorldController* c = Controller2.Get())
         c->UpdateCameraEvent.Add(this, &GameDifferencesDialog::UpdateCameraHandler);
     _Remaining = TotalItemCount();
@@ -122,9 +128,9 @@ void GameDifferencesDialog::ShowUpdatePrompt() {
         box->ShowUpdate(answer);
 }
 
-GameDifferencesDialog::UpdatePrompt GameDifferencesDialog::UpdatePromptFor(const std::string& stableVersion,
-                                                                          const std::string& lastContentVersion,
-                                                                          const std::string& installedVersion) {
+GameDifferencesDialog::UpdatePrompt GameDifferencesDialog::UpdatePromptFor(
+    const std::string& stableVersion, const std::string& lastContentVersion,
+    const std::string& installedVersion) {
     const int installed = MyUtils::VersionToInt(installedVersion);
     if (Above(stableVersion, installed)) return UpdatePrompt::Force;
     if (Above(lastContentVersion, installed)) return UpdatePrompt::Optional;
@@ -203,12 +209,16 @@ void GameDifferencesDialog::FlyStar(engine::Vector2 from) {
     }
     // From the find on the canvas to the slot, both in the flight's own coordinates.
     const engine::Transform& space = flight->transform();
-    const engine::Vector3 start = space.InverseTransformPoint(transform().TransformPoint({from.x, from.y, 0.f}));
+    const engine::Vector3 start =
+        space.InverseTransformPoint(transform().TransformPoint({from.x, from.y, 0.f}));
     const engine::Vector3 end = space.InverseTransformPoint(slot->transform().position());
-    if (!flight->Play(0, {start.x, start.y, 0.f}, {end.x, end.y, 0.f}, 1, {}, [light](int) { light(); }, {})) light();
+    if (!flight->Play(0, {start.x, start.y, 0.f}, {end.x, end.y, 0.f}, 1, {}, [light](int) { light(); }, {}))
+        light();
 }
 
-void GameDifferencesDialog::MissedHandler(engine::Vector2 pos) { Miss(pos, true); }
+void GameDifferencesDialog::MissedHandler(engine::Vector2 pos) {
+    Miss(pos, true);
+}
 
 void GameDifferencesDialog::WinHandler() {
     SetShown(BottomPanel, false);
@@ -268,7 +278,9 @@ void GameDifferencesDialog::UseTutorialHint() {
     Invoke(&GameDifferencesDialog::ShowHintTutorial, TutorialHintDelay);
 }
 
-void GameDifferencesDialog::ShowTutorialDlg() { BlockHandler(true); }
+void GameDifferencesDialog::ShowTutorialDlg() {
+    BlockHandler(true);
+}
 
 void GameDifferencesDialog::ShowHintTutorial() {
     // Everything may have been found by then; and a pointer over an item that is not a difference of

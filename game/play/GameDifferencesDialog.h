@@ -27,26 +27,26 @@ class WorldController;
 
 class GameDifferencesDialog : public GameDialog, public TutorialScreen {
 public:
-    engine::WeakRef<LevelPlay> Level;                  // the level's play (pictures, count, win)
-    engine::WeakRef<WorldController> Controller;        // the first picture's controller
-    engine::WeakRef<WorldController> Controller2;       // the second picture's controller
-    engine::WeakRef<engine::Text> RemainingText;        // differences left (optional)
-    engine::WeakRef<engine::Text> LevelText;            // caption with the level number (optional)
-    engine::WeakRef<engine::Text> HintText;             // caption of the hint button (optional)
-    engine::WeakRef<engine::Text> ZoomText;             // zoom percentage (optional)
-    engine::WeakRef<engine::GameObject> ZoomObject;     // zoom badge, shown while zoomed in (optional)
-    engine::WeakRef<engine::GameObject> BottomPanel;    // the panel with the play buttons
-    engine::WeakRef<engine::GameObject> AlertShop;      // badge on the shop button (optional)
-    engine::WeakRef<engine::GameObject> backGround;     // background, switched on at creation (optional)
-    engine::WeakRef<RemainingStars> remainingStars;     // found-star row (optional)
+    engine::WeakRef<LevelPlay> Level;                       // the level's play (pictures, count, win)
+    engine::WeakRef<WorldController> Controller;            // the first picture's controller
+    engine::WeakRef<WorldController> Controller2;           // the second picture's controller
+    engine::WeakRef<engine::Text> RemainingText;            // differences left (optional)
+    engine::WeakRef<engine::Text> LevelText;                // caption with the level number (optional)
+    engine::WeakRef<engine::Text> HintText;                 // caption of the hint button (optional)
+    engine::WeakRef<engine::Text> ZoomText;                 // zoom percentage (optional)
+    engine::WeakRef<engine::GameObject> ZoomObject;         // zoom badge, shown while zoomed in (optional)
+    engine::WeakRef<engine::GameObject> BottomPanel;        // the panel with the play buttons
+    engine::WeakRef<engine::GameObject> AlertShop;          // badge on the shop button (optional)
+    engine::WeakRef<engine::GameObject> backGround;         // background, switched on at creation (optional)
+    engine::WeakRef<RemainingStars> remainingStars;         // found-star row (optional)
     engine::WeakRef<FlyingAnimationComponent> FoundFlight;  // a find's star flies to its slot (optional)
-    bool hasInviteFriendButton = false;                 // the screen has an invite button
-    engine::WeakRef<engine::GameObject> inviteButton;   // the invite button
-    engine::WeakRef<engine::GameObject> shareButton;    // the share button that replaces it
-    engine::WeakRef<engine::Text> inviteText;           // invite progress "n/m"
-    int MaxInvite = 5;                                  // invitations that fill the invite button
+    bool hasInviteFriendButton = false;                     // the screen has an invite button
+    engine::WeakRef<engine::GameObject> inviteButton;       // the invite button
+    engine::WeakRef<engine::GameObject> shareButton;        // the share button that replaces it
+    engine::WeakRef<engine::Text> inviteText;               // invite progress "n/m"
+    int MaxInvite = 5;                                      // invitations that fill the invite button
 
-    static constexpr float WinDelay = 1.5f;        // seconds from the last find to the result
+    static constexpr float WinDelay = 1.5f;  // seconds from the last find to the result
     static constexpr float TutorialDialogDelay = 0.3f;
     static constexpr float TutorialHintDelay = 3.5f;
     static constexpr float ScrollTutorialSeconds = 5.f;
@@ -117,7 +117,8 @@ public:
     /// Which update message a launch shows: the required one when the installed version is below the
     /// stable one, else the optional one when it is below the last content version; an empty or
     /// unreadable configured version asks for nothing.
-    static UpdatePrompt UpdatePromptFor(const std::string& stableVersion, const std::string& lastContentVersion,
+    static UpdatePrompt UpdatePromptFor(const std::string& stableVersion,
+                                        const std::string& lastContentVersion,
                                         const std::string& installedVersion);
     /// The update message's answer: the store page when confirmed; play goes on.
     void OnUpdate(bool confirmUpdate);

@@ -94,11 +94,14 @@ void LevelPlay::ApplyLayout() {
     _Portrait = PortraitFor(_LayoutWidth, _LayoutHeight);
     // Side by side: the first picture on the left. Stacked: the first on top. Each picture's screen area
     // (where its controller takes the pointer) covers its camera's viewport.
-    const engine::Rect first = _Portrait ? engine::Rect{0.f, 0.5f, 1.f, 0.5f} : engine::Rect{0.f, 0.f, 0.5f, 1.f};
-    const engine::Rect second = _Portrait ? engine::Rect{0.f, 0.f, 1.f, 0.5f} : engine::Rect{0.5f, 0.f, 0.5f, 1.f};
+    const engine::Rect first =
+        _Portrait ? engine::Rect{0.f, 0.5f, 1.f, 0.5f} : engine::Rect{0.f, 0.f, 0.5f, 1.f};
+    const engine::Rect second =
+        _Portrait ? engine::Rect{0.f, 0.f, 1.f, 0.5f} : engine::Rect{0.5f, 0.f, 0.5f, 1.f};
     cam1->rect = first;
     cam2->rect = second;
-    const std::pair<WorldController*, engine::Rect> areas[] = {{Controller.Get(), first}, {Controller2.Get(), second}};
+    const std::pair<WorldController*, engine::Rect> areas[] = {{Controller.Get(), first},
+                                                               {Controller2.Get(), second}};
     for (const auto& [controller, r] : areas) {
         if (!controller) continue;
         if (engine::RectTransform* area = controller->RT.Get()) {
@@ -129,7 +132,8 @@ void LevelPlay::Subscribe(HogWorld* world, HogWorld* world2) {
 
 void LevelPlay::Update() {
     if (QuitOnEscape && engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
-    if (_LayoutWidth == 0 || (engine::Screen::width() == _LayoutWidth && engine::Screen::height() == _LayoutHeight))
+    if (_LayoutWidth == 0 ||
+        (engine::Screen::width() == _LayoutWidth && engine::Screen::height() == _LayoutHeight))
         return;
     // A resize (or a turn across the square): the same play, laid out for the new shape.
     const bool wasPortrait = _Portrait;

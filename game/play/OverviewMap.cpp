@@ -43,10 +43,10 @@ RectTransform* Line(engine::GameObject* parent, const char* name, engine::Color 
 // The four sides of a rectangle drawn as lines of width `w`, outside it (outside) or inside it.
 void Outline(RectTransform* const (&sides)[4], const Rect& r, float w, bool outside) {
     const float o = outside ? w : 0.f;
-    Place(sides[0], {r.x - o, r.y - o, r.width + 2.f * o, w});                   // bottom
-    Place(sides[1], {r.x - o, r.yMax() + o - w, r.width + 2.f * o, w});          // top
-    Place(sides[2], {r.x - o, r.y - o, w, r.height + 2.f * o});                  // left
-    Place(sides[3], {r.xMax() + o - w, r.y - o, w, r.height + 2.f * o});         // right
+    Place(sides[0], {r.x - o, r.y - o, r.width + 2.f * o, w});            // bottom
+    Place(sides[1], {r.x - o, r.yMax() + o - w, r.width + 2.f * o, w});   // top
+    Place(sides[2], {r.x - o, r.y - o, w, r.height + 2.f * o});           // left
+    Place(sides[3], {r.xMax() + o - w, r.y - o, w, r.height + 2.f * o});  // right
 }
 
 }  // namespace
@@ -140,15 +140,18 @@ Rect OverviewMap::ScreenRect() const {
     if (!rt) return {};
     engine::Vector3 c[4];
     rt->GetWorldCorners(c);
-    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void OverviewMap::LateUpdate() {
     if (!Ready()) return;
     engine::Camera* camera = _Camera.Get();
-    const float sw = static_cast<float>(engine::Screen::width()), sh = static_cast<float>(engine::Screen::height());
+    const float sw = static_cast<float>(engine::Screen::width()),
+                sh = static_cast<float>(engine::Screen::height());
     const Rect screen = ScreenRect();
     if (sw <= 0.f || sh <= 0.f || screen.width <= 0.f || screen.height <= 0.f) return;
     const Rect viewport{screen.x / sw, screen.y / sh, screen.width / sw, screen.height / sh};
@@ -188,10 +191,16 @@ void OverviewMap::MoveTo(Vector2 screenPoint) {
     controller->SetCameraPosition({p.x, p.y, 0.f});
 }
 
-void OverviewMap::OnPointerDown(engine::PointerEventData& eventData) { MoveTo(eventData.position); }
+void OverviewMap::OnPointerDown(engine::PointerEventData& eventData) {
+    MoveTo(eventData.position);
+}
 
-void OverviewMap::OnBeginDrag(engine::PointerEventData& eventData) { MoveTo(eventData.position); }
+void OverviewMap::OnBeginDrag(engine::PointerEventData& eventData) {
+    MoveTo(eventData.position);
+}
 
-void OverviewMap::OnDrag(engine::PointerEventData& eventData) { MoveTo(eventData.position); }
+void OverviewMap::OnDrag(engine::PointerEventData& eventData) {
+    MoveTo(eventData.position);
+}
 
 }  // namespace game

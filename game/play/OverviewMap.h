@@ -27,9 +27,9 @@ class OverviewMap : public engine::Component,
                     public engine::IBeginDragHandler,
                     public engine::IDragHandler {
 public:
-    static constexpr float Width = 330.f;        // layout units (1080 high); the height follows the picture
-    static constexpr float FrameLine = 4.f;      // the view frame's line width, layout units
-    static constexpr float BorderLine = 6.f;     // the map's own border
+    static constexpr float Width = 330.f;     // layout units (1080 high); the height follows the picture
+    static constexpr float FrameLine = 4.f;   // the view frame's line width, layout units
+    static constexpr float BorderLine = 6.f;  // the map's own border
 
     engine::WeakRef<LevelPlay> Play;
 
@@ -64,7 +64,7 @@ private:
     engine::Rect ScreenRect() const;
 
     engine::WeakRef<engine::Camera> _Camera;
-    engine::WeakRef<engine::RectTransform> _Frame[4];  // the view frame: bottom, top, left, right
+    engine::WeakRef<engine::RectTransform> _Frame[4];   // the view frame: bottom, top, left, right
     engine::WeakRef<engine::RectTransform> _Border[4];  // the map's border, outside it
     engine::Vector2 _Picture;
     bool _Subscribed = false;

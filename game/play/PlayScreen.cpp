@@ -39,7 +39,8 @@ constexpr float kIndicatorInset = 14.f;     // pixels from the picture's edge
 // One picture's screen area with its controller and its two scroll indicators.
 WorldController* MakePictureArea(const char* name, GameObject* canvas, float left, engine::Camera* camera,
                                  MirrorFlipCamera* flip) {
-    RectTransform* area = PlayScreen::MakeRect(name, canvas, {left, 0.f}, {left + 0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    RectTransform* area =
+        PlayScreen::MakeRect(name, canvas, {left, 0.f}, {left + 0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
     // Fully transparent: it only catches the pointer.
     engine::Image* graphic = PlayScreen::AddImage(area, {1.f, 1.f, 1.f, 0.f}, true);
     auto* controller = area->gameObject()->AddComponent<WorldController>();
@@ -50,21 +51,22 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
 
     const engine::Color track{0.f, 0.f, 0.f, 0.35f};
     const engine::Color thumb{1.f, 1.f, 1.f, 0.8f};
-    RectTransform* down = PlayScreen::MakeRect("ScrollDown", area->gameObject(), {0.f, 0.f}, {1.f, 0.f},
-                                   {-4.f * kIndicatorInset, kIndicatorThickness}, {0.f, kIndicatorInset});
+    RectTransform* down =
+        PlayScreen::MakeRect("ScrollDown", area->gameObject(), {0.f, 0.f}, {1.f, 0.f},
+                             {-4.f * kIndicatorInset, kIndicatorThickness}, {0.f, kIndicatorInset});
     PlayScreen::AddImage(down, track, false);
     RectTransform* downThumb = PlayScreen::MakeRect("Thumb", down->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                        {0.f, kIndicatorThickness}, {0.f, 0.f});
+                                                    {0.f, kIndicatorThickness}, {0.f, 0.f});
     PlayScreen::AddImage(downThumb, thumb, false);
     controller->scrollObjectDown = down->gameObject();
     controller->rtScrollDown = downThumb;
 
-    RectTransform* leftBar =
-        PlayScreen::MakeRect("ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
-                 {kIndicatorThickness, -4.f * kIndicatorInset - PlayScreen::TopBarHeight}, {kIndicatorInset, 0.f});
+    RectTransform* leftBar = PlayScreen::MakeRect(
+        "ScrollLeft", area->gameObject(), {0.f, 0.f}, {0.f, 1.f},
+        {kIndicatorThickness, -4.f * kIndicatorInset - PlayScreen::TopBarHeight}, {kIndicatorInset, 0.f});
     PlayScreen::AddImage(leftBar, track, false);
-    RectTransform* leftThumb = PlayScreen::MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                        {kIndicatorThickness, 0.f}, {0.f, 0.f});
+    RectTransform* leftThumb = PlayScreen::MakeRect("Thumb", leftBar->gameObject(), {0.5f, 0.5f},
+                                                    {0.5f, 0.5f}, {kIndicatorThickness, 0.f}, {0.f, 0.f});
     PlayScreen::AddImage(leftThumb, thumb, false);
     controller->scrollObjectLeft = leftBar->gameObject();
     controller->rtScrollLeft = leftThumb;
@@ -73,8 +75,8 @@ WorldController* MakePictureArea(const char* name, GameObject* canvas, float lef
 
 }  // namespace
 
-RectTransform* PlayScreen::MakeRect(const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                                    Vector2 sizeDelta, Vector2 anchoredPosition) {
+RectTransform* PlayScreen::MakeRect(const char* name, GameObject* parent, Vector2 anchorMin,
+                                    Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
     GameObject* go = GameObject::Create(name, parent);
     RectTransform* rt = RectTransform::GetOrAdd(go);
     rt->SetAnchors(anchorMin, anchorMax);
@@ -90,9 +92,13 @@ engine::Image* PlayScreen::AddImage(RectTransform* rt, engine::Color color, bool
     return image;
 }
 
-std::string PlayScreen::LevelsFolder() { return engine::AssetFolder::Path() + "/levels"; }
+std::string PlayScreen::LevelsFolder() {
+    return engine::AssetFolder::Path() + "/levels";
+}
 
-std::string PlayScreen::CommonFolder() { return engine::AssetFolder::Path() + "/levels/common"; }
+std::string PlayScreen::CommonFolder() {
+    return engine::AssetFolder::Path() + "/levels/common";
+}
 
 LevelPlay* PlayScreen::Build(engine::Scene& scene, const std::string& levelsFolder,
                              const std::string& commonFolder, const std::string& locationId) {

@@ -31,9 +31,9 @@ public:
     static std::string CommonFolder();
 
     /// A UI element `name` under `parent`, with its anchors, size and anchored position (builders).
-    static engine::RectTransform* MakeRect(const char* name, engine::GameObject* parent, engine::Vector2 anchorMin,
-                                           engine::Vector2 anchorMax, engine::Vector2 sizeDelta,
-                                           engine::Vector2 anchoredPosition);
+    static engine::RectTransform* MakeRect(const char* name, engine::GameObject* parent,
+                                           engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                           engine::Vector2 sizeDelta, engine::Vector2 anchoredPosition);
     /// An image of one colour on `rt`, taking pointers when `hitTest` (builders).
     static engine::Image* AddImage(engine::RectTransform* rt, engine::Color color, bool hitTest);
 

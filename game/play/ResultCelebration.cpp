@@ -25,8 +25,8 @@ GameObject* Joint(const std::string& name, GameObject* parent, Vector2 at, float
 }
 
 // A part's sprite on its joint, `centre` from the joint; mirrored parts are the same sprite flipped.
-void Part(const UiKit& kit, GameObject* joint, const std::string& name, const std::string& sprite, Vector2 centre,
-          bool mirrored = false) {
+void Part(const UiKit& kit, GameObject* joint, const std::string& name, const std::string& sprite,
+          Vector2 centre, bool mirrored = false) {
     engine::Image* image = kit.Icon(joint, name, sprite, centre);
     if (mirrored) image->transform().SetLocalScale({-1.f, 1.f, 1.f});
 }
@@ -64,7 +64,8 @@ engine::SkeletonAnimation* ResultCelebration::BuildRabbit(const UiKit& kit, Game
     return skeleton;
 }
 
-ParticleAnimationComponent* ResultCelebration::BuildConfetti(const UiKit& kit, GameObject* parent, Vector2 at) {
+ParticleAnimationComponent* ResultCelebration::BuildConfetti(const UiKit& kit, GameObject* parent,
+                                                             Vector2 at) {
     GameObject* root = Joint("Confetti", parent, at);
     // The root system emits nothing itself; playing it plays one system per colour below it.
     auto* all = root->AddComponent<engine::ParticleSystem>();

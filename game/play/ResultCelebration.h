@@ -23,10 +23,11 @@ class UiKit;
 class ResultCelebration {
 public:
     /// The rabbit under `parent` with its feet at `feet`, idle (no clip set yet).
-    static engine::SkeletonAnimation* BuildRabbit(const UiKit& kit, engine::GameObject* parent, engine::Vector2 feet,
-                                                  float scale);
+    static engine::SkeletonAnimation* BuildRabbit(const UiKit& kit, engine::GameObject* parent,
+                                                  engine::Vector2 feet, float scale);
     /// The confetti under `parent`, shooting up from `at` once played.
-    static ParticleAnimationComponent* BuildConfetti(const UiKit& kit, engine::GameObject* parent, engine::Vector2 at);
+    static ParticleAnimationComponent* BuildConfetti(const UiKit& kit, engine::GameObject* parent,
+                                                     engine::Vector2 at);
     /// The rabbit's clips (loaded once; null, logged, when the file is missing).
     static std::shared_ptr<engine::SkeletonData> RabbitClips();
 

@@ -18,6 +18,7 @@
 #include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/level/ParticleAnimationComponent.h"
+#include "game/localization/Localization.h"
 #include "game/play/ResultCelebration.h"
 #include "game/play/ResultRules.h"
 #include "game/profile/Profile.h"
@@ -25,7 +26,6 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UISwitch.h"
 #include "game/ui/UiKit.h"
-#include "game/localization/Localization.h"
 
 namespace game {
 
@@ -60,7 +60,8 @@ void ResultDialog::Show() {
     const int level = Profile::Data().Level;
     const bool more = level < LevelCount;
     if (more) {
-        if (engine::Text* t = OkCaptionAndroid.Get()) t->SetText(Localization::Format(StringName::Level, {std::to_string(index + 2)}));
+        if (engine::Text* t = OkCaptionAndroid.Get())
+            t->SetText(Localization::Format(StringName::Level, {std::to_string(index + 2)}));
         if (engine::Text* t = CurrentLevelCaption.Get())
             t->SetText(Localization::Format(StringName::Level, {std::to_string(index + 1)}));
     } else if (engine::Text* t = OkCaptionAndroid.Get()) {
@@ -109,7 +110,8 @@ void ResultDialog::OnOK() {
 }
 
 void ResultDialog::OnPlay() {
-    const int next = ResultRules::NextLevelIndex(Profile::Data().Level, LevelCount, GameOptions::LevelIndex());
+    const int next =
+        ResultRules::NextLevelIndex(Profile::Data().Level, LevelCount, GameOptions::LevelIndex());
     if (next >= 0 && PlayLevel) PlayLevel(next);
 }
 
@@ -122,7 +124,8 @@ void ResultDialog::OnFakeLike() {
     toggle->SetChecked(!toggle->Checked());
     const bool on = toggle->Checked();
     if (anim && anim->GetState(on ? "like" : "unlike")) anim->Play(on ? "like" : "unlike");
-    if (engine::Text* t = FakeLikeCaption.Get()) t->SetText(ResultRules::GroupThousands(RandomLike + (on ? 1 : 0)));
+    if (engine::Text* t = FakeLikeCaption.Get())
+        t->SetText(ResultRules::GroupThousands(RandomLike + (on ? 1 : 0)));
     if (!Liked) {
         Liked = true;
         CustomAnalytics::Log("like", "fake_like", std::to_string(RandomLike));
@@ -158,24 +161,30 @@ ResultDialog* ResultDialog::Build(engine::GameObject* layer) {
     engine::Text* soonTitle = UiKit::Label(soon, "Title", {600.f, 80.f}, {0.f, 6.f}, 46.f, UiKit::Ink, true);
     title->wordWrap = soonTitle->wordWrap = false;
 
-    engine::Text* current = UiKit::Label(common, "CurrentLevel", {600.f, 90.f}, {0.f, -150.f}, 64.f, UiKit::Ink, true);
+    engine::Text* current =
+        UiKit::Label(common, "CurrentLevel", {600.f, 90.f}, {0.f, -150.f}, 64.f, UiKit::Ink, true);
     for (int i = 0; i < 3; ++i)
-        kit->Icon(p, "Star" + std::to_string(i), "icon_star_full", {-150.f + 150.f * i, i == 1 ? 120.f : 90.f});
+        kit->Icon(p, "Star" + std::to_string(i), "icon_star_full",
+                  {-150.f + 150.f * i, i == 1 ? 120.f : 90.f});
 
     // The like button with its count to the right, a clear gap between them, the pair centred.
     const engine::Vector2 likeSize = kit->NativeSize("button_round");
     constexpr float kLikeGap = 28.f, kLikeTextWidth = 230.f;
     const float likeLeft = -(likeSize.x + kLikeGap + kLikeTextWidth) * 0.5f;
-    GameObject* likeRow = UiKit::Centred("Likes", p, {likeSize.x + kLikeGap + kLikeTextWidth, 140.f}, {0.f, -70.f})->gameObject();
-    engine::Text* likes = UiKit::Label(likeRow, "FakeLikeCaption", {kLikeTextWidth, 80.f},
-                                       {likeLeft + likeSize.x + kLikeGap + kLikeTextWidth * 0.5f, 0.f}, 44.f, UiKit::Ink, true);
+    GameObject* likeRow =
+        UiKit::Centred("Likes", p, {likeSize.x + kLikeGap + kLikeTextWidth, 140.f}, {0.f, -70.f})
+            ->gameObject();
+    engine::Text* likes =
+        UiKit::Label(likeRow, "FakeLikeCaption", {kLikeTextWidth, 80.f},
+                     {likeLeft + likeSize.x + kLikeGap + kLikeTextWidth * 0.5f, 0.f}, 44.f, UiKit::Ink, true);
     likes->alignment = engine::TextAlignment::MiddleLeft;
     likes->wordWrap = false;
     engine::Text* unused = nullptr;
     GameObject* likeButton = kit->Button(likeRow, "FakeLikeToggle", UiKit::ButtonStyle::Round, likeSize,
                                          {likeLeft + likeSize.x * 0.5f, 0.f}, {}, &unused, "icon_star_empty");
     auto* toggle = likeButton->AddComponent<UISwitch>();
-    if (GameObject* icon = likeButton->FindChild("Icon")) toggle->TargetImage = icon->GetComponent<engine::Image>();
+    if (GameObject* icon = likeButton->FindChild("Icon"))
+        toggle->TargetImage = icon->GetComponent<engine::Image>();
     toggle->OnSprite = kit->Sprite("icon_star_full");
     toggle->OffSprite = kit->Sprite("icon_star_empty");
     auto* likeAnim = likeButton->AddComponent<engine::Animation>();
@@ -192,15 +201,18 @@ ResultDialog* ResultDialog::Build(engine::GameObject* layer) {
     dialog->FakeLikeCaption = likes;
     dialog->FakeLikeToggle = toggle;
     dialog->FakeLikeAnim = likeAnim;
-    if (auto* b = likeButton->GetComponent<engine::Button>()) b->onClick.Add(dialog, &ResultDialog::OnFakeLike);
+    if (auto* b = likeButton->GetComponent<engine::Button>())
+        b->onClick.Add(dialog, &ResultDialog::OnFakeLike);
 
     // The mascot cheers at the panel's lower left corner; the confetti bursts from behind the header.
-    dialog->SkeletonAnim = ResultCelebration::BuildRabbit(*kit, p, {-size.x * 0.5f + 20.f, -size.y * 0.5f - 6.f}, 0.9f);
+    dialog->SkeletonAnim =
+        ResultCelebration::BuildRabbit(*kit, p, {-size.x * 0.5f + 20.f, -size.y * 0.5f - 6.f}, 0.9f);
     dialog->Confetti = ResultCelebration::BuildConfetti(*kit, go, {0.f, size.y * 0.5f - 40.f});
 
     engine::Text* caption = nullptr;
-    dialog->OkButtonAndroid = kit->Button(p, "OkButton", UiKit::ButtonStyle::Primary, {420.f, 118.f},
-                                          {0.f, -size.y * 0.5f + 100.f}, [dialog] { dialog->OnOK(); }, &caption);
+    dialog->OkButtonAndroid = kit->Button(
+        p, "OkButton", UiKit::ButtonStyle::Primary, {420.f, 118.f}, {0.f, -size.y * 0.5f + 100.f},
+        [dialog] { dialog->OnOK(); }, &caption);
     dialog->OkCaptionAndroid = caption;
     // Built into a live scene, the dialog has woken before its titles were wired: word them now (in a
     // scene being built, its creation step does it).
@@ -211,6 +223,8 @@ ResultDialog* ResultDialog::Build(engine::GameObject* layer) {
     return dialog;
 }
 
-void ResultDialog::CloseDialog() { engine::Application::Quit(); }
+void ResultDialog::CloseDialog() {
+    engine::Application::Quit();
+}
 
 }  // namespace game

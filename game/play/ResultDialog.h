@@ -31,7 +31,7 @@ public:
     engine::WeakRef<engine::GameObject> OkButtonAndroid;  // continue
     engine::WeakRef<engine::Text> OkCaptionAndroid;
     engine::WeakRef<engine::Text> FakeLikeCaption;
-    engine::WeakRef<UISwitch> FakeLikeToggle;          // with its clip player ("like", "unlike")
+    engine::WeakRef<UISwitch> FakeLikeToggle;  // with its clip player ("like", "unlike")
     engine::WeakRef<engine::Animation> FakeLikeAnim;
     engine::WeakRef<engine::SkeletonAnimation> SkeletonAnim;  // the celebrating mascot (optional)
     engine::WeakRef<ParticleAnimationComponent> Confetti;     // its confetti burst (optional)

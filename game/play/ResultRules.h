@@ -19,7 +19,9 @@ public:
     /// seeded with its index; the shared random source is left exactly as it was.
     static int LikeCount(int levelIndex);
     /// Whether the like counter is shown for a profile that has completed levelsDone of levelCount levels.
-    static bool ShowsLikes(int levelsDone, int levelCount) { return levelsDone < levelCount && levelsDone > 3; }
+    static bool ShowsLikes(int levelsDone, int levelCount) {
+        return levelsDone < levelCount && levelsDone > 3;
+    }
     /// A count with its digits grouped by thousands ("12,345").
     static std::string GroupThousands(long long value);
 };

@@ -27,7 +27,8 @@ void UIHintButton::Update() {
     SetShown(PlayImg, !atHand);
     engine::Text* text = HintCountText.Get();
     if (!text) return;
-    const std::string shown = atHand ? std::to_string(stock + level) : "+" + std::to_string(Globals::HintsPerRewardedVideo);
+    const std::string shown =
+        atHand ? std::to_string(stock + level) : "+" + std::to_string(Globals::HintsPerRewardedVideo);
     if (text->text() != shown) text->SetText(shown);
 }
 

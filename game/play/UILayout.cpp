@@ -15,7 +15,9 @@
 
 namespace game {
 
-void UILayout::Awake() { Apply(); }
+void UILayout::Awake() {
+    Apply();
+}
 
 void UILayout::LateUpdate() {
     if (engine::Screen::width() != _AppliedWidth || engine::Screen::height() != _AppliedHeight) Apply();

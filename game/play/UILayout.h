@@ -13,17 +13,17 @@ class UILayout : public engine::Component {
 public:
     static constexpr float DefaultWideScale = 1.365f;
 
-    float WideScale = DefaultWideScale;       // uniform scale on wide screens (with Scale)
-    bool Scale = false;                       // apply the wide/normal scale
-    bool Animation = false;                   // on normal screens, make the first clip without "ws" the default
-    float SizeY = 0.f;                        // height on normal screens; 0 keeps it
-    float FontSize = 0.f;                     // font size of the element's label on normal screens; 0 keeps it
-    bool RightLeftAlign = false;              // stretch the width to the camera's view
-    bool CustomWideScreenScale = false;       // a wide-screen scale that overrides the others
+    float WideScale = DefaultWideScale;  // uniform scale on wide screens (with Scale)
+    bool Scale = false;                  // apply the wide/normal scale
+    bool Animation = false;              // on normal screens, make the first clip without "ws" the default
+    float SizeY = 0.f;                   // height on normal screens; 0 keeps it
+    float FontSize = 0.f;                // font size of the element's label on normal screens; 0 keeps it
+    bool RightLeftAlign = false;         // stretch the width to the camera's view
+    bool CustomWideScreenScale = false;  // a wide-screen scale that overrides the others
     float CustomWideScreenScaleValue = 1.f;
-    bool CustomNormalScreenScale = false;     // a normal-screen scale that overrides the others
+    bool CustomNormalScreenScale = false;  // a normal-screen scale that overrides the others
     float CustomNormalScreenScaleValue = 1.f;
-    float NormalScreenOffsetX = 0.f;          // horizontal shift on normal screens; 0 = none
+    float NormalScreenOffsetX = 0.f;  // horizontal shift on normal screens; 0 = none
 
     /// Creation: lays the element out for the screen as it is.
     void Awake() override;

@@ -137,7 +137,8 @@ void Profile::Save(bool withTime) {
     // The unreadable text still sits under the key; it is not replaced before a copy of it is kept.
     if (!_UnkeptText.empty()) {
         if (!KeepUnreadable(_UnkeptText)) {
-            engine::Log::Error("The profile was not saved: the earlier unreadable save could not be kept yet");
+            engine::Log::Error(
+                "The profile was not saved: the earlier unreadable save could not be kept yet");
             return;
         }
         _UnkeptText.clear();
@@ -254,7 +255,8 @@ bool Profile::Import(const std::string& text, std::string& error) {
     }
     auto& store = engine::KeyValueStore::Default();
     if (store.SavingOff()) {
-        error = "the saved data store " + store.Path() + " cannot be written (" + store.SavingOffReason() + ")";
+        error =
+            "the saved data store " + store.Path() + " cannot be written (" + store.SavingOffReason() + ")";
         return false;
     }
     const std::string previous = store.GetString(Key, "");

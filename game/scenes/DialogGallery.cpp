@@ -17,21 +17,21 @@
 #include "game/dialogs/PauseDialog.h"
 #include "game/dialogs/PlayDialogs.h"
 #include "game/dialogs/RateUsDialog.h"
+#include "game/localization/Localization.h"
 #include "game/monetisation/ShopDialog.h"
-#include "game/ui/ComfortDialog.h"
 #include "game/monetisation/SponsorBreak.h"
-#include "game/profile/Profile.h"
 #include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
+#include "game/profile/Profile.h"
 #include "game/scenes/LevelPreview.h"
 #include "game/services/NativeShareManager.h"
 #include "game/ui/BlackDialog.h"
 #include "game/ui/BlockDialog.h"
+#include "game/ui/ComfortDialog.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiKit.h"
-#include "game/localization/Localization.h"
 
 namespace game {
 
@@ -64,19 +64,22 @@ void ShowArtKit(engine::GameObject* layer) {
     }
     kit->Button(p, "Round", UiKit::ButtonStyle::Round, kit->NativeSize("button_round"), {-300.f, -300.f}, {},
                 nullptr, "icon_settings");
-    const char* icons[] = {"icon_hint",  "icon_video_hint", "icon_pause",    "icon_settings", "icon_shop",
-                           "icon_share", "icon_invite",     "icon_rate",     "icon_sound",    "icon_music",
-                           "icon_haptics", "icon_language", "icon_play",     "icon_next",     "icon_star_full",
-                           "icon_star_empty", "icon_lock",  "badge",         "button_close",  "spinner"};
+    const char* icons[] = {"icon_hint",  "icon_video_hint", "icon_pause",     "icon_settings",
+                           "icon_shop",  "icon_share",      "icon_invite",    "icon_rate",
+                           "icon_sound", "icon_music",      "icon_haptics",   "icon_language",
+                           "icon_play",  "icon_next",       "icon_star_full", "icon_star_empty",
+                           "icon_lock",  "badge",           "button_close",   "spinner"};
     for (int i = 0; i < 20; ++i) {
         const float x = -612.f + (i % 10) * 136.f, y = i < 10 ? 110.f : -80.f;
-        engine::RectTransform* back = UiKit::Centred(std::string(icons[i]) + "_back", p, {128.f, 150.f}, {x, y});
+        engine::RectTransform* back =
+            UiKit::Centred(std::string(icons[i]) + "_back", p, {128.f, 150.f}, {x, y});
         kit->SlicedImage(back, "panel_inset", {0.96f, 0.89f, 0.75f, 1.f});
         kit->Icon(back->gameObject(), icons[i], icons[i]);
     }
     engine::RectTransform* header = UiKit::Centred("Header", p, {700.f, 112.f}, {0.f, 420.f});
     kit->SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f});
-    UiKit::Label(header->gameObject(), "Title", {640.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true)->SetText("Art kit");
+    UiKit::Label(header->gameObject(), "Title", {640.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink, true)
+        ->SetText("Art kit");
     kit->Icon(p, "Update", "update", {0.f, -290.f});
 }
 
@@ -134,7 +137,9 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
         // The share panel on a picture of the level under it, and on a text alone.
         auto share = [](bool picture) {
             NativeShareManager* manager = NativeShareManager::Instance();
-            if (!manager) manager = engine::GameObject::Create("NativeShareManager")->AddComponent<NativeShareManager>();
+            if (!manager)
+                manager =
+                    engine::GameObject::Create("NativeShareManager")->AddComponent<NativeShareManager>();
             manager->Subject = Localization::Get(StringName::FriendHelpSubject);
             manager->ShareMessage = Localization::Get(StringName::FriendHelpMessage);
             if (picture)
@@ -183,7 +188,9 @@ std::map<std::string, DialogGallery::Opener>& Entries() {
 
 }  // namespace
 
-void DialogGallery::Register(const std::string& name, Opener open) { Entries()[name] = std::move(open); }
+void DialogGallery::Register(const std::string& name, Opener open) {
+    Entries()[name] = std::move(open);
+}
 
 std::vector<std::string> DialogGallery::Names() {
     std::vector<std::string> names;
@@ -191,7 +198,9 @@ std::vector<std::string> DialogGallery::Names() {
     return names;
 }
 
-bool DialogGallery::Has(const std::string& name) { return Entries().count(name) > 0; }
+bool DialogGallery::Has(const std::string& name) {
+    return Entries().count(name) > 0;
+}
 
 bool DialogGallery::Open(const std::string& name, const GameDialogs::Built& dialogs) {
     auto it = Entries().find(name);

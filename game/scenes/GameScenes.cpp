@@ -12,10 +12,11 @@
 #include "game/common/GameOptions.h"
 #include "game/common/Globals.h"
 #include "game/common/SceneName.h"
+#include "game/dialogs/PauseDialog.h"
 #include "game/flow/CleanupLoader.h"
+#include "game/flow/ConsentManager.h"
 #include "game/flow/DebugPanel.h"
 #include "game/flow/FPSDisplay.h"
-#include "game/flow/ConsentManager.h"
 #include "game/flow/GameAPI.h"
 #include "game/flow/HelperManager.h"
 #include "game/flow/Loader.h"
@@ -24,10 +25,9 @@
 #include "game/level/LocationAPI.h"
 #include "game/localization/Localization.h"
 #include "game/monetisation/AdsManager.h"
-#include "game/dialogs/PauseDialog.h"
 #include "game/monetisation/ShopDialog.h"
-#include "game/play/GameDifferencesDialog.h"
 #include "game/play/FlashlightPlay.h"
+#include "game/play/GameDifferencesDialog.h"
 #include "game/play/LevelPlay.h"
 #include "game/play/PlayHud.h"
 #include "game/play/PlayScreen.h"
@@ -82,7 +82,8 @@ void BuildCleanupLoader(engine::Scene& scene) {
 void AddDevelopmentHelpers(engine::Scene& scene, LevelPlay& play) {
     engine::Camera* camera = play.Registry ? play.Registry->CameraWorld.Get() : nullptr;
     engine::GameObject* hud = nullptr;
-    if (engine::Canvas* canvas = play.ScreenCanvas.Get()) hud = canvas->gameObject()->FindChild("GameDifferencesDialog/Hud");
+    if (engine::Canvas* canvas = play.ScreenCanvas.Get())
+        hud = canvas->gameObject()->FindChild("GameDifferencesDialog/Hud");
     if (DebugPanel* panel = DebugPanel::Build(scene, camera, hud)) panel->keyOpens = true;
     scene.CreateRoot("FPSDisplay")->AddComponent<FPSDisplay>();
 }
@@ -96,7 +97,8 @@ void BuildHog(engine::Scene& scene) {
         return;
     }
     if (engine::Canvas* canvas = play->ScreenCanvas.Get())
-        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer")) ShopDialog::BuildInPlace(layer);
+        if (engine::GameObject* layer = canvas->gameObject()->FindChild("DialogLayer"))
+            ShopDialog::BuildInPlace(layer);
     // The shop's settings button opens the options, drawn over the shop.
     ShopDialog::OpenSettings = [] {
         PauseDialog* options = PauseDialog::Instance();
@@ -148,8 +150,10 @@ void BuildServices(engine::Scene& scene) {
     services->AddComponent<AdsManager>();
 }
 
-static_assert(static_cast<int>(GameDialog::AdsPlacement::get_hint) == static_cast<int>(AdsConfig::AdsPlacement::get_hint) &&
-              static_cast<int>(GameDialog::AdsPlacement::shop) == static_cast<int>(AdsConfig::AdsPlacement::shop));
+static_assert(static_cast<int>(GameDialog::AdsPlacement::get_hint) ==
+                  static_cast<int>(AdsConfig::AdsPlacement::get_hint) &&
+              static_cast<int>(GameDialog::AdsPlacement::shop) ==
+                  static_cast<int>(AdsConfig::AdsPlacement::shop));
 
 void RegisterGameScenes() {
     // The play screen's hint button asks the rewarded videos' manager.

@@ -16,7 +16,8 @@ void RegisterGameScenes();
 
 /// Adds the run-long holders to a scene, on an object that survives scene switches: the configuration
 /// holder (with the shipped level list and tuning), the level launch, the session timers and the
-/// analytics managers and the rewarded videos' manager. Nothing when they exist already (the start-up scene entered again).
+/// analytics managers and the rewarded videos' manager. Nothing when they exist already (the start-up scene
+/// entered again).
 void BuildServices(engine::Scene& scene);
 
 }  // namespace game

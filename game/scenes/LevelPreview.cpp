@@ -20,20 +20,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/camera/WorldController.h"
 #include "game/common/GameOptions.h"
 #include "game/common/SceneName.h"
-#include "game/camera/WorldController.h"
 #include "game/level/HogGroup.h"
 #include "game/level/HogScene.h"
 #include "game/level/HogWorld.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/LocationSceneLoader.h"
 #include "game/localization/Localization.h"
+#include "game/play/LevelPlay.h"
+#include "game/play/PlayScreen.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/MetagameConfig.h"
 #include "game/profile/Profile.h"
-#include "game/play/LevelPlay.h"
-#include "game/play/PlayScreen.h"
 #include "game/scenes/PointerScript.h"
 #include "game/scenes/TapPoints.h"
 
@@ -59,7 +59,6 @@ int Fail(int code, const std::string& message) {
 std::string Point(Vector2 p) {
     return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
 }
-
 
 }  // namespace
 
@@ -92,13 +91,13 @@ int LevelPreview::Run(long long levelIndex, const std::string& inputPath, const 
     const std::string levels = PlayScreen::LevelsFolder();
     const std::string common = PlayScreen::CommonFolder();
     auto built = std::make_shared<bool>(false);
-    engine::SceneManager::Register(SceneName::Preview,
-                                   [built, levels, common, id = level.LocationID, decorate](engine::Scene& scene) {
-                                       // The texts of the table, before any label is made.
-                                       Localization::AddTo(scene);
-                                       if (decorate) decorate(scene);
-                                       *built = Build(scene, levels, common, id);
-                                   });
+    engine::SceneManager::Register(
+        SceneName::Preview, [built, levels, common, id = level.LocationID, decorate](engine::Scene& scene) {
+            // The texts of the table, before any label is made.
+            Localization::AddTo(scene);
+            if (decorate) decorate(scene);
+            *built = Build(scene, levels, common, id);
+        });
     // The script's system goes in before the scene's event system, so each frame's events are handled
     // in that frame.
     const int scriptToken = script ? script->Install() : 0;
@@ -120,7 +119,7 @@ bool LevelPreview::Build(engine::Scene& scene, const std::string& levelsFolder,
 
     // The status line: a dark band across the top middle; neither it nor its text takes pointers.
     RectTransform* band = Ui::MakeRect("Status", canvas->gameObject(), {0.5f, 1.f}, {0.5f, 1.f},
-                                   {460.f, kStatusHeight}, {0.f, 0.f});
+                                       {460.f, kStatusHeight}, {0.f, 0.f});
     band->SetPivot({0.5f, 1.f});
     band->SetAnchoredPosition({0.f, 0.f});
     Ui::AddImage(band, {0.f, 0.f, 0.f, 0.55f}, false);
@@ -156,8 +155,8 @@ void LevelPreview::LogDifferences() const {
     const engine::Camera* cam2 = play->Registry->CameraWorld2.Get();
     const HogWorld* world = scene->World.Get();
     const HogWorld* world2 = scene->World2.Get();
-    engine::Log::Info("Level <" + GameOptions::LocationSceneName() + ">: " +
-                      std::to_string(play->RemainingCount()) +
+    engine::Log::Info("Level <" + GameOptions::LocationSceneName() +
+                      ">: " + std::to_string(play->RemainingCount()) +
                       " differences (screen pixels from the bottom-left)");
     for (const HogScene::Entry& entry : scene->UIItems()) {
         if (!entry) continue;

@@ -23,7 +23,7 @@ class LevelPlay;
 
 class LevelPreview : public engine::Component {
 public:
-    engine::WeakRef<LevelPlay> Play;            // the level's play on the play screen
+    engine::WeakRef<LevelPlay> Play;           // the level's play on the play screen
     engine::WeakRef<engine::Text> StatusText;  // level, differences found and zoom, at the top
 
     /// Opens level `levelIndex` of the configured list and runs the frame loop, generated as for a player

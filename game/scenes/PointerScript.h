@@ -36,7 +36,7 @@ public:
         engine::KeyCode Key = engine::KeyCode::None;  // the key pressed and released (key only)
     };
 
-    static constexpr int kMaxPointerId = 31;                       // highest finger accepted
+    static constexpr int kMaxPointerId = 31;  // highest finger accepted
 
     /// Parses the text form; none, with the offending line named in `error`, when any line is bad.
     static std::optional<PointerScript> Parse(const std::string& text, const std::string& source,

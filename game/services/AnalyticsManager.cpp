@@ -96,7 +96,8 @@ void AnalyticsManager::LevelChangedHandler(int level) {
                             {engine::SocialSdk::ParameterLevel, profileLevel});
     if (level == 5 || level == 10 || level == 20 || level == 40 || level == 60 || level == 70)
         LogHandler("complete_level_" + std::to_string(level), {});
-    if (AppsFlyerManager* attribution = AppsFlyerManager::Instance.Get()) attribution->LogLevelComplete(level);
+    if (AppsFlyerManager* attribution = AppsFlyerManager::Instance.Get())
+        attribution->LogLevelComplete(level);
     FirebaseManager::LogLevelChange(level);
     AppMetricaManager::ReportUserProfileUpdate("level", static_cast<double>(Profile::Data().Level));
     LogHandler("level", {});

@@ -13,7 +13,8 @@ void AppMetricaManager::OnDestroy() {
     ReleaseInstance(_Instance, this);
 }
 
-void AppMetricaManager::ReportEvent(std::string_view eventName, const engine::AnalyticsParameters& parameters) {
+void AppMetricaManager::ReportEvent(std::string_view eventName,
+                                    const engine::AnalyticsParameters& parameters) {
     if (!_Instance) return;
     auto& sdk = engine::AppMetricsSdk::Current();
     sdk.ReportEvent(eventName, parameters);

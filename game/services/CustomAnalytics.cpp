@@ -21,7 +21,8 @@ void CustomAnalytics::Log(std::string_view eventName, std::string_view parameter
 void CustomAnalytics::Log(std::string_view eventName, std::string_view parameterName,
                           std::string_view parameterValue, std::string_view parameterName2,
                           std::string_view parameterValue2) {
-    const std::array<std::string_view, 4> list{parameterName, parameterValue, parameterName2, parameterValue2};
+    const std::array<std::string_view, 4> list{parameterName, parameterValue, parameterName2,
+                                               parameterValue2};
     Log(eventName, std::span<const std::string_view>(list));
 }
 

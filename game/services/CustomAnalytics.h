@@ -23,10 +23,12 @@ public:
     /// An event without parameters.
     static void Log(std::string_view eventName);
     /// An event with one parameter.
-    static void Log(std::string_view eventName, std::string_view parameterName, std::string_view parameterValue);
+    static void Log(std::string_view eventName, std::string_view parameterName,
+                    std::string_view parameterValue);
     /// An event with two parameters.
-    static void Log(std::string_view eventName, std::string_view parameterName, std::string_view parameterValue,
-                    std::string_view parameterName2, std::string_view parameterValue2);
+    static void Log(std::string_view eventName, std::string_view parameterName,
+                    std::string_view parameterValue, std::string_view parameterName2,
+                    std::string_view parameterValue2);
     /// An event with an alternating list of names and values.
     static void Log(std::string_view eventName, std::initializer_list<std::string_view> arguments);
     static void Log(std::string_view eventName, std::span<const std::string_view> arguments);

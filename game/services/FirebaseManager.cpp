@@ -66,7 +66,8 @@ void FirebaseManager::LogRewardedWatched(int rewardedCount) {
 
 void FirebaseManager::LogRewardedClicked(int clickedCount) {
     if (!Ready()) return;
-    if (clickedCount == 1 || clickedCount == 2 || clickedCount == 3 || clickedCount == 5 || clickedCount == 10)
+    if (clickedCount == 1 || clickedCount == 2 || clickedCount == 3 || clickedCount == 5 ||
+        clickedCount == 10)
         engine::AnalyticsSdk::Current().LogEvent("ad_click_" + std::to_string(clickedCount));
 }
 
@@ -83,8 +84,9 @@ void FirebaseManager::LogRetention() {
     }
 }
 
-void FirebaseManager::ReportRevenue(double revenue, std::string_view countryCode, std::string_view networkName,
-                                    std::string_view adUnitIdentifier, std::string_view placement) {
+void FirebaseManager::ReportRevenue(double revenue, std::string_view countryCode,
+                                    std::string_view networkName, std::string_view adUnitIdentifier,
+                                    std::string_view placement) {
     if (!Ready()) return;
     engine::AnalyticsParameters p;
     p.Set(engine::AnalyticsSdk::ParameterValue, revenue);

@@ -29,10 +29,16 @@ void LocalNotificationManager::Schedule(StringName text, double hours) {
                                           engine::DateTime::LocalNow() + hours * 3600.0);
 }
 
-void LocalNotificationManager::ScheduleCustom1() { Schedule(StringName::LocalPush1, Custom1Hours); }
+void LocalNotificationManager::ScheduleCustom1() {
+    Schedule(StringName::LocalPush1, Custom1Hours);
+}
 
-void LocalNotificationManager::ScheduleCustom2() { Schedule(StringName::LocalPush2, Custom2Hours); }
+void LocalNotificationManager::ScheduleCustom2() {
+    Schedule(StringName::LocalPush2, Custom2Hours);
+}
 
-void LocalNotificationManager::CancelAll() { NotificationManager::CancelAllNotifications(); }
+void LocalNotificationManager::CancelAll() {
+    NotificationManager::CancelAllNotifications();
+}
 
 }  // namespace game

@@ -10,8 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
 #include "engine/sdk/ShareSheet.h"
 #include "engine/storage/DataFolder.h"
 #include "game/localization/Localization.h"
@@ -118,9 +118,10 @@ engine::Coroutine NativeShareManager::MessageSequence(Closed closed) {
 }
 
 void NativeShareManager::Open(const std::string& file, Closed closed) {
-    engine::ShareSheet::Current().Share({Subject, ShareMessage, file}, [closed = std::move(closed)](bool shown) {
-        if (closed) closed(shown);
-    });
+    engine::ShareSheet::Current().Share({Subject, ShareMessage, file},
+                                        [closed = std::move(closed)](bool shown) {
+                                            if (closed) closed(shown);
+                                        });
 }
 
 void NativeShareManager::Failed(const std::string& why, Closed closed) {
@@ -130,11 +131,13 @@ void NativeShareManager::Failed(const std::string& why, Closed closed) {
         if (closed) closed(false);
         return;
     }
-    box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
-              Localization::Get(StringName::ShareFailed), [closed = std::move(closed)](bool) {
-                  if (closed) closed(false);
-              },
-              false);
+    box->Show(
+        Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
+        Localization::Get(StringName::ShareFailed),
+        [closed = std::move(closed)](bool) {
+            if (closed) closed(false);
+        },
+        false);
 }
 
 }  // namespace game

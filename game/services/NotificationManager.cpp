@@ -13,7 +13,8 @@ void NotificationManager::Initialize(const std::string& smallIconName, const std
     _smallIconName = smallIconName;
     _largeIconName = largeIconName;
     std::string id = notificationChannelName;
-    std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     _notificationChannelId = id;
     engine::NotificationChannel channel;
     channel.Id = id;
@@ -44,6 +45,8 @@ bool NotificationManager::SendNotification(int id, const std::string& title, con
     return false;
 }
 
-void NotificationManager::CancelAllNotifications() { engine::LocalNotifications::Current().CancelAll(); }
+void NotificationManager::CancelAllNotifications() {
+    engine::LocalNotifications::Current().CancelAll();
+}
 
 }  // namespace game

@@ -32,7 +32,9 @@ void SetShown(const engine::WeakRef<GameObject>& object, bool shown) {
     if (GameObject* go = object.Get()) go->SetActive(shown);
 }
 
-void Fit(engine::Text* label) { label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label; }
+void Fit(engine::Text* label) {
+    label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label;
+}
 
 void SetFitted(const engine::WeakRef<engine::Text>& label, const std::string& text) {
     engine::Text* t = label.Get();
@@ -44,8 +46,8 @@ void SetFitted(const engine::WeakRef<engine::Text>& label, const std::string& te
 }
 
 // The subject over the text, in a column of `width` at `position`.
-GameObject* TextColumn(GameObject* panel, const std::string& name, float width, Vector2 position, engine::Text** subject,
-                       engine::Text** message) {
+GameObject* TextColumn(GameObject* panel, const std::string& name, float width, Vector2 position,
+                       engine::Text** subject, engine::Text** message) {
     GameObject* column = UiKit::Centred(name, panel, {width, 430.f}, position)->gameObject();
     *subject = UiKit::Label(column, "Subject", {width, 110.f}, {0.f, 150.f}, 44.f, UiKit::Ink, true);
     *message = UiKit::Label(column, "Message", {width, 290.f}, {0.f, -55.f}, 38.f, UiKit::Ink, false);
@@ -76,7 +78,8 @@ SharePanel* SharePanel::Build(GameObject* layer) {
     engine::RectTransform* frame =
         UiKit::Centred("PictureFrame", panel, {kPicture.x + 28.f, kPicture.y + 28.f}, {-255.f, 45.f});
     kit->SlicedImage(frame, "panel_inset", {0.96f, 0.89f, 0.75f, 1.f})->raycastTarget = false;
-    auto* picture = UiKit::Centred("Picture", frame->gameObject(), kPicture)->gameObject()->AddComponent<engine::Image>();
+    auto* picture =
+        UiKit::Centred("Picture", frame->gameObject(), kPicture)->gameObject()->AddComponent<engine::Image>();
     picture->preserveAspect = true;
     picture->raycastTarget = false;
     dialog->PictureFrame = frame->gameObject();
@@ -93,12 +96,14 @@ SharePanel* SharePanel::Build(GameObject* layer) {
 
     const float row = -kPanel.y * 0.5f + 100.f;
     engine::Text* caption = nullptr;
-    dialog->CopyTextButton = kit->Button(panel, "CopyTextButton", UiKit::ButtonStyle::Primary, {420.f, 118.f},
-                                         {-230.f, row}, [dialog] { dialog->OnCopyText(); }, &caption);
+    dialog->CopyTextButton = kit->Button(
+        panel, "CopyTextButton", UiKit::ButtonStyle::Primary, {420.f, 118.f}, {-230.f, row},
+        [dialog] { dialog->OnCopyText(); }, &caption);
     Fit(caption);
     dialog->CopyCaption = caption;
-    dialog->OpenFolderButton = kit->Button(panel, "OpenFolderButton", UiKit::ButtonStyle::Secondary, {420.f, 118.f},
-                                           {230.f, row}, [dialog] { dialog->OnOpenFolder(); }, &caption);
+    dialog->OpenFolderButton = kit->Button(
+        panel, "OpenFolderButton", UiKit::ButtonStyle::Secondary, {420.f, 118.f}, {230.f, row},
+        [dialog] { dialog->OnOpenFolder(); }, &caption);
     Fit(caption);
     caption->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::ShareOpenFolder);
     return dialog;
@@ -141,7 +146,8 @@ void SharePanel::Open(const engine::ShareRequest& request, std::function<void(bo
         if (!texture) engine::Log::Error("The shared picture <" + request.FilePath + "> could not be shown");
     }
     const bool withPicture = texture != nullptr;
-    if (engine::Image* image = Picture.Get()) image->sprite = withPicture ? engine::Sprite::Create(texture) : nullptr;
+    if (engine::Image* image = Picture.Get())
+        image->sprite = withPicture ? engine::Sprite::Create(texture) : nullptr;
     SetShown(PictureFrame, withPicture);
     SetShown(WithPicture, withPicture);
     SetShown(TextOnly, !withPicture);
@@ -159,7 +165,8 @@ void SharePanel::Open(const engine::ShareRequest& request, std::function<void(bo
 
 void SharePanel::OnCopyText() {
     Sound::Play(SoundName::Click);
-    if (engine::Clipboard::SetText(ClipboardText(_Request))) SetFitted(CopyCaption, Localization::Get(StringName::ShareCopied));
+    if (engine::Clipboard::SetText(ClipboardText(_Request)))
+        SetFitted(CopyCaption, Localization::Get(StringName::ShareCopied));
 }
 
 void SharePanel::OnOpenFolder() {

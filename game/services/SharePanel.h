@@ -27,9 +27,9 @@ public:
     engine::WeakRef<engine::Text> MessageText;         // the text being shared, beside the picture
     engine::WeakRef<engine::Text> SubjectTextOnly;     // the same two across the panel (text share)
     engine::WeakRef<engine::Text> MessageTextOnly;
-    engine::WeakRef<engine::GameObject> TextOnly;      // where subject and text go without a picture
-    engine::WeakRef<engine::GameObject> WithPicture;   // where they go beside the picture
-    engine::WeakRef<engine::Text> CopyCaption;         // "copy text", "copied!" once done
+    engine::WeakRef<engine::GameObject> TextOnly;     // where subject and text go without a picture
+    engine::WeakRef<engine::GameObject> WithPicture;  // where they go beside the picture
+    engine::WeakRef<engine::Text> CopyCaption;        // "copy text", "copied!" once done
     engine::WeakRef<engine::GameObject> CopyTextButton;
     engine::WeakRef<engine::GameObject> OpenFolderButton;
 

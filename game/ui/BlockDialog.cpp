@@ -40,7 +40,9 @@ void BlockDialog::OnResume() {
     Close();
 }
 
-void BlockDialog::OnPointerDown(engine::PointerEventData& /*eventData*/) { OnResume(); }
+void BlockDialog::OnPointerDown(engine::PointerEventData& /*eventData*/) {
+    OnResume();
+}
 
 void BlockDialog::BackwardEndedHandler() {
     DialogAnimated::BackwardEndedHandler();

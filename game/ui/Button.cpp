@@ -25,7 +25,9 @@ void Button::OnPointerExit(engine::PointerEventData&) {
     if (downed) PlayClip(animUp);
 }
 
-void FAB::OnPointerDown(engine::PointerEventData&) { PlayClip("fab_down"); }
+void FAB::OnPointerDown(engine::PointerEventData&) {
+    PlayClip("fab_down");
+}
 
 void FAB::OnPointerUp(engine::PointerEventData&) {
     PlayClip("fab_up");

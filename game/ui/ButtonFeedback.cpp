@@ -21,9 +21,13 @@ void ButtonFeedback::OnPointerDown(engine::PointerEventData& /*eventData*/) {
     }
 }
 
-void ButtonFeedback::OnPointerUp(engine::PointerEventData& /*eventData*/) { Release(); }
+void ButtonFeedback::OnPointerUp(engine::PointerEventData& /*eventData*/) {
+    Release();
+}
 
-void ButtonFeedback::OnPointerExit(engine::PointerEventData& /*eventData*/) { Release(); }
+void ButtonFeedback::OnPointerExit(engine::PointerEventData& /*eventData*/) {
+    Release();
+}
 
 void ButtonFeedback::Release() {
     if (!_Pressed) return;

@@ -27,7 +27,7 @@ constexpr Vector2 kChoiceButton{280.f, 92.f};
 constexpr float kRowTop = 250.f;
 constexpr float kRowStep = 106.f;
 
-constexpr StringName kCaptions[] = {StringName::ComfortMap,        StringName::ComfortLeftHanded,
+constexpr StringName kCaptions[] = {StringName::ComfortMap,         StringName::ComfortLeftHanded,
                                     StringName::ComfortColourBlind, StringName::ComfortLargerText,
                                     StringName::ComfortLessMotion,  StringName::ComfortTapTolerance};
 
@@ -62,7 +62,9 @@ StringName ToleranceText(Tolerance t) {
     return StringName::ComfortOff;
 }
 
-std::string Text(StringName id) { return Localization::Instance() ? Localization::Get(id) : StringNameText(id); }
+std::string Text(StringName id) {
+    return Localization::Instance() ? Localization::Get(id) : StringNameText(id);
+}
 
 }  // namespace
 
@@ -79,9 +81,13 @@ void ComfortDialog::OnEnable() {
     gameObject()->SetActive(false);  // hidden until the pause dialog opens it
 }
 
-void ComfortDialog::OnDisable() { Localization::LanguageChangedEvent.Remove(this, &ComfortDialog::LanguageChangedHandler); }
+void ComfortDialog::OnDisable() {
+    Localization::LanguageChangedEvent.Remove(this, &ComfortDialog::LanguageChangedHandler);
+}
 
-void ComfortDialog::LanguageChangedHandler(LanguageType /*language*/) { Refresh(); }
+void ComfortDialog::LanguageChangedHandler(LanguageType /*language*/) {
+    Refresh();
+}
 
 void ComfortDialog::OnDestroy() {
     if (_Instance.Get() == this) _Instance = nullptr;
@@ -120,14 +126,16 @@ void ComfortDialog::Refresh() {
         if (!t) continue;
         const Row row = static_cast<Row>(i);
         const bool* flag = Flag(s, row);
-        t->SetText(Text(flag ? (*flag ? StringName::ComfortOn : StringName::ComfortOff) : ToleranceText(s.tapTolerance)));
+        t->SetText(Text(flag ? (*flag ? StringName::ComfortOn : StringName::ComfortOff)
+                             : ToleranceText(s.tapTolerance)));
     }
 }
 
 ComfortDialog* ComfortDialog::BuildInPlace(GameObject* layer) {
     ComfortDialog* dialog = Build(layer);
     if (!dialog) return nullptr;
-    if (GameObject* box = layer->FindChild("MessageBox")) dialog->gameObject()->SetSiblingIndex(box->GetSiblingIndex());
+    if (GameObject* box = layer->FindChild("MessageBox"))
+        dialog->gameObject()->SetSiblingIndex(box->GetSiblingIndex());
     return dialog;
 }
 
@@ -140,19 +148,26 @@ ComfortDialog* ComfortDialog::Build(GameObject* layer) {
     parts.Title->gameObject()->AddComponent<LocalizeLabel>()->Set(StringName::Comfort);
     engine::WeakRef<ComfortDialog> self(dialog);
     const Vector2 corner{kPanel.x * 0.5f - 36.f, kPanel.y * 0.5f - 36.f};
-    kit->Button(parts.Panel, "CloseButton", UiKit::ButtonStyle::Close, kit->NativeSize("button_close"), corner,
-                [self] { if (self) self->OnClose(); });
+    kit->Button(parts.Panel, "CloseButton", UiKit::ButtonStyle::Close, kit->NativeSize("button_close"),
+                corner, [self] {
+                    if (self) self->OnClose();
+                });
     for (int i = 0; i < static_cast<int>(Row::Count); ++i) {
         const float y = kRowTop - kRowStep * static_cast<float>(i);
-        engine::Text* caption = UiKit::Label(parts.Panel, "Caption", {560.f, 80.f}, {-170.f, y}, 40.f, UiKit::Ink, true);
+        engine::Text* caption =
+            UiKit::Label(parts.Panel, "Caption", {560.f, 80.f}, {-170.f, y}, 40.f, UiKit::Ink, true);
         caption->alignment = engine::TextAlignment::MiddleLeft;
         caption->wordWrap = false;
         caption->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = caption;
         caption->gameObject()->AddComponent<LocalizeLabel>()->Set(kCaptions[i]);
         engine::Text* choice = nullptr;
         const Row row = static_cast<Row>(i);
-        kit->Button(parts.Panel, "Choice", UiKit::ButtonStyle::Secondary, kChoiceButton, {300.f, y},
-                    [self, row] { if (self) self->Toggle(row); }, &choice);
+        kit->Button(
+            parts.Panel, "Choice", UiKit::ButtonStyle::Secondary, kChoiceButton, {300.f, y},
+            [self, row] {
+                if (self) self->Toggle(row);
+            },
+            &choice);
         if (choice) {
             choice->wordWrap = false;
             choice->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = choice;

@@ -18,7 +18,15 @@ namespace game {
 class ComfortDialog : public DialogAnimated {
 public:
     /// The setting of each row, in order.
-    enum class Row { OverviewMap, LeftHanded, ColourBlindMarks, LargerText, ReducedMotion, TapTolerance, Count };
+    enum class Row {
+        OverviewMap,
+        LeftHanded,
+        ColourBlindMarks,
+        LargerText,
+        ReducedMotion,
+        TapTolerance,
+        Count
+    };
 
     /// The live dialog, or null.
     static ComfortDialog* Instance() { return _Instance.Get(); }

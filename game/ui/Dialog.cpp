@@ -9,11 +9,17 @@
 
 namespace game {
 
-bool Dialog::IsVisible() const { return gameObject() && gameObject()->activeInHierarchy(); }
+bool Dialog::IsVisible() const {
+    return gameObject() && gameObject()->activeInHierarchy();
+}
 
-void Dialog::Awake() { transform().SetLocalPosition({0.f, 0.f, 0.f}); }
+void Dialog::Awake() {
+    transform().SetLocalPosition({0.f, 0.f, 0.f});
+}
 
-void Dialog::OnEnable() { _ShownAt = ++_ShowSequence; }
+void Dialog::OnEnable() {
+    _ShownAt = ++_ShowSequence;
+}
 
 bool Dialog::IsTopmost() const {
     for (const Dialog* d : engine::FindObjectsOfType<Dialog>())
@@ -31,7 +37,9 @@ void Dialog::Show() {
     gameObject()->SetActive(true);
 }
 
-void Dialog::Hide() { gameObject()->SetActive(false); }
+void Dialog::Hide() {
+    gameObject()->SetActive(false);
+}
 
 bool Dialog::BackButtonAllowed() {
     if (UIManager::BlockCount() > 0) return false;

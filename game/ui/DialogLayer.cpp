@@ -17,7 +17,8 @@ float DialogLayer::ScaleFor(engine::Vector2 canvasSize, bool larger) {
     const float normal = std::min(canvasSize.y / ReferenceHeight, canvasSize.x / MinimumWidth);
     if (!larger) return normal;
     // Never smaller than the normal size, even where the width was already the limit.
-    return std::max(normal, std::min(canvasSize.y / ReferenceHeight * LargerScale, canvasSize.x / LargerMinimumWidth));
+    return std::max(
+        normal, std::min(canvasSize.y / ReferenceHeight * LargerScale, canvasSize.x / LargerMinimumWidth));
 }
 
 void DialogLayer::Fit() {

@@ -49,14 +49,16 @@ GameObject* TitledPanel(const UiKit& kit, GameObject* parent, engine::Vector2 si
     engine::RectTransform* header =
         UiKit::Centred("Header", panel->gameObject(), {size.x * 0.62f, 112.f}, {0.f, size.y * 0.5f - 8.f});
     kit.SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f})->raycastTarget = false;
-    *title = UiKit::Label(header->gameObject(), "Title", {size.x * 0.62f - 60.f, 80.f}, {0.f, 6.f}, 50.f, UiKit::Ink,
-                          true);
+    *title = UiKit::Label(header->gameObject(), "Title", {size.x * 0.62f - 60.f, 80.f}, {0.f, 6.f}, 50.f,
+                          UiKit::Ink, true);
     (*title)->wordWrap = false;
     Fit(*title);
     return panel->gameObject();
 }
 
-void Fit(engine::Text* label) { label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label; }
+void Fit(engine::Text* label) {
+    label->gameObject()->AddComponent<LabelAutoscale>()->TextMesh = label;
+}
 
 void Localize(engine::Text* label, StringName id) {
     Fit(label);

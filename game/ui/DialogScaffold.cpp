@@ -15,7 +15,8 @@
 
 namespace game {
 
-DialogScaffold DialogScaffold::Build(engine::GameObject* layer, const std::string& name, engine::Vector2 panelSize) {
+DialogScaffold DialogScaffold::Build(engine::GameObject* layer, const std::string& name,
+                                     engine::Vector2 panelSize) {
     DialogScaffold s;
     const engine::Canvas* canvas = layer ? layer->GetComponentInParent<engine::Canvas>() : nullptr;
     if (!canvas) {

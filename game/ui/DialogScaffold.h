@@ -21,14 +21,15 @@ class SimpleAnimationComponent;
 class UiKit;
 
 struct DialogScaffold {
-    engine::GameObject* Root = nullptr;      // null when the layer is on no canvas (logged)
+    engine::GameObject* Root = nullptr;  // null when the layer is on no canvas (logged)
     SimpleAnimationComponent* Anim = nullptr;
     engine::GameObject* Panel = nullptr;
     engine::Text* Title = nullptr;
-    std::shared_ptr<UiKit> Kit;              // the kit for the layer's canvas
+    std::shared_ptr<UiKit> Kit;  // the kit for the layer's canvas
 
     /// Builds the parts of dialog `name` under `layer` (inside a scene builder or at run time).
-    static DialogScaffold Build(engine::GameObject* layer, const std::string& name, engine::Vector2 panelSize);
+    static DialogScaffold Build(engine::GameObject* layer, const std::string& name,
+                                engine::Vector2 panelSize);
 };
 
 }  // namespace game

@@ -24,10 +24,10 @@ public:
         std::shared_ptr<engine::Sprite> pressedSprite;
     };
 
-    std::shared_ptr<engine::Sprite> Checked;       // resting face when checked
-    SpriteState CheckedSpriteState;                // other faces when checked
-    engine::WeakRef<ButtonFeedback> button;        // the button whose faces switch
-    engine::WeakRef<engine::GameObject> Check;     // shown exactly when checked
+    std::shared_ptr<engine::Sprite> Checked;    // resting face when checked
+    SpriteState CheckedSpriteState;             // other faces when checked
+    engine::WeakRef<ButtonFeedback> button;     // the button whose faces switch
+    engine::WeakRef<engine::GameObject> Check;  // shown exactly when checked
 
     /// Creation: remembers the unchecked faces, then shows the current state.
     void Awake() override;

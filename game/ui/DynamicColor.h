@@ -9,9 +9,9 @@ namespace game {
 
 class DynamicColor : public engine::Component, public IDynamicColor {
 public:
-    bool keepAlpha = false;   // keep the graphic's own alpha (else 1)
-    float vFactor = 1.f;      // value scale (not clamped above 1)
-    float sFactor = 1.f;      // saturation scale
+    bool keepAlpha = false;                            // keep the graphic's own alpha (else 1)
+    float vFactor = 1.f;                               // value scale (not clamped above 1)
+    float sFactor = 1.f;                               // saturation scale
     engine::WeakRef<engine::GameObject> parentObject;  // the control it belongs to
 
     /// Sets the graphic on this object to the tint of c.

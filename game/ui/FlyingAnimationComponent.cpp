@@ -27,7 +27,9 @@ void FlyingAnimationComponent::OnDestroy() {
     if (_Instance.Get() == this) _Instance.Reset();
 }
 
-bool FlyingAnimationComponent::Running() const { return gameObject()->activeSelf(); }
+bool FlyingAnimationComponent::Running() const {
+    return gameObject()->activeSelf();
+}
 
 bool FlyingAnimationComponent::Play(int index, engine::Vector3 from, engine::Vector3 to, int count,
                                     Callback flyOutCallback, Callback flyInCallback,
@@ -43,7 +45,8 @@ bool FlyingAnimationComponent::Play(int index, engine::Vector3 from, engine::Vec
     _FlyOutTimers.clear();
     _FlyInTimers.clear();
     for (int i = 0; i < launches; ++i) _FlyOutTimers.push_back(static_cast<float>(i) * _Info.Step);
-    for (int i = 0; i < count; ++i) _FlyInTimers.push_back(_FlyOutTimers[static_cast<std::size_t>(i)] + FlightSeconds(_Info));
+    for (int i = 0; i < count; ++i)
+        _FlyInTimers.push_back(_FlyOutTimers[static_cast<std::size_t>(i)] + FlightSeconds(_Info));
 
     _Counter = 0;
     if (BlockInput) {
@@ -64,8 +67,8 @@ bool FlyingAnimationComponent::Play(int index, engine::Vector3 from, engine::Vec
     return true;
 }
 
-std::shared_ptr<engine::AnimationClip> FlyingAnimationComponent::CreateAnim(const FlyingAnimationComponentInfo& info,
-                                                                           engine::Vector3 from, engine::Vector3 to) {
+std::shared_ptr<engine::AnimationClip> FlyingAnimationComponent::CreateAnim(
+    const FlyingAnimationComponentInfo& info, engine::Vector3 from, engine::Vector3 to) {
     const float t1 = info.FadeInTime;
     const float tm = t1 + 0.5f * info.FlyingTime;
     const float t2 = t1 + 1.5f * info.FlyingTime;
@@ -80,11 +83,15 @@ std::shared_ptr<engine::AnimationClip> FlyingAnimationComponent::CreateAnim(cons
     auto clip = std::make_shared<engine::AnimationClip>("anim");
     clip->SetCurve("", "", "localPosition.x", path(from.x, to.x, cx, 1.f));
     clip->SetCurve("", "", "localPosition.y", path(from.y, to.y, cy, -10.f));
-    const engine::AnimationCurve scale(
-        {{0.f, info.EndScale}, {t1, info.StartScale}, {tm, info.StartScale}, {t2, info.EndScale}, {t3, info.EndScale}});
+    const engine::AnimationCurve scale({{0.f, info.EndScale},
+                                        {t1, info.StartScale},
+                                        {tm, info.StartScale},
+                                        {t2, info.EndScale},
+                                        {t3, info.EndScale}});
     clip->SetCurve("", "", "localScale.x", scale);
     clip->SetCurve("", "", "localScale.y", scale);
-    clip->SetCurve("", "CanvasGroup", "m_Alpha", engine::AnimationCurve({{0.f, 0.f}, {t1, 1.f}, {t2, 1.f}, {t3, 0.f}}));
+    clip->SetCurve("", "CanvasGroup", "m_Alpha",
+                   engine::AnimationCurve({{0.f, 0.f}, {t1, 1.f}, {t2, 1.f}, {t3, 0.f}}));
     return clip;
 }
 

@@ -23,15 +23,15 @@ namespace game {
 /// One kind of flying object and the timing of its flight.
 struct FlyingAnimationComponentInfo {
     engine::WeakRef<engine::GameObject> FlyingTemplate;  // what flies: a clip player and an alpha group
-    float FadeInTime = 0.1f;      // seconds of fade-in at the start point
-    float FlyingTime = 0.25f;     // flight time unit; the flight lasts 1.5 × this
-    float FadeOutTime = 0.1f;     // seconds of fade-out at the end point
-    float XCoef = 0.4f;           // bend of the path in x, 0..1
-    float YCoef = 0.7f;           // bend of the path in y, 0..1
-    float Step = 1.f / 15.f;      // seconds between two launches
-    float Delay = 0.3f;           // extra seconds before the run ends
-    float StartScale = 2.f;       // scale during the fade-in and the first half of the flight
-    float EndScale = 0.2f;        // scale at the start and from the arrival on
+    float FadeInTime = 0.1f;                             // seconds of fade-in at the start point
+    float FlyingTime = 0.25f;                            // flight time unit; the flight lasts 1.5 × this
+    float FadeOutTime = 0.1f;                            // seconds of fade-out at the end point
+    float XCoef = 0.4f;                                  // bend of the path in x, 0..1
+    float YCoef = 0.7f;                                  // bend of the path in y, 0..1
+    float Step = 1.f / 15.f;                             // seconds between two launches
+    float Delay = 0.3f;                                  // extra seconds before the run ends
+    float StartScale = 2.f;  // scale during the fade-in and the first half of the flight
+    float EndScale = 0.2f;   // scale at the start and from the arrival on
 };
 
 class FlyingAnimationComponent : public engine::Component {
@@ -39,7 +39,7 @@ public:
     using Callback = std::function<void(int)>;
 
     std::vector<FlyingAnimationComponentInfo> Objects;  // the kinds, chosen by index in Play
-    bool BlockInput = true;  // whether a run holds UI input while it lasts
+    bool BlockInput = true;                             // whether a run holds UI input while it lasts
 
     static FlyingAnimationComponent* Instance() { return _Instance.Get(); }
 

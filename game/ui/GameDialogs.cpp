@@ -44,11 +44,11 @@ BlockDialog* BuildBlock(const UiKit& kit, GameObject* layer) {
     // The tutorial's strip sits above the play screen's bottom controls (the hint button reaches 248
     // units up), so the button it will point at stays in view.
     GameObject* tutorial = UiKit::Stretched("Tutorial", go)->gameObject();
-    engine::RectTransform* strip =
-        UiKit::Element("Strip", tutorial, {0.5f, 0.f}, {0.5f, 0.f}, {1000.f, 132.f}, {0.f, GameDialogs::TutorialStripCentre});
+    engine::RectTransform* strip = UiKit::Element("Strip", tutorial, {0.5f, 0.f}, {0.5f, 0.f},
+                                                  {1000.f, 132.f}, {0.f, GameDialogs::TutorialStripCentre});
     kit.SlicedImage(strip, "panel", {0.96f, 0.89f, 0.75f, 0.9f})->raycastTarget = false;
-    engine::Text* hint = UiKit::Label(strip->gameObject(), "TapToContinue", {900.f, 80.f}, {0.f, 0.f}, 44.f,
-                                      UiKit::Ink, true);
+    engine::Text* hint =
+        UiKit::Label(strip->gameObject(), "TapToContinue", {900.f, 80.f}, {0.f, 0.f}, 44.f, UiKit::Ink, true);
     Localize(hint, StringName::TapToContinue);
 
     auto* dialog = go->AddComponent<BlockDialog>();
@@ -70,7 +70,8 @@ MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
     engine::Text* title = nullptr;
     GameObject* panel = TitledPanel(kit, go, size, &title);
     dialog->Title = title;
-    engine::Text* message = UiKit::Label(panel, "Message", {size.x - 140.f, 300.f}, {0.f, 40.f}, 42.f, UiKit::Ink, false);
+    engine::Text* message =
+        UiKit::Label(panel, "Message", {size.x - 140.f, 300.f}, {0.f, 40.f}, 42.f, UiKit::Ink, false);
     dialog->Message = message;
     dialog->ImageObject = kit.Icon(panel, "Picture", "update", {-290.f, 40.f})->gameObject();
     engine::Text* message2 =
@@ -80,16 +81,19 @@ MessageBoxDialog* BuildMessageBox(const UiKit& kit, GameObject* layer) {
 
     const float row = -size.y * 0.5f + 100.f;
     engine::Text* caption = nullptr;
-    dialog->OkButton = kit.Button(panel, "OkButton", UiKit::ButtonStyle::Primary, {380.f, 118.f}, {0.f, row},
-                                  [dialog] { dialog->OnOK(); }, &caption);
+    dialog->OkButton = kit.Button(
+        panel, "OkButton", UiKit::ButtonStyle::Primary, {380.f, 118.f}, {0.f, row},
+        [dialog] { dialog->OnOK(); }, &caption);
     dialog->OkCaption = caption;
     Fit(caption);
-    dialog->YesButton = kit.Button(panel, "YesButton", UiKit::ButtonStyle::Primary, {360.f, 118.f}, {200.f, row},
-                                   [dialog] { dialog->OnOK(); }, &caption);
+    dialog->YesButton = kit.Button(
+        panel, "YesButton", UiKit::ButtonStyle::Primary, {360.f, 118.f}, {200.f, row},
+        [dialog] { dialog->OnOK(); }, &caption);
     dialog->YesCaption = caption;
     Fit(caption);
-    dialog->NoButton = kit.Button(panel, "NoButton", UiKit::ButtonStyle::Secondary, {360.f, 118.f},
-                                  {-200.f, row}, [dialog] { dialog->OnClose(); }, &caption);
+    dialog->NoButton = kit.Button(
+        panel, "NoButton", UiKit::ButtonStyle::Secondary, {360.f, 118.f}, {-200.f, row},
+        [dialog] { dialog->OnClose(); }, &caption);
     dialog->NoCaption = caption;
     Fit(caption);
     return dialog;

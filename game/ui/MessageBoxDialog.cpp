@@ -84,11 +84,12 @@ void MessageBoxDialog::Show(const std::string& title, const std::string& ok, con
 
 void MessageBoxDialog::Show(StringName text, StringName ok, StringName link) {
     _Url = Localization::Get(link);
-    Show("", Localization::Get(ok), Localization::Get(text),
-         [this](bool outcome) {
-             if (outcome) Links::Open(_Url);
-         },
-         true);
+    Show(
+        "", Localization::Get(ok), Localization::Get(text),
+        [this](bool outcome) {
+            if (outcome) Links::Open(_Url);
+        },
+        true);
 }
 
 void MessageBoxDialog::ForwardEnded() {
@@ -127,9 +128,13 @@ void MessageBoxDialog::ClosedWith(Callback callback, bool outcome) {
     if (!Reopening()) gameObject()->SetActive(false);
 }
 
-void MessageBoxDialog::OnOK() { CloseWith(true); }
+void MessageBoxDialog::OnOK() {
+    CloseWith(true);
+}
 
-void MessageBoxDialog::OnClose() { CloseWith(false); }
+void MessageBoxDialog::OnClose() {
+    CloseWith(false);
+}
 
 void MessageBoxDialog::OnFullscreen() {
     if (_Cancel) OnClose();
@@ -168,15 +173,13 @@ MessageBoxDialog* MessageBoxDialog::LiveOrTell(const Callback& callback) {
 void MessageBoxDialog::ShowNoVideo(Callback callback) {
     if (MessageBoxDialog* box = LiveOrTell(callback))
         box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
-                  Localization::Get(StringName::VideoNotAvailable),
-                  std::move(callback), false);
+                  Localization::Get(StringName::VideoNotAvailable), std::move(callback), false);
 }
 
 void MessageBoxDialog::ShowSkipVideo(Callback callback) {
     if (MessageBoxDialog* box = LiveOrTell(callback))
         box->Show(Localization::Get(StringName::ErrorTitle), Localization::Get(StringName::Ok),
-                  Localization::Get(StringName::VideoNoRewardMessage),
-                  std::move(callback), false);
+                  Localization::Get(StringName::VideoNoRewardMessage), std::move(callback), false);
 }
 
 void MessageBoxDialog::ClearUpdateFlag() {

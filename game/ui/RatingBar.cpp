@@ -32,9 +32,13 @@ float RatingBar::Fraction(engine::Vector2 screen) const {
     return (rt->ScreenToLocalPoint(screen).x - r.xMin()) / r.width;
 }
 
-void RatingBar::OnDrag(engine::PointerEventData& eventData) { Apply(Fraction(eventData.position)); }
+void RatingBar::OnDrag(engine::PointerEventData& eventData) {
+    Apply(Fraction(eventData.position));
+}
 
-void RatingBar::OnPointerDown(engine::PointerEventData&) { isAnimated = false; }
+void RatingBar::OnPointerDown(engine::PointerEventData&) {
+    isAnimated = false;
+}
 
 void RatingBar::OnPointerUp(engine::PointerEventData& eventData) {
     SetValue(std::clamp(Fraction(eventData.position), 0.f, 1.f) * 5.f);

@@ -22,7 +22,8 @@ void Seekbar::FetchReferences() {
 void Seekbar::Store(float v) {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     value = std::clamp(v, lo, hi);
-    relativeValue = std::fabs(minValue - maxValue) <= 0.001f ? 1.f : (value - minValue) / (maxValue - minValue);
+    relativeValue =
+        std::fabs(minValue - maxValue) <= 0.001f ? 1.f : (value - minValue) / (maxValue - minValue);
 }
 
 void Seekbar::SetValue(float v) {
@@ -30,7 +31,9 @@ void Seekbar::SetValue(float v) {
     Apply();
 }
 
-void Seekbar::OnPointerDown(engine::PointerEventData&) { PlayClip("seekbar_down"); }
+void Seekbar::OnPointerDown(engine::PointerEventData&) {
+    PlayClip("seekbar_down");
+}
 
 void Seekbar::OnPointerUp(engine::PointerEventData& eventData) {
     DragStep(eventData.position);

@@ -28,7 +28,8 @@ public:
     bool IsAnimated() const { return isAnimated; }
 
 protected:
-    ToggleControl(std::string onClip, std::string offClip) : _OnClip(std::move(onClip)), _OffClip(std::move(offClip)) {}
+    ToggleControl(std::string onClip, std::string offClip)
+        : _OnClip(std::move(onClip)), _OffClip(std::move(offClip)) {}
     void Animate();
     bool isAnimated = false;
 

@@ -6,7 +6,9 @@
 
 namespace game {
 
-bool UIManager::Blocked() { return BlockCount() > 0; }
+bool UIManager::Blocked() {
+    return BlockCount() > 0;
+}
 
 int UIManager::BlockCount() {
     const UIManager* m = _Instance.Get();

@@ -5,11 +5,11 @@
 
 #include "engine/anim/AnimationClipLoader.h"
 #include "engine/core/Log.h"
-#include "engine/storage/AssetFolder.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/scene/GameObject.h"
+#include "engine/storage/AssetFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "game/ui/ButtonFeedback.h"
 #include "game/ui/DialogLayer.h"
-
 
 namespace game {
 
@@ -60,7 +59,9 @@ std::shared_ptr<UiKit> UiKit::ForDensity(float pixelsPerUnit) {
     if (!tried) {
         tried = true;
         baked = engine::SpriteAtlas::Load(AtlasPath());
-        if (!baked) engine::Log::Error("UI atlas not found <" + AtlasPath() + ">: plain panels and buttons are drawn");
+        if (!baked)
+            engine::Log::Error("UI atlas not found <" + AtlasPath() +
+                               ">: plain panels and buttons are drawn");
     }
     // Densities within 1% share one resampled atlas.
     const float scale = pixelsPerUnit > 0.f ? pixelsPerUnit / kAtlasPixelsPerUnit : 0.5f;
@@ -109,7 +110,8 @@ engine::RectTransform* UiKit::Stretched(const std::string& name, engine::GameObj
     return Element(name, parent, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f});
 }
 
-engine::Image* UiKit::SlicedImage(engine::RectTransform* rt, const std::string& sprite, engine::Color fallback) const {
+engine::Image* UiKit::SlicedImage(engine::RectTransform* rt, const std::string& sprite,
+                                  engine::Color fallback) const {
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->sprite = Sprite(sprite);
     if (image->sprite)
@@ -137,8 +139,8 @@ engine::Image* UiKit::Icon(engine::GameObject* parent, const std::string& name, 
     return image;
 }
 
-engine::Text* UiKit::Label(engine::GameObject* parent, const std::string& name, Vector2 size, Vector2 position,
-                           float fontSize, engine::Color color, bool bold) {
+engine::Text* UiKit::Label(engine::GameObject* parent, const std::string& name, Vector2 size,
+                           Vector2 position, float fontSize, engine::Color color, bool bold) {
     engine::RectTransform* rt = Centred(name, parent, size, position);
     auto* text = rt->gameObject()->AddComponent<engine::Text>();
     text->fontSize = fontSize;

@@ -46,17 +46,18 @@ public:
     std::shared_ptr<engine::Sprite> Sprite(const std::string& name) const;
 
     /// An element under `parent` with anchors, size and position.
-    static engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, engine::Vector2 anchorMin,
-                                          engine::Vector2 anchorMax, engine::Vector2 sizeDelta,
-                                          engine::Vector2 position = {});
+    static engine::RectTransform* Element(const std::string& name, engine::GameObject* parent,
+                                          engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                          engine::Vector2 sizeDelta, engine::Vector2 position = {});
     /// An element of `size` centred at `position` of its parent.
-    static engine::RectTransform* Centred(const std::string& name, engine::GameObject* parent, engine::Vector2 size,
-                                          engine::Vector2 position = {});
+    static engine::RectTransform* Centred(const std::string& name, engine::GameObject* parent,
+                                          engine::Vector2 size, engine::Vector2 position = {});
     /// An element stretched over its parent.
     static engine::RectTransform* Stretched(const std::string& name, engine::GameObject* parent);
 
     /// A sliced (nine-slice) image of a kit sprite, or a plain rectangle of `fallback` without the atlas.
-    engine::Image* SlicedImage(engine::RectTransform* rt, const std::string& sprite, engine::Color fallback) const;
+    engine::Image* SlicedImage(engine::RectTransform* rt, const std::string& sprite,
+                               engine::Color fallback) const;
     /// A kit sprite drawn whole at its own size (pixels one to one on the screen, so it stays crisp).
     engine::Image* Icon(engine::GameObject* parent, const std::string& name, const std::string& sprite,
                         engine::Vector2 position = {}) const;

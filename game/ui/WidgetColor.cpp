@@ -33,12 +33,18 @@ engine::Color WidgetColor::FromHsv(Hsv hsv) {
     const float v = hsv.v, s = std::clamp(hsv.s, 0.f, 1.f);
     const float p = v * (1.f - s), q = v * (1.f - s * f), t = v * (1.f - s * (1.f - f));
     switch (sector) {
-        case 0: return {v, t, p, 1.f};
-        case 1: return {q, v, p, 1.f};
-        case 2: return {p, v, t, 1.f};
-        case 3: return {p, q, v, 1.f};
-        case 4: return {t, p, v, 1.f};
-        default: return {v, p, q, 1.f};
+        case 0:
+            return {v, t, p, 1.f};
+        case 1:
+            return {q, v, p, 1.f};
+        case 2:
+            return {p, v, t, 1.f};
+        case 3:
+            return {p, q, v, 1.f};
+        case 4:
+            return {t, p, v, 1.f};
+        default:
+            return {v, p, q, 1.f};
     }
 }
 

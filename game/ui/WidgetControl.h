@@ -16,7 +16,9 @@ class Animation;
 
 namespace game {
 
-class WidgetControl : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class WidgetControl : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler {
 public:
     engine::Color color = engine::Color::White();  // base colour the parts are tinted from
     engine::WeakRef<engine::Animation> anim;       // the control's own clip player (taken at creation)

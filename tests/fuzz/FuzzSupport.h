@@ -26,7 +26,8 @@ inline void Quiet() {
 inline const std::string& ScratchDir() {
     static const std::string dir = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string d = std::string(base && *base ? base : "/tmp") + "/diffgame-fuzz-" + std::to_string(getpid());
+        std::string d =
+            std::string(base && *base ? base : "/tmp") + "/diffgame-fuzz-" + std::to_string(getpid());
         std::string cmd = d;
         mkdir(cmd.c_str(), 0700);
         return d;

@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     static const auto texture = std::make_shared<engine::Texture>(64, 32);
-    auto atlas = engine::SpriteAtlas::FromJson(std::string(reinterpret_cast<const char*>(data), size), texture,
-                                               "fuzz.json");
+    auto atlas = engine::SpriteAtlas::FromJson(std::string(reinterpret_cast<const char*>(data), size),
+                                               texture, "fuzz.json");
     if (atlas)
         for (const auto& name : atlas->Names()) atlas->GetSprite(name);
     return 0;

@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     std::vector<std::string> errors;
-    const auto rows = game::LocalizedString::ParseTable(std::string(reinterpret_cast<const char*>(data), size),
-                                                        "strings.json", errors);
+    const auto rows = game::LocalizedString::ParseTable(
+        std::string(reinterpret_cast<const char*>(data), size), "strings.json", errors);
     for (const auto& row : rows)
         if (row.Names.size() != 12) std::abort();
     game::LocalizedString::CreateDictionary(rows);

@@ -44,6 +44,8 @@ FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
     setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-FileSizeLimit::~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &_Old); }
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &_Old);
+}
 
 }  // namespace testing_support

@@ -5,8 +5,9 @@
 // - FileSizeLimit makes every write that would grow a file past `bytes` fail (RLIMIT_FSIZE, the signal
 //   it raises ignored), which is what a full disk looks like to the code that writes.
 
-#include <string>
 #include <sys/resource.h>
+
+#include <string>
 
 namespace testing_support {
 

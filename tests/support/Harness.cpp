@@ -51,7 +51,8 @@ Harness::~Harness() {
     fs::remove_all(_DataDir, ec);
 }
 
-engine::Scene* Harness::BuildScene(const std::string& name, const std::function<void(engine::Scene&)>& builder,
+engine::Scene* Harness::BuildScene(const std::string& name,
+                                   const std::function<void(engine::Scene&)>& builder,
                                    engine::LoadSceneMode mode) {
     return engine::SceneManager::BuildSceneImmediate(name, builder, mode);
 }

@@ -23,7 +23,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& args, const std::strin
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const std::string& own : environment) replaced = replaced || own.substr(0, own.find('=')) == name;
+        for (const std::string& own : environment)
+            replaced = replaced || own.substr(0, own.find('=')) == name;
         if (!replaced) env.push_back(entry);
     }
     std::vector<char*> envp;
@@ -36,7 +37,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& args, const std::strin
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     ProgramOutcome out;
-    if (!argv.empty() && argv[0] && posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (!argv.empty() && argv[0] &&
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

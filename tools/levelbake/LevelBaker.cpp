@@ -47,7 +47,8 @@ std::string Source(const LevelRecord::Layer& l) {
 // One names entry per item of the record, in the record's order: its names in every language. With a
 // names file, an item without names, a gap in a language and a row for no item are warnings (the level
 // tests fail on them for shipped levels); a level without one has no names.
-std::vector<game::LocalizedString> ItemNames(const LevelRecord& rec, const std::vector<game::LocalizedString>& names,
+std::vector<game::LocalizedString> ItemNames(const LevelRecord& rec,
+                                             const std::vector<game::LocalizedString>& names,
                                              const std::string& namesFile) {
     constexpr int kLanguages = static_cast<int>(game::LanguageType::Count);
     std::map<std::string, const game::LocalizedString*> byKey;
@@ -67,14 +68,16 @@ std::vector<game::LocalizedString> ItemNames(const LevelRecord& rec, const std::
         texts.resize(kLanguages);
         for (int l = 0; l < kLanguages; ++l)
             if (texts[static_cast<std::size_t>(l)].empty())
-                engine::Log::Warning(namesFile + ": no " + game::LanguageTypeName(static_cast<game::LanguageType>(l)) +
+                engine::Log::Warning(namesFile + ": no " +
+                                     game::LanguageTypeName(static_cast<game::LanguageType>(l)) +
                                      " name for item <" + g.Name + ">");
         game::LocalizedString row(g.Name);
         row.Names = std::move(texts);
         rows.push_back(std::move(row));
     }
     for (const game::LocalizedString& row : names)
-        if (!keys.count(row.ID)) engine::Log::Warning(namesFile + ": <" + row.ID + "> is not an item of the level");
+        if (!keys.count(row.ID))
+            engine::Log::Warning(namesFile + ": <" + row.ID + "> is not an item of the level");
     return rows;
 }
 
@@ -261,7 +264,8 @@ bool LevelBaker::Bake(const std::string& levelJson, const std::string& outDir, s
             const HitMask& m = *g.Mask;
             game::LocationSceneFile::CollisionEntry c;
             c.Type = g.Collision;
-            c.Rect = engine::Rect(static_cast<float>(m.Left() - W / 2), static_cast<float>(H / 2 - m.Top() - m.Height()),
+            c.Rect = engine::Rect(static_cast<float>(m.Left() - W / 2),
+                                  static_cast<float>(H / 2 - m.Top() - m.Height()),
                                   static_cast<float>(m.Width()), static_cast<float>(m.Height()));
             if (g.Collision == LevelRecord::CollisionType::Pixel) {
                 c.MaskWidth = m.Width();

@@ -196,7 +196,8 @@ std::optional<RgbaImage> SvgRasterizer::Render(const std::string& file, const st
     return img;
 }
 
-std::optional<RgbaImage> SvgRasterizer::RenderFile(const std::string& path, double scale, std::string& error) {
+std::optional<RgbaImage> SvgRasterizer::RenderFile(const std::string& path, double scale,
+                                                   std::string& error) {
     RsvgHandle* handle = OpenHandle(path, error);
     if (!handle) return std::nullopt;
     gdouble w = 0, h = 0;
@@ -224,8 +225,8 @@ std::optional<RgbaImage> SvgRasterizer::RenderFile(const std::string& path, doub
     }
     cairo_surface_flush(surface);
     img.Pixels.resize(static_cast<std::size_t>(img.Width) * img.Height * 4);
-    CopyStraight(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), 0, 0, img.Width,
-                 img.Height, img.Pixels.data());
+    CopyStraight(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), 0, 0,
+                 img.Width, img.Height, img.Pixels.data());
     cairo_surface_destroy(surface);
     return img;
 }

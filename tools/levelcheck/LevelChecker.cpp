@@ -7,15 +7,15 @@
 #include <set>
 
 #include "engine/render/BakedTexture.h"
-#include "tools/levelbake/HitMask.h"
 #include "game/level/LocationSceneFile.h"
+#include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/PngFile.h"
 #include "tools/levelcheck/PictureMeasures.h"
 
 namespace levelcheck {
 
-using levelbake::HitMask;
 using game::LocationSceneFile;
+using levelbake::HitMask;
 using Group = LocationSceneFile::GroupEntry;
 
 namespace {
@@ -75,7 +75,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile, Figur
         const engine::Rect& r = g.Collision->Rect;
         if (r.x < -hw || r.y < -hh || r.x + r.width > hw || r.y + r.height > hh || r.width <= 0 ||
             r.height <= 0) {
-            fail((IsItem(g) ? item(g) : "group \"" + g.Name + "\": ") + "hit rectangle lies outside the picture");
+            fail((IsItem(g) ? item(g) : "group \"" + g.Name + "\": ") +
+                 "hit rectangle lies outside the picture");
             continue;
         }
         areas[i] = HitMask::FromCollision(*g.Collision, f.Width, f.Height);
@@ -85,9 +86,9 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile, Figur
     const std::string dir = std::filesystem::path(sceneFile).parent_path().string();
     int aw = 0, ah = 0;
     std::vector<std::uint8_t> atlas;
-    const bool haveAtlas =
-        f.AtlasBaked.empty() ? levelbake::PngFile::Read(dir + "/" + f.AtlasImage, aw, ah, atlas, error)
-                             : engine::BakedTexture::Read(dir + "/" + f.AtlasBaked, aw, ah, atlas, error);
+    const bool haveAtlas = f.AtlasBaked.empty()
+                               ? levelbake::PngFile::Read(dir + "/" + f.AtlasImage, aw, ah, atlas, error)
+                               : engine::BakedTexture::Read(dir + "/" + f.AtlasBaked, aw, ah, atlas, error);
     if (!haveAtlas) {
         fail(error);
         return failures;
@@ -137,8 +138,10 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile, Figur
             }
             const LocationSceneFile::SpriteEntry& r = *s;
             const int left = static_cast<int>(std::lround(l.Position.x - r.Pivot.x * r.Width + hw));
-            const int top = static_cast<int>(std::lround(hh - (l.Position.y - r.Pivot.y * r.Height) - r.Height));
-            drawn[static_cast<std::size_t>(i) + 1].Sprites.push_back({r.X, r.Y, r.Width, r.Height, left, top});
+            const int top =
+                static_cast<int>(std::lround(hh - (l.Position.y - r.Pivot.y * r.Height) - r.Height));
+            drawn[static_cast<std::size_t>(i) + 1].Sprites.push_back(
+                {r.X, r.Y, r.Width, r.Height, left, top});
             for (int v = 0; v < r.Height; ++v) {
                 const int y = top + v;
                 if (y < 0 || y >= H || r.Y + v < 0 || r.Y + v >= ah) continue;
@@ -176,7 +179,8 @@ std::vector<std::string> LevelChecker::Check(const std::string& sceneFile, Figur
         if (IsItem(f.Groups[i])) continue;
         const int o = measures.OwnerOfLeftover(static_cast<int>(i) + 1, _Rules.LeftoverShare);
         if (o > 0)
-            fail("group \"" + f.Groups[i].Name + "\": lies mostly around item \"" + measures.Groups()[o].Name +
+            fail("group \"" + f.Groups[i].Name + "\": lies mostly around item \"" +
+                 measures.Groups()[o].Name +
                  "\" and stays when the item is found; make it a layer of the item");
     }
     double sum = 0.0;

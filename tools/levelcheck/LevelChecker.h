@@ -22,7 +22,7 @@ public:
         // Below this players overlook the item: a dark deer on the dark shore scored 25.9, a grey
         // telescope on a grey wall 15.7.
         double MinVisibility = 26.0;
-        double LeftoverShare = 0.75; // of a scenery group's ink near one item, to count as that item's part
+        double LeftoverShare = 0.75;  // of a scenery group's ink near one item, to count as that item's part
     };
 
     /// What the checker measured of one level.

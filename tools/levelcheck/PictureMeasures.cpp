@@ -58,15 +58,19 @@ double DeltaE2000(const Lab& p, const Lab& q) {
     double dh = 0.0;
     if (c1p * c2p != 0.0) {
         dh = h2 - h1;
-        if (dh > 180.0) dh -= 360.0;
-        else if (dh < -180.0) dh += 360.0;
+        if (dh > 180.0)
+            dh -= 360.0;
+        else if (dh < -180.0)
+            dh += 360.0;
     }
     const double dH = 2.0 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2.0));
     const double Lm = (p.L + q.L) / 2.0, Cm = (c1p + c2p) / 2.0;
     double hm = h1 + h2;
     if (c1p * c2p != 0.0) {
-        if (std::abs(h1 - h2) <= 180.0) hm /= 2.0;
-        else hm = (h1 + h2 < 360.0) ? (h1 + h2 + 360.0) / 2.0 : (h1 + h2 - 360.0) / 2.0;
+        if (std::abs(h1 - h2) <= 180.0)
+            hm /= 2.0;
+        else
+            hm = (h1 + h2 < 360.0) ? (h1 + h2 + 360.0) / 2.0 : (h1 + h2 - 360.0) / 2.0;
     }
     const double t = 1.0 - 0.17 * std::cos(rad(hm - 30.0)) + 0.24 * std::cos(rad(2.0 * hm)) +
                      0.32 * std::cos(rad(3.0 * hm + 6.0)) - 0.20 * std::cos(rad(4.0 * hm - 63.0));
@@ -111,7 +115,9 @@ void PictureMeasures::Compose(int x0, int y0, int x1, int y1, int skip, std::vec
                       sy1 = std::min({y1, s.Top + s.Height, s.Top + _AtlasHeight - s.AtlasY});
             for (int y = sy0; y < sy1; ++y) {
                 const std::uint8_t* src =
-                    &_Atlas[(static_cast<std::size_t>(s.AtlasY + y - s.Top) * _AtlasWidth + s.AtlasX + sx0 - s.Left) * 4];
+                    &_Atlas[(static_cast<std::size_t>(s.AtlasY + y - s.Top) * _AtlasWidth + s.AtlasX + sx0 -
+                             s.Left) *
+                            4];
                 float* dst = &rgb[(static_cast<std::size_t>(y - y0) * w + sx0 - x0) * 3];
                 for (int x = sx0; x < sx1; ++x, src += 4, dst += 3) {
                     const float a = src[3] / 255.0f;
@@ -162,8 +168,8 @@ int PictureMeasures::OwnerOfLeftover(int scenery, double share) const {
         const levelbake::HitMask& m = _Groups[i].Area;
         if (!_Groups[i].Item || m.Empty()) continue;
         const int gx = m.Width() / 2, gy = m.Height() / 2;
-        near.push_back({static_cast<int>(i),
-                        Box{m.Left() - gx, m.Top() - gy, m.Left() + m.Width() + gx, m.Top() + m.Height() + gy}});
+        near.push_back({static_cast<int>(i), Box{m.Left() - gx, m.Top() - gy, m.Left() + m.Width() + gx,
+                                                 m.Top() + m.Height() + gy}});
     }
     double total = 0.0;
     std::vector<double> inside(near.size(), 0.0);

@@ -27,8 +27,8 @@ public:
     };
 
     /// `atlas` holds straight RGBA pixels, `atlasWidth` x `atlasHeight`.
-    PictureMeasures(int width, int height, int atlasWidth, int atlasHeight, const std::vector<std::uint8_t>& atlas,
-                    std::vector<Group> groups);
+    PictureMeasures(int width, int height, int atlasWidth, int atlasHeight,
+                    const std::vector<std::uint8_t>& atlas, std::vector<Group> groups);
 
     /// Mean CIEDE2000 colour difference, over the tappable area of group `item`, between the picture with
     /// the item and the picture without it (0 for an item without an area).

@@ -7,8 +7,8 @@
 // every item's visibility and every level's difficulty to a JSON file.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) {
-        engine::Log::Error("levelcheck: no levels given; usage: levelcheck [--level-list metagame.json] "
-                           "[--require level=key,...] [--min-items N] <built levels dir | scene file>...");
+        engine::Log::Error(
+            "levelcheck: no levels given; usage: levelcheck [--level-list metagame.json] "
+            "[--require level=key,...] [--min-items N] <built levels dir | scene file>...");
         return 2;
     }
     for (const std::string& id : tutorialLevels) {
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
         difficulty[figures.Level] = figures.Difficulty;
         char line[160];
         std::snprintf(line, sizeof line, "levelcheck: %s: %zu items, mean visibility %.1f, difficulty %.1f",
-                      figures.Level.c_str(), figures.Items.size(), figures.MeanVisibility, figures.Difficulty);
+                      figures.Level.c_str(), figures.Items.size(), figures.MeanVisibility,
+                      figures.Difficulty);
         engine::Log::Info(line);
         nlohmann::ordered_json level;
         level["Level"] = figures.Level;
@@ -143,8 +145,10 @@ int main(int argc, char** argv) {
         level["MeanVisibility"] = rounded(figures.MeanVisibility);
         level["Items"] = nlohmann::ordered_json::array();
         for (const auto& it : figures.Items)
-            level["Items"].push_back({{"Name", it.Name}, {"Visibility", rounded(it.Visibility)},
-                                        {"DeltaE", rounded(it.DeltaE)}, {"Area", it.Area}});
+            level["Items"].push_back({{"Name", it.Name},
+                                      {"Visibility", rounded(it.Visibility)},
+                                      {"DeltaE", rounded(it.DeltaE)},
+                                      {"Area", it.Area}});
         report["Levels"].push_back(std::move(level));
     }
     // After the tutorials' levels the list goes from easy to hard; a step down smaller than the tolerance
@@ -157,10 +161,11 @@ int main(int argc, char** argv) {
         if (it == difficulty.end()) continue;
         if (previous && it->second + kOrderTolerance < difficulty[*previous]) {
             char line[240];
-            std::snprintf(line, sizeof line,
-                          "levelcheck: level list: \"%s\" (difficulty %.1f) comes after the harder \"%s\" (%.1f); "
-                          "order the levels from easy to hard",
-                          it->first.c_str(), it->second, previous->c_str(), difficulty[*previous]);
+            std::snprintf(
+                line, sizeof line,
+                "levelcheck: level list: \"%s\" (difficulty %.1f) comes after the harder \"%s\" (%.1f); "
+                "order the levels from easy to hard",
+                it->first.c_str(), it->second, previous->c_str(), difficulty[*previous]);
             warnOnly ? engine::Log::Warning(line) : engine::Log::Error(line);
             ++misordered;
         }

@@ -53,10 +53,18 @@ struct Biquad {
         const double alpha = std::sin(w) / (2.0 * q), c = std::cos(w);
         const double a0 = 1 + alpha;
         switch (type) {
-            case FilterType::Lowpass: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
-            case FilterType::Highpass: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
-            case FilterType::Bandpass: b0 = alpha, b1 = 0, b2 = -alpha; break;
-            case FilterType::None: b0 = a0, b1 = 0, b2 = 0; break;
+            case FilterType::Lowpass:
+                b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2;
+                break;
+            case FilterType::Highpass:
+                b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2;
+                break;
+            case FilterType::Bandpass:
+                b0 = alpha, b1 = 0, b2 = -alpha;
+                break;
+            case FilterType::None:
+                b0 = a0, b1 = 0, b2 = 0;
+                break;
         }
         b0 /= a0, b1 /= a0, b2 /= a0;
         a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
@@ -76,12 +84,18 @@ Layer ReadLayer(const nlohmann::json& j, const std::string& file, const std::str
                  "Resonance", "Seed"});
     Layer l;
     const std::string wave = f.String("Wave", "sine");
-    if (wave == "sine") l.wave = Wave::Sine;
-    else if (wave == "triangle") l.wave = Wave::Triangle;
-    else if (wave == "square") l.wave = Wave::Square;
-    else if (wave == "saw") l.wave = Wave::Saw;
-    else if (wave == "noise") l.wave = Wave::Noise;
-    else f.Fail("Wave", "must be sine, triangle, square, saw or noise");
+    if (wave == "sine")
+        l.wave = Wave::Sine;
+    else if (wave == "triangle")
+        l.wave = Wave::Triangle;
+    else if (wave == "square")
+        l.wave = Wave::Square;
+    else if (wave == "saw")
+        l.wave = Wave::Saw;
+    else if (wave == "noise")
+        l.wave = Wave::Noise;
+    else
+        f.Fail("Wave", "must be sine, triangle, square, saw or noise");
     l.start = f.Number("Start", 0, 0, 30);
     l.gain = f.Number("Gain", 1, 0, 4);
     l.frequency = f.Number("Frequency", 440, 20, 20000);
@@ -96,11 +110,16 @@ Layer ReadLayer(const nlohmann::json& j, const std::string& file, const std::str
     l.modIndex = f.Number("ModIndex", 0, 0, 64);
     l.modDecay = f.Number("ModDecay", 0, 0, 30);
     const std::string filter = f.String("Filter", "none");
-    if (filter == "none") l.filter = FilterType::None;
-    else if (filter == "lowpass") l.filter = FilterType::Lowpass;
-    else if (filter == "highpass") l.filter = FilterType::Highpass;
-    else if (filter == "bandpass") l.filter = FilterType::Bandpass;
-    else f.Fail("Filter", "must be none, lowpass, highpass or bandpass");
+    if (filter == "none")
+        l.filter = FilterType::None;
+    else if (filter == "lowpass")
+        l.filter = FilterType::Lowpass;
+    else if (filter == "highpass")
+        l.filter = FilterType::Highpass;
+    else if (filter == "bandpass")
+        l.filter = FilterType::Bandpass;
+    else
+        f.Fail("Filter", "must be none, lowpass, highpass or bandpass");
     l.cutoff = f.Number("Cutoff", 20000, 20, 20000);
     l.cutoffEnd = f.Number("CutoffEnd", l.cutoff, 20, 20000);
     l.resonance = f.Number("Resonance", 0.707, 0.1, 20);
@@ -126,14 +145,20 @@ void RenderLayer(const Layer& l, std::vector<float>& out) {
         const double p = phase + mod;
         double s = 0;
         switch (l.wave) {
-            case Wave::Sine: s = std::sin(p); break;
+            case Wave::Sine:
+                s = std::sin(p);
+                break;
             case Wave::Triangle: {
                 const double u = std::fmod(std::fmod(p / kTwoPi, 1.0) + 1.0, 1.0);
                 s = 1.0 - 4.0 * std::fabs(u - 0.5);
                 break;
             }
-            case Wave::Square: s = std::sin(p) >= 0 ? 1.0 : -1.0; break;
-            case Wave::Saw: s = 2.0 * std::fmod(std::fmod(p / kTwoPi, 1.0) + 1.0, 1.0) - 1.0; break;
+            case Wave::Square:
+                s = std::sin(p) >= 0 ? 1.0 : -1.0;
+                break;
+            case Wave::Saw:
+                s = 2.0 * std::fmod(std::fmod(p / kTwoPi, 1.0) + 1.0, 1.0) - 1.0;
+                break;
             case Wave::Noise:
                 noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
                 s = static_cast<double>(noise) / 2147483648.0 - 1.0;
@@ -142,7 +167,8 @@ void RenderLayer(const Layer& l, std::vector<float>& out) {
         phase = std::fmod(phase + kTwoPi * freq / kSampleRate, kTwoPi);
         if (l.filter != FilterType::None) {
             if ((i - first) % 32 == 0)
-                filter.Set(l.filter, Glide(l.cutoff, l.cutoffEnd, l.sweep > 0 ? l.sweep : l.decay * 4, t), l.resonance);
+                filter.Set(l.filter, Glide(l.cutoff, l.cutoffEnd, l.sweep > 0 ? l.sweep : l.decay * 4, t),
+                           l.resonance);
             s = filter.Step(s);
         }
         out[i] += static_cast<float>(s * env * l.gain);
@@ -169,7 +195,8 @@ PcmBuffer RenderEffect(const nlohmann::json& effect, const std::string& file) {
     if (f.Has("Echo")) {
         const JsonFields e(f.Child("Echo", nlohmann::json::value_t::object), file, "Echo");
         e.OnlyKnown({"Delay", "Feedback", "Mix"});
-        const auto delay = static_cast<std::size_t>(std::llround(e.Required("Delay", 0.001, 2) * kSampleRate));
+        const auto delay =
+            static_cast<std::size_t>(std::llround(e.Required("Delay", 0.001, 2) * kSampleRate));
         const auto feedback = static_cast<float>(e.Number("Feedback", 0.3, 0, 0.95));
         const auto mix = static_cast<float>(e.Number("Mix", 0.3, 0, 1));
         std::vector<float> line(pcm.samples.size(), 0.f);

@@ -17,9 +17,8 @@
 // Sustain; Hold seconds after the attack it releases (time constant Release). Rendering is plain
 // arithmetic with a fixed noise generator, so the same file gives the same samples.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "tools/soundsynth/PcmBuffer.h"
 

@@ -9,7 +9,8 @@ namespace soundsynth {
 
 JsonFields::JsonFields(const nlohmann::json& object, std::string file, std::string prefix)
     : _Object(object), _File(std::move(file)), _Prefix(std::move(prefix)) {
-    if (!_Object.is_object()) throw ParameterError(_File + ": " + (_Prefix.empty() ? "the file" : _Prefix) + ": must be an object");
+    if (!_Object.is_object())
+        throw ParameterError(_File + ": " + (_Prefix.empty() ? "the file" : _Prefix) + ": must be an object");
 }
 
 std::string JsonFields::Path(const std::string& key) const {
@@ -48,7 +49,8 @@ std::string JsonFields::String(const char* key, const std::string& fallback) con
 const nlohmann::json& JsonFields::Child(const char* key, nlohmann::json::value_t type) const {
     if (!_Object.contains(key)) Fail(key, "missing");
     const auto& v = _Object.at(key);
-    if (v.type() != type) Fail(key, type == nlohmann::json::value_t::array ? "must be a list" : "must be an object");
+    if (v.type() != type)
+        Fail(key, type == nlohmann::json::value_t::array ? "must be a list" : "must be an object");
     return v;
 }
 

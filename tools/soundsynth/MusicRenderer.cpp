@@ -86,8 +86,10 @@ bool RenderMusic(const MusicScore& score, const std::string& soundFont, PcmBuffe
     for (long long frame = 0; frame < total;) {
         while (next < events.size() && events[next].frame <= frame) {
             const Event& e = events[next++];
-            if (e.on) fluid_synth_noteon(synth.get(), e.channel, e.key, e.velocity);
-            else fluid_synth_noteoff(synth.get(), e.channel, e.key);
+            if (e.on)
+                fluid_synth_noteon(synth.get(), e.channel, e.key, e.velocity);
+            else
+                fluid_synth_noteoff(synth.get(), e.channel, e.key);
         }
         long long until = std::min<long long>(total, frame + kBlock);
         if (next < events.size()) until = std::min(until, std::max(frame + 1, events[next].frame));

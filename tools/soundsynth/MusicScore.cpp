@@ -18,8 +18,10 @@ int ParsePitch(const std::string& s) {
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return -1;
     int key = kSteps[s[0] - 'A'];
     std::size_t i = 1;
-    if (s[i] == '#') key += 1, ++i;
-    else if (s[i] == 'b') key -= 1, ++i;
+    if (s[i] == '#')
+        key += 1, ++i;
+    else if (s[i] == 'b')
+        key -= 1, ++i;
     const std::string octave = s.substr(i);
     if (octave.empty() || octave.size() > 2) return -1;
     for (char c : octave)
@@ -112,8 +114,8 @@ int Int(const JsonFields& f, const char* key, int fallback, int lo, int hi) {
 
 MusicScore ReadScore(const nlohmann::json& score, const std::string& file) {
     const JsonFields f(score, file);
-    f.OnlyKnown({"Kind", "Title", "Comment", "Tempo", "BeatsPerBar", "Peak", "Tail", "Instruments", "Sections",
-                 "Form"});
+    f.OnlyKnown({"Kind", "Title", "Comment", "Tempo", "BeatsPerBar", "Peak", "Tail", "Instruments",
+                 "Sections", "Form"});
     MusicScore s;
     s.title = f.String("Title", file);
     s.tempo = f.Required("Tempo", 20, 300);
@@ -159,8 +161,8 @@ MusicScore ReadScore(const nlohmann::json& score, const std::string& file) {
             if (found == s.instruments.end()) sf.Fail(it.key(), "not an instrument");
             if (!it.value().is_string()) sf.Fail(it.key(), "must be a line of notes");
             double len = 0;
-            lines.emplace_back(&*found, ParseLine(it.value().get<std::string>(), s.beatsPerBar, found->velocity,
-                                                  sf.Path(it.key()), len));
+            lines.emplace_back(&*found, ParseLine(it.value().get<std::string>(), s.beatsPerBar,
+                                                  found->velocity, sf.Path(it.key()), len));
             lengths.push_back(len);
             sectionLength = std::max(sectionLength, len);
         }
@@ -173,7 +175,8 @@ MusicScore ReadScore(const nlohmann::json& score, const std::string& file) {
         for (const auto& [instrument, notes] : lines)
             for (const LineNote& ln : notes)
                 for (int key : ln.keys)
-                    s.notes.push_back({s.totalBeats + ln.beat, ln.length, instrument->channel, key, ln.velocity});
+                    s.notes.push_back(
+                        {s.totalBeats + ln.beat, ln.length, instrument->channel, key, ln.velocity});
         s.totalBeats += sectionLength;
     }
     std::stable_sort(s.notes.begin(), s.notes.end(),

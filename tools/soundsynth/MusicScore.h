@@ -8,16 +8,15 @@
 //     "Sections": { "A": { "piano": "C4,E4,G4:2 D4:1 r:1 | E5:4@60" } },
 //     "Form": ["A", "A"] }
 //
-// Instruments take MIDI channels in name order (the percussion channel skipped). A line is a list of notes: pitches joined by commas (C4 is middle C, sharps # and flats b), a colon
-// and the length in beats (3, 0.5 or 1/2), optionally @ and a velocity 1..127; `r` is a rest. Bar
-// lines `|` are checked: every bar must fill BeatsPerBar, and every line of a section must be as long
-// as the section's longest line, so a slip in the writing is an error naming the section, instrument
-// and bar.
-
-#include <string>
-#include <vector>
+// Instruments take MIDI channels in name order (the percussion channel skipped). A line is a list of notes:
+// pitches joined by commas (C4 is middle C, sharps # and flats b), a colon and the length in beats (3, 0.5 or
+// 1/2), optionally @ and a velocity 1..127; `r` is a rest. Bar lines `|` are checked: every bar must fill
+// BeatsPerBar, and every line of a section must be as long as the section's longest line, so a slip in the
+// writing is an error naming the section, instrument and bar.
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace soundsynth {
 

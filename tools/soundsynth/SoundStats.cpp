@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::size_t kFft = 4096;
 
-double Db(double amplitude) { return amplitude > 0 ? 20.0 * std::log10(amplitude) : -200.0; }
+double Db(double amplitude) {
+    return amplitude > 0 ? 20.0 * std::log10(amplitude) : -200.0;
+}
 
 void Fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
@@ -71,7 +73,8 @@ SoundStats Analyse(const PcmBuffer& pcm, bool spectrum) {
     double loud = 0, quiet = 1e9;
     for (std::size_t at = 0; at + second <= frames; at += second) {
         double w = 0;
-        for (std::size_t i = at * ch; i < (at + second) * ch; ++i) w += static_cast<double>(pcm.samples[i]) * pcm.samples[i];
+        for (std::size_t i = at * ch; i < (at + second) * ch; ++i)
+            w += static_cast<double>(pcm.samples[i]) * pcm.samples[i];
         const double rms = std::sqrt(w / static_cast<double>(second * ch));
         loud = std::max(loud, rms);
         quiet = std::min(quiet, rms);
@@ -90,7 +93,8 @@ SoundStats Analyse(const PcmBuffer& pcm, bool spectrum) {
             double v = 0;
             if (at + i < frames)
                 for (std::size_t c = 0; c < ch; ++c) v += pcm.samples[(at + i) * ch + c];
-            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (kFft - 1));
+            const double hann =
+                0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / (kFft - 1));
             block[i] = v * hann;
         }
         Fft(block);

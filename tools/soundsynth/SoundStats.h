@@ -12,10 +12,10 @@ namespace soundsynth {
 
 struct SoundStats {
     double seconds = 0;
-    double peakDb = -200;     // dBFS of the largest sample
-    double rmsDb = -200;      // dBFS over the whole sound
-    long long clipped = 0;    // samples at or beyond full scale
-    double startPeakDb = -200, endPeakDb = -200;  // the first and last 10 ms
+    double peakDb = -200;                                    // dBFS of the largest sample
+    double rmsDb = -200;                                     // dBFS over the whole sound
+    long long clipped = 0;                                   // samples at or beyond full scale
+    double startPeakDb = -200, endPeakDb = -200;             // the first and last 10 ms
     double loudestSecondDb = -200, quietestSecondDb = -200;  // RMS of whole seconds (music)
     // Share of the energy below 150 Hz, 150-600, 600-2400, 2400-9600 and above 9600 Hz.
     std::array<double, 5> bands{};

@@ -20,9 +20,10 @@ namespace {
 constexpr float kQuality = 0.4f;  // Vorbis quality: about 128 kbit/s for stereo music
 
 int Usage() {
-    std::fputs("Usage: soundsynth render <in.json> <out.ogg> [--wav out.wav] [--soundfont file.sf2]\n"
-               "       soundsynth analyse <file.ogg>...\n",
-               stderr);
+    std::fputs(
+        "Usage: soundsynth render <in.json> <out.ogg> [--wav out.wav] [--soundfont file.sf2]\n"
+        "       soundsynth analyse <file.ogg>...\n",
+        stderr);
     return 2;
 }
 
@@ -30,9 +31,12 @@ int Render(const std::vector<std::string>& args) {
     if (args.size() < 2) return Usage();
     std::string wav, soundFont = soundsynth::kDefaultSoundFont;
     for (std::size_t i = 2; i < args.size(); ++i) {
-        if (args[i] == "--wav" && i + 1 < args.size()) wav = args[++i];
-        else if (args[i] == "--soundfont" && i + 1 < args.size()) soundFont = args[++i];
-        else return Usage();
+        if (args[i] == "--wav" && i + 1 < args.size())
+            wav = args[++i];
+        else if (args[i] == "--soundfont" && i + 1 < args.size())
+            soundFont = args[++i];
+        else
+            return Usage();
     }
     const std::string file = std::filesystem::path(args[0]).filename().string();
     soundsynth::PcmBuffer pcm;
@@ -78,7 +82,8 @@ int AnalyseFiles(const std::vector<std::string>& files) {
             rc = 1;
             continue;
         }
-        std::printf("%s\n", soundsynth::Analyse(pcm).Report(std::filesystem::path(f).filename().string()).c_str());
+        std::printf("%s\n",
+                    soundsynth::Analyse(pcm).Report(std::filesystem::path(f).filename().string()).c_str());
     }
     return rc;
 }

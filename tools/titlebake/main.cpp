@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         const int pixels = std::atoi(argv[i]);
         if (pixels < 16 || pixels > 8192) return Fail(std::string("height out of range: ") + argv[i]);
         std::string error;
-        auto image = levelbake::SvgRasterizer::RenderFile(svg.string(), static_cast<double>(pixels) / height, error);
+        auto image =
+            levelbake::SvgRasterizer::RenderFile(svg.string(), static_cast<double>(pixels) / height, error);
         if (!image) return Fail(error);
         const std::string name = "title_" + std::to_string(pixels) + ".tex";
         const std::filesystem::path tmp = out / (name + ".tmp");

@@ -69,7 +69,8 @@ bool UiBaker::Bake(const std::string& manifest, const std::string& outDir, std::
         e.Name = s["name"].get<std::string>();
         e.File = s["file"].get<std::string>();
         // Kit files are bare names beside the manifest.
-        if (e.File.empty() || e.File.find('/') != std::string::npos || e.File.find("..") != std::string::npos) {
+        if (e.File.empty() || e.File.find('/') != std::string::npos ||
+            e.File.find("..") != std::string::npos) {
             error = where + " <" + e.Name + ">: file: must be a file name beside the manifest";
             return false;
         }
@@ -96,7 +97,8 @@ bool UiBaker::Bake(const std::string& manifest, const std::string& outDir, std::
             levelbake::SvgRasterizer::RenderFile((base / e.File).string(), scale, error);
         if (!image) return false;
         e.Image = std::move(*image);
-        if ((e.Border[0] + e.Border[2]) * scale > e.Image.Width || (e.Border[1] + e.Border[3]) * scale > e.Image.Height) {
+        if ((e.Border[0] + e.Border[2]) * scale > e.Image.Width ||
+            (e.Border[1] + e.Border[3]) * scale > e.Image.Height) {
             error = where + " <" + e.Name + ">: border: wider than the sprite";
             return false;
         }
@@ -126,7 +128,8 @@ bool UiBaker::Bake(const std::string& manifest, const std::string& outDir, std::
                            std::round(e.Border[2] * scale), std::round(e.Border[3] * scale)};
         sprites.push_back(std::move(s));
     }
-    const nlohmann::json out = {{"texture", "ui.png"}, {"pixelsPerUnit", 100.0 * scale}, {"sprites", sprites}};
+    const nlohmann::json out = {
+        {"texture", "ui.png"}, {"pixelsPerUnit", 100.0 * scale}, {"sprites", sprites}};
 
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         engine::Log::Error("uibake: " + error);
         return 1;
     }
-    engine::Log::Info("uibake: " + std::to_string(stats.Sprites) + " sprites, atlas " + std::to_string(stats.Width) +
-                      "x" + std::to_string(stats.Height));
+    engine::Log::Info("uibake: " + std::to_string(stats.Sprites) + " sprites, atlas " +
+                      std::to_string(stats.Width) + "x" + std::to_string(stats.Height));
     return 0;
 }

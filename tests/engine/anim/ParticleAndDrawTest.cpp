@@ -146,5 +146,6 @@ TEST(ParticleSystem, AConeGravityAndSpinShapeABurst) {
     }
     EXPECT_NE(turns.front(), turns.back());
     h.Step(34, 0.05);  // 1.71 s: at most 650 units a second up, gravity has taken over
-    for (std::size_t i = 0; i < fx->childCount(); ++i) EXPECT_LT(fx->GetChild(i)->transform().localPosition().y, 0.f);
+    for (std::size_t i = 0; i < fx->childCount(); ++i)
+        EXPECT_LT(fx->GetChild(i)->transform().localPosition().y, 0.f);
 }

@@ -110,7 +110,8 @@ TEST_F(RenderFixture, RotatedSpriteKeepsItsShapeAndTint) {
     struct Case {
         int x, y;
         Rgb expected;
-    } cases[] = {{32, 32, kRed}, {41, 32, kRed}, {32, 22, kRed}, {39, 39, kBlack}, {24, 24, kBlack}, {45, 32, kBlack}};
+    } cases[] = {{32, 32, kRed},   {41, 32, kRed},   {32, 22, kRed},
+                 {39, 39, kBlack}, {24, 24, kBlack}, {45, 32, kBlack}};
     for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.expected) << c.x << "," << c.y;
     // Its colour's alpha blends it over what is below, as for an upright sprite.
     sr->color = {1, 1, 1, 0.5f};

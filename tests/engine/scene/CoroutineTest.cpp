@@ -78,7 +78,9 @@ struct Runner : engine::Component {
     void Repeat() { Mark("repeat"); }
 };
 
-Runner* MakeRunner() { return GameObject::Create("runner")->AddComponent<Runner>(); }
+Runner* MakeRunner() {
+    return GameObject::Create("runner")->AddComponent<Runner>();
+}
 
 }  // namespace
 
@@ -92,13 +94,14 @@ TEST(Coroutine, WaitsResumeOnTheExpectedFrame) {
     };
     const Case cases[] = {
         {"0.05 s with 0.02 s frames: third frame", 0.02, [](Runner& r) { return r.Seconds(0.05f); }, 3},
-        {"0.04 s with 0.02 s frames: exactly at the second frame", 0.02, [](Runner& r) { return r.Seconds(0.04f); },
-         2},
+        {"0.04 s with 0.02 s frames: exactly at the second frame", 0.02,
+         [](Runner& r) { return r.Seconds(0.04f); }, 2},
         {"0 s waits for the next frame", 0.02, [](Runner& r) { return r.Seconds(0.f); }, 1},
         {"one frame", 0.5, [](Runner& r) { return r.Frames(1); }, 1},
         {"three frames", 0.5, [](Runner& r) { return r.Frames(3); }, 3},
         {"end of frame comes in the same frame", 0.02, [](Runner& r) { return r.EndOfFrame(); }, 1},
-        {"real time 0.1 s with 0.03 s frames: fourth frame", 0.03, [](Runner& r) { return r.Realtime(0.1f); }, 4},
+        {"real time 0.1 s with 0.03 s frames: fourth frame", 0.03, [](Runner& r) { return r.Realtime(0.1f); },
+         4},
     };
     for (const auto& c : cases) {
         Harness h;

@@ -18,9 +18,9 @@ struct Part : engine::Component {
 };
 struct Rig : engine::Component {
     int speed = 1;
-    WeakRef<Part> inside;               // points into the template's own tree
-    WeakRef<GameObject> outside;        // points elsewhere
-    std::vector<WeakRef<Part>> parts;   // references held in a container
+    WeakRef<Part> inside;              // points into the template's own tree
+    WeakRef<GameObject> outside;       // points elsewhere
+    std::vector<WeakRef<Part>> parts;  // references held in a container
     int awakeSpeed = -1;
     Vector3 awakePosition;
     void Awake() override {
@@ -68,8 +68,8 @@ TEST(Instantiate, ClonesTheTreeAndRepointsReferencesInsideIt) {
     EXPECT_EQ(cloneRig->parts[0].Get(), clonePart);
     EXPECT_EQ(cloneRig->parts[1].Get(), clonePart);
     EXPECT_EQ(cloneRig->outside.Get(), elsewhere);
-    EXPECT_EQ(rig->inside.Get(), part);  // the template is untouched
-    EXPECT_EQ(cloneRig->awakeSpeed, 4);  // Awake sees the copied fields ...
+    EXPECT_EQ(rig->inside.Get(), part);                               // the template is untouched
+    EXPECT_EQ(cloneRig->awakeSpeed, 4);                               // Awake sees the copied fields ...
     EXPECT_EQ(cloneRig->awakePosition, (Vector3{110.f, 20.f, 5.f}));  // ... and the final position
     EXPECT_EQ(clone->transform().localPosition(), (Vector3{10.f, 20.f, 5.f}));
 

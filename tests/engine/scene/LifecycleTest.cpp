@@ -42,7 +42,8 @@ const LifecycleCase kCases[] = {
          j.push_back("-- frame");
          h.Step(2);
      },
-     {"a.Awake", "a.OnEnable", "-- frame", "a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}},
+     {"a.Awake", "a.OnEnable", "-- frame", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+      "a.LateUpdate"}},
 
     {"added to an inactive object: nothing until the object is first activated",
      [](Harness& h, Journal& j) {
@@ -95,9 +96,10 @@ const LifecycleCase kCases[] = {
          j.push_back("-- after");
          h.Step(1);
      },
-     {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-      "b.LateUpdate", "-- requested", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "a.OnDisable",
-      "b.OnDisable", "a.OnDestroy", "b.OnDestroy", "-- after"}},
+     {"a.Awake",      "a.OnEnable",  "b.Awake",     "b.OnEnable",   "a.Start",
+      "b.Start",      "a.Update",    "b.Update",    "a.LateUpdate", "b.LateUpdate",
+      "-- requested", "a.Update",    "b.Update",    "a.LateUpdate", "b.LateUpdate",
+      "a.OnDisable",  "b.OnDisable", "a.OnDestroy", "b.OnDestroy",  "-- after"}},
 
     {"a never activated object is destroyed without any callback",
      [](Harness& h, Journal& j) {

@@ -23,9 +23,8 @@ void RegisterScenes(std::vector<std::string>& journal) {
         keeper->AddComponent<Recorder>(&journal, "keeper");
         engine::DontDestroyOnLoad(keeper);
     });
-    SceneManager::Register("B", [&journal](engine::Scene&) {
-        GameObject::Create("b")->AddComponent<Recorder>(&journal, "b");
-    });
+    SceneManager::Register(
+        "B", [&journal](engine::Scene&) { GameObject::Create("b")->AddComponent<Recorder>(&journal, "b"); });
 }
 std::vector<std::string> Names(const std::vector<engine::Scene*>& scenes) {
     std::vector<std::string> out;
@@ -84,7 +83,8 @@ TEST(SceneManager, AdditiveAndBackgroundLoadsAndAssetCleanUp) {
     EXPECT_EQ(Names(SceneManager::GetLoadedScenes()), (std::vector<std::string>{"A"}));
 
     SceneManager::LoadScene("Nowhere");
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Scene <Nowhere> couldn't be loaded: no such scene"));
+    EXPECT_TRUE(
+        h.log().Contains(engine::LogLevel::Error, "Scene <Nowhere> couldn't be loaded: no such scene"));
 }
 
 TEST(SceneManager, BackgroundLoadAskedForDuringAFrameCompletesInTheNextFrame) {

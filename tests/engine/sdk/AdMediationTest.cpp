@@ -62,14 +62,20 @@ TEST(AdMediation, DesktopVideosLoadSlowlyFailAtTheirRateAndRewardOnlyWhenPlayedT
     settings.FailureRate = 0.5f;
     engine::DesktopAdMediation ads(1, settings);
     std::vector<std::string> notices;
-    ads.RewardedAdLoadedEvent.Add([&](const std::string&, const engine::AdInfo&) { notices.push_back("loaded"); });
-    ads.RewardedAdLoadFailedEvent.Add([&](const std::string&, const engine::AdError&) { notices.push_back("failed"); });
+    ads.RewardedAdLoadedEvent.Add(
+        [&](const std::string&, const engine::AdInfo&) { notices.push_back("loaded"); });
+    ads.RewardedAdLoadFailedEvent.Add(
+        [&](const std::string&, const engine::AdError&) { notices.push_back("failed"); });
     ads.RewardedAdFailedToDisplayEvent.Add(
-        [&](const std::string&, const engine::AdError&, const engine::AdInfo&) { notices.push_back("display failed"); });
-    ads.RewardedAdDisplayedEvent.Add([&](const std::string&, const engine::AdInfo&) { notices.push_back("displayed"); });
-    ads.RewardedAdReceivedRewardEvent.Add(
-        [&](const std::string&, const engine::AdReward&, const engine::AdInfo&) { notices.push_back("reward"); });
-    ads.RewardedAdHiddenEvent.Add([&](const std::string&, const engine::AdInfo&) { notices.push_back("hidden"); });
+        [&](const std::string&, const engine::AdError&, const engine::AdInfo&) {
+            notices.push_back("display failed");
+        });
+    ads.RewardedAdDisplayedEvent.Add(
+        [&](const std::string&, const engine::AdInfo&) { notices.push_back("displayed"); });
+    ads.RewardedAdReceivedRewardEvent.Add([&](const std::string&, const engine::AdReward&,
+                                              const engine::AdInfo&) { notices.push_back("reward"); });
+    ads.RewardedAdHiddenEvent.Add(
+        [&](const std::string&, const engine::AdInfo&) { notices.push_back("hidden"); });
 
     // Every other load fails; each takes its two seconds.
     for (const char* expected : {"loaded", "failed"}) {

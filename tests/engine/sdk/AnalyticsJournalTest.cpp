@@ -98,10 +98,10 @@ TEST(AnalyticsJournal, EachDesktopReceiverWritesWhatItWouldSend) {
             EXPECT_EQ(line["parameters"]["level"], 3.0);
         }
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"analytics retention_1", "analytics level", "social op activate_app",
-                                              "social level", "engine level", "attribution op start_ad_revenue",
-                                              "attribution af_complete_level_5", "app_metrics op user_profile",
-                                              "app_metrics level"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "analytics retention_1", "analytics level", "social op activate_app", "social level",
+                        "engine level", "attribution op start_ad_revenue", "attribution af_complete_level_5",
+                        "app_metrics op user_profile", "app_metrics level"}));
 }
 
 TEST(AnalyticsJournal, TheFileIsRotatedBeforeItPassesItsLimit) {

@@ -26,7 +26,8 @@ TEST(AssetFolder, InstallThenBuildTreeThenTheEnvironment) {
     const std::string env = root + "/elsewhere";
 
     using engine::AssetFolder;
-    EXPECT_EQ(AssetFolder::Find(root + "/prefix/bin/diffgame", env.c_str()), root + "/prefix/share/diffgame/assets");
+    EXPECT_EQ(AssetFolder::Find(root + "/prefix/bin/diffgame", env.c_str()),
+              root + "/prefix/share/diffgame/assets");
     EXPECT_EQ(AssetFolder::Find(root + "/build/game/app/diffgame", env.c_str()), root + "/build/assets");
     EXPECT_EQ(AssetFolder::Find(root + "/build/diffgame", env.c_str()), root + "/build/assets");
     EXPECT_EQ(AssetFolder::Find("/nowhere/bin/diffgame", env.c_str()), env);

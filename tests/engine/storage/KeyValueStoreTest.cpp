@@ -90,8 +90,8 @@ TEST(KeyValueStore, OnlyADamagedFileIsKeptAsideAndAFreshStoreStarts) {
     const std::vector<Case> cases = {
         {"not a database",
          [](const std::string& path) {
-             std::ofstream(path, std::ios::binary) << "this is not a database, it is a player's lost progress"
-                                                   << std::string(5000, 'x');
+             std::ofstream(path, std::ios::binary)
+                 << "this is not a database, it is a player's lost progress" << std::string(5000, 'x');
          }},
         {"cut short",
          [](const std::string& path) {
@@ -152,8 +152,9 @@ TEST(KeyValueStore, ALockedStoreIsLeftAsItIsAndNothingIsSaved) {
     QuickRetries quick;
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     {
         engine::LogCapture log;
         KeyValueStore s;

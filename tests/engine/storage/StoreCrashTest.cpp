@@ -68,7 +68,8 @@ TEST(StoreCrash, KillNineNeverLosesAFlushedValueNorBreaksTheFile) {
 
         std::string reported;
         char buf[4096];
-        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) reported.append(buf, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+            reported.append(buf, static_cast<size_t>(n));
         close(fds[0]);
         const long flushed = LastNumber(reported);
         if (flushed > 0) expectedAtLeast = flushed;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Objects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/scene/Objects.h"
 #include "engine/ui/PointerHandlers.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -218,7 +218,10 @@ TEST_F(Events, AHandlerThatSwitchesTheSystemOffEndsItsPointerCleanly) {
     };
     const Case cases[] = {
         {"system off on up", "up", false, false, {"enter 0", "down 0", "up 0", "click 0", "exit 0"}},
-        {"system off while dragging", "drag", true, false,
+        {"system off while dragging",
+         "drag",
+         true,
+         false,
          {"enter 0", "down 0", "begin 0", "drag 0", "up 0", "end 0", "exit 0"}},
         {"system off on down", "down", false, false, {"enter 0", "down 0", "up 0", "exit 0"}},
         {"canvas object off on down", "down", false, true, {"enter 0", "down 0"}},

@@ -59,27 +59,57 @@ protected:
 
 TEST_F(FrameDigest, EveryVisibleChangeMovesItAndNothingElseDoes) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"camera moved", [&] { camera->transform().SetPosition({0.5f, 0, -10}); }},
+        {"camera moved",
+         [&] {
+             camera->transform().SetPosition({0.5f, 0, -10});
+         }},
         {"camera zoomed", [&] { camera->orthographicSize = 3.f; }},
-        {"camera viewport", [&] { camera->rect = {0.f, 0.f, 0.5f, 1.f}; }},
-        {"sprite tinted", [&] { sprite->color = {1, 1, 1, 0.5f}; }},
+        {"camera viewport",
+         [&] {
+             camera->rect = {0.f, 0.f, 0.5f, 1.f};
+         }},
+        {"sprite tinted",
+         [&] {
+             sprite->color = {1, 1, 1, 0.5f};
+         }},
         {"sprite flipped", [&] { sprite->flipX = true; }},
-        {"sprite swapped", [&] { sprite->sprite = Sprite::Create(texture, {0, 0, 4, 4}); }},
+        {"sprite swapped",
+         [&] {
+             sprite->sprite = Sprite::Create(texture, {0, 0, 4, 4});
+         }},
         {"sprite order", [&] { sprite->sortingOrder = 3; }},
         {"sprite hidden", [&] { sprite->SetEnabled(false); }},
         {"object deactivated", [&] { spriteObject->SetActive(false); }},
-        {"object moved", [&] { spriteObject->transform().SetPosition({0, 0.25f, 0}); }},
+        {"object moved",
+         [&] {
+             spriteObject->transform().SetPosition({0, 0.25f, 0});
+         }},
         {"object turned", [&] { spriteObject->transform().SetRotationZ(10.f); }},
-        {"object scaled", [&] { spriteObject->transform().SetLocalScale({2, 2, 1}); }},
-        {"material tinted", [&] { sprite->material().SetColor({0, 1, 0, 1}); }},
+        {"object scaled",
+         [&] {
+             spriteObject->transform().SetLocalScale({2, 2, 1});
+         }},
+        {"material tinted",
+         [&] {
+             sprite->material().SetColor({0, 1, 0, 1});
+         }},
         {"material property", [&] { sprite->material().SetFloat("_Opacity", 0.5f); }},
         {"pixels changed", [&] { texture->SetPixel(1, 1, Color::White()), texture->Apply(); }},
         {"mesh vertex moved", [&] { meshRenderer->mesh->vertices[1].x = 2.f; }},
         {"mesh coloured", [&] { meshRenderer->mesh->colors.assign(3, Color(0, 0, 1, 1)); }},
-        {"image tinted", [&] { image->color = {0, 0, 1, 1}; }},
+        {"image tinted",
+         [&] {
+             image->color = {0, 0, 1, 1};
+         }},
         {"image filled", [&] { image->type = ImageType::Filled, image->fillAmount = 0.5f; }},
-        {"image moved", [&] { image->rectTransform()->SetAnchoredPosition({-90, 0}); }},
-        {"image resized", [&] { image->rectTransform()->SetSizeDelta({60, 50}); }},
+        {"image moved",
+         [&] {
+             image->rectTransform()->SetAnchoredPosition({-90, 0});
+         }},
+        {"image resized",
+         [&] {
+             image->rectTransform()->SetSizeDelta({60, 50});
+         }},
         {"image hidden", [&] { image->gameObject()->SetActive(false); }},
         {"label text", [&] { label->SetText("Level 2"); }},
         {"label size", [&] { label->fontSize = 20.f; }},

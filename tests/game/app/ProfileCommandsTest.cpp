@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/storage/KeyValueStore.h"
 #include "game/app/ProfileCommands.h"
 #include "game/profile/Profile.h"
-#include "engine/storage/KeyValueStore.h"
 #include "tests/support/FileFaults.h"
 #include "tests/support/Harness.h"
 

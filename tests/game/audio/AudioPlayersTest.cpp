@@ -110,11 +110,14 @@ TEST(Sound, FoundPulseNeedsHapticsAProfileAndAmplitudeCapableDevice) {
         bool profile, haptics;
         int version;
         bool pulses;
-    } cases[] = {{true, true, 26, true},   {true, true, 34, true}, {true, true, 25, false},
-                 {true, false, 34, false}, {false, true, 34, false}};
+    } cases[] = {{true, true, 26, true},
+                 {true, true, 34, true},
+                 {true, true, 25, false},
+                 {true, false, 34, false},
+                 {false, true, 34, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "profile " << c.profile << " haptics " << c.haptics << " version "
-                                        << c.version);
+        SCOPED_TRACE(testing::Message()
+                     << "profile " << c.profile << " haptics " << c.haptics << " version " << c.version);
         AudioFixture f(c.profile);
         f.vibrator->platformVersion = c.version;
         if (c.profile) Profile::SetHaptics(c.haptics);
@@ -147,9 +150,7 @@ TEST(Sound, ClipFilesThatAreMissingOrNotSoundAreNamedAndTheRestPlay) {
     AudioFixture f;
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.File("sounds"));
-    {
-        std::ofstream(dir.File("sounds/Hint.ogg")) << "not a sound";
-    }
+    { std::ofstream(dir.File("sounds/Hint.ogg")) << "not a sound"; }
     const auto clips = Sound::LoadClips(dir.File("sounds"));
     ASSERT_EQ(clips.size(), 9u);
     for (const auto& c : clips) EXPECT_EQ(c, nullptr);

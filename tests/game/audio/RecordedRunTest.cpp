@@ -48,11 +48,13 @@ struct Recording {
 
 std::string Profile(bool sound, bool music) {
     auto b = [](bool v) { return v ? "true" : "false"; };
-    return std::string("<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
-                       "<ProfileData xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                       "  <VersionInt>1</VersionInt>\n  <Level>1</Level>\n  <Sound>") +
-           b(sound) + "</Sound>\n  <Music>" + b(music) + "</Music>\n  <Haptics>true</Haptics>\n</ProfileData>\n";
+    return std::string(
+               "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+               "<ProfileData xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+               "  <VersionInt>1</VersionInt>\n  <Level>1</Level>\n  <Sound>") +
+           b(sound) + "</Sound>\n  <Music>" + b(music) +
+           "</Music>\n  <Haptics>true</Haptics>\n</ProfileData>\n";
 }
 
 struct Point {
@@ -79,10 +81,10 @@ protected:
     // for a player with one level done (past the first level's tutorial cover, which would take the
     // tap) at the size the game runs at (small, to keep the runs quick).
     Point FirstDifference() {
-        const auto out = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "1", "--size", kSize, "--frames",
-             "2", "--data-dir", dir.File("preview")},
-            dir.File("preview.txt"));
+        const auto out =
+            testing_support::RunProgram({DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "1",
+                                         "--size", kSize, "--frames", "2", "--data-dir", dir.File("preview")},
+                                        dir.File("preview.txt"));
         for (const auto& xy : Find(out.output, "tap at (", "%lld, %lld) in picture 1 or", 2)) {
             const Point p{static_cast<int>(xy[0]), static_cast<int>(xy[1])};
             if (p.x > 0 && p.x < kWidth / 2 && p.y > 0 && p.y < kHeight) return p;
@@ -99,15 +101,15 @@ protected:
             dir.File(name + "-import.txt"));
         EXPECT_EQ(imported.code, 0) << imported.output;
         // The miss: near the left edge of the left picture, where the first level has no difference.
-        std::ofstream(dir.File(name + ".input")) << kFindFrame << " down -1 " << find.x << " " << find.y << "\n"
-                                                 << kFindFrame << " up -1 " << find.x << " " << find.y << "\n"
-                                                 << kMissFrame << " down -1 20 200\n"
-                                                 << kMissFrame << " up -1 20 200\n";
+        std::ofstream(dir.File(name + ".input"))
+            << kFindFrame << " down -1 " << find.x << " " << find.y << "\n"
+            << kFindFrame << " up -1 " << find.x << " " << find.y << "\n"
+            << kMissFrame << " down -1 20 200\n"
+            << kMissFrame << " up -1 20 200\n";
         const std::string raw = dir.File(name + ".raw");
         const auto run = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--headless", "--level", "0", "--size", kSize, "--frames", std::to_string(kFrames),
-             "--data-dir", data,
-             "--input", dir.File(name + ".input")},
+            {DIFFGAME_GAME, "--headless", "--level", "0", "--size", kSize, "--frames",
+             std::to_string(kFrames), "--data-dir", data, "--input", dir.File(name + ".input")},
             dir.File(name + ".txt"),
             {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw, "SDL_DISKAUDIODELAY=0"});
         EXPECT_EQ(run.code, 0) << run.output;
@@ -129,7 +131,8 @@ protected:
         EXPECT_EQ(recorded.size(), 1u) << run.output;
         if (!recorded.empty() && !buffer.empty()) {
             const long long mixed = recorded[0][0], served = recorded[0][1], frames = buffer[0][0];
-            EXPECT_GE(mixed, (kFrames - r.firstFrame) * kSamplesPerFrame - 1) << "every frame's sound was made";
+            EXPECT_GE(mixed, (kFrames - r.firstFrame) * kSamplesPerFrame - 1)
+                << "every frame's sound was made";
             EXPECT_GE(served * frames, mixed) << "every frame's sound reached the file";
             r.leadIn = static_cast<long long>(r.samples.size() / 2) - served * frames;
             EXPECT_GE(r.leadIn, 0);
@@ -161,7 +164,8 @@ TEST_F(RecordedRun, SoundOffSilencesTheEffectsAndMusicOffTheMusic) {
     EXPECT_LT(noEffects.FrameRms(kMissFrame), 1.5 * noEffects.MaxRms(kMissFrame - 3, kMissFrame));
 
     const Recording noMusic = Play("music-off", true, false, find);
-    EXPECT_EQ(noMusic.MaxRms(static_cast<int>(noMusic.firstFrame), kFindFrame), 0.0) << "silence until the find";
+    EXPECT_EQ(noMusic.MaxRms(static_cast<int>(noMusic.firstFrame), kFindFrame), 0.0)
+        << "silence until the find";
     EXPECT_GT(noMusic.FrameRms(kFindFrame), 100.0) << noMusic.log;
     EXPECT_GT(noMusic.FrameRms(kMissFrame), 30.0);
     EXPECT_EQ(noMusic.MaxRms(kMissFrame + 40, kFrames), 0.0) << "and silence again once the thud is over";

@@ -13,10 +13,10 @@
 #include "game/common/HogRules.h"
 #include "game/level/HogScene.h"
 #include "game/level/LevelHooks.h"
-#include "game/play/PlayScreen.h"
-#include "game/profile/Profile.h"
 #include "game/play/FlashlightPlay.h"
 #include "game/play/PlayHud.h"
+#include "game/play/PlayScreen.h"
+#include "game/profile/Profile.h"
 
 namespace camera_test {
 
@@ -98,8 +98,8 @@ void PreviewFixture::Open(bool mirror) {
     game::GameOptions::Set(0, config, "tiny");
     game::Profile::Data().Level = completedLevels;
     harness.BuildScene("Hog", [&](engine::Scene& scene) {
-        play = game::PlayScreen::Build(scene, levels, std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common",
-                                       "tiny");
+        play = game::PlayScreen::Build(scene, levels,
+                                       std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", "tiny");
         if (play && withScreen) screen = game::PlayHud::Build(*play);
         if (play) game::FlashlightPlay::AddTo(scene, *play);
     });

@@ -121,9 +121,17 @@ TEST(PreviewRunTest, AHintShowsItsEffectOverADifferenceInBothPicturesAndMovesThe
     // can move toward a difference.
     std::ofstream(dir.File("hint.txt")) << "30 key h\n";
     const auto run = [&](const std::string& name, int frames, bool hint) {
-        std::vector<std::string> args{"--headless", "--preview", "0", "--size", "1920x1080", "--frames",
-                                      std::to_string(frames), "--data-dir", dir.File("data"),
-                                      "--screenshot", dir.File(name + ".png")};
+        std::vector<std::string> args{"--headless",
+                                      "--preview",
+                                      "0",
+                                      "--size",
+                                      "1920x1080",
+                                      "--frames",
+                                      std::to_string(frames),
+                                      "--data-dir",
+                                      dir.File("data"),
+                                      "--screenshot",
+                                      dir.File(name + ".png")};
         if (hint) args.insert(args.end(), {"--input", dir.File("hint.txt")});
         const Outcome out = RunGame(args, dir.File(name + ".txt"));
         EXPECT_EQ(out.code, 0) << out.output;
@@ -131,7 +139,7 @@ TEST(PreviewRunTest, AHintShowsItsEffectOverADifferenceInBothPicturesAndMovesThe
     };
     const std::string noHint = run("still", 120, false);
     const std::string during = run("during", 120, true);  // 1.5 s into the effect
-    run("after", 400, true);                             // the effect is over
+    run("after", 400, true);                              // the effect is over
     EXPECT_EQ(Count(noHint, "Hint at world"), 0);
     EXPECT_EQ(Count(during, "Hint at world"), 1) << during;
 
@@ -152,4 +160,3 @@ TEST(PreviewRunTest, AHintShowsItsEffectOverADifferenceInBothPicturesAndMovesThe
     EXPECT_NEAR(effect1.Y0, effect2.Y0, 2);
     EXPECT_NEAR(effect1.Width(), effect2.Width(), 4);
 }
-

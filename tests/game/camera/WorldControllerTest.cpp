@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/Input.h"
-#include "game/common/ComfortSettings.h"
 #include "engine/anim/Tween.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameLoop.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/MirrorFlipCamera.h"
+#include "game/common/ComfortSettings.h"
 #include "game/common/HogRules.h"
 #include "game/play/PlayScreen.h"
 #include "tests/game/camera/PreviewFixture.h"
@@ -187,7 +187,8 @@ TEST_F(WorldControllerTest, TheBoundsFollowTheScreenWhenItChangesShapeDuringPlay
     for (const int width : {960, 1600, 1280}) {
         engine::Screen::SetSize(width, 720);
         c1->Relayout();
-        const float bound = 2.f * c1->OrthographicSizeMax() - 0.5f * (static_cast<float>(width) / 720.f) * 200.f;
+        const float bound =
+            2.f * c1->OrthographicSizeMax() - 0.5f * (static_cast<float>(width) / 720.f) * 200.f;
         c1->SetCameraPosition({-10000.f, 0.f, 0.f});
         EXPECT_FLOAT_EQ(Pos1().x, -bound) << width;
         c1->SetCameraPosition({10000.f, 0.f, 0.f});
@@ -476,8 +477,9 @@ TEST(PlayScreenBuildTest, AMissingLevelIsAnErrorNamingItsFileAndBuildsNothing) {
     testing_support::TempDir dir;
     bool built = true;
     harness.BuildScene("Hog", [&](engine::Scene& scene) {
-        built = nullptr != game::PlayScreen::Build(
-            scene, dir.path(), std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common", "nowhere");
+        built = nullptr != game::PlayScreen::Build(scene, dir.path(),
+                                                   std::string(DIFFGAME_SOURCE_DIR) + "/assets/levels/common",
+                                                   "nowhere");
     });
     EXPECT_FALSE(built);
     EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Error, "nowhere/nowhere.level.json"));

@@ -1,5 +1,3 @@
-#include "game/common/Links.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SystemServices.h"
 #include "game/common/BuildSettings.h"
+#include "game/common/Links.h"
 
 namespace {
 
@@ -112,12 +111,14 @@ const std::vector<std::string> kHostile = {
     "https://sub.diffgame.example/",
     "https://play.google.com.evil.example/store",
     // non-ASCII look-alikes
-    "https://diffgam\xD0\xB5.example/",          // Cyrillic е
-    "https://\xD1\x80lay.google.com/",           // Cyrillic р
-    "https://apps.\xC9\x91pple.com/",            // Latin alpha
-    "https://diffgame\xEF\xBC\x8E" "example/",   // fullwidth full stop
-    "https://diffgame.example/\xE2\x80\xAE" "fdp.exe",  // right-to-left override
-    "https://xn--diffgam-8ng.example/",          // the punycode form of the first
+    "https://diffgam\xD0\xB5.example/",  // Cyrillic е
+    "https://\xD1\x80lay.google.com/",   // Cyrillic р
+    "https://apps.\xC9\x91pple.com/",    // Latin alpha
+    "https://diffgame\xEF\xBC\x8E"
+    "example/",  // fullwidth full stop
+    "https://diffgame.example/\xE2\x80\xAE"
+    "fdp.exe",                           // right-to-left override
+    "https://xn--diffgam-8ng.example/",  // the punycode form of the first
     // empty and over-long
     "",
     "https://diffgame.example/" + std::string(game::Links::kMaxLength, 'a'),
@@ -135,9 +136,14 @@ TEST_F(LinksTest, HostileOrMalformedLinksAreRefusedAndNothingIsStarted) {
 }
 
 TEST_F(LinksTest, EveryShippedLinkSettingPassesAndReachesTheBrowserUnchanged) {
-    const std::vector<std::string> keys = {
-        "ANDROID_PRIVACY_POLICY_URL", "ANDROID_TERMS_OF_USE_URL", "IOS_PRIVACY_POLICY_URL",
-        "IOS_TERMS_OF_USE_URL", "SocialPageUrl", "CrossPromoUrl1", "CrossPromoUrl2", "CrossPromoUrl3"};
+    const std::vector<std::string> keys = {"ANDROID_PRIVACY_POLICY_URL",
+                                           "ANDROID_TERMS_OF_USE_URL",
+                                           "IOS_PRIVACY_POLICY_URL",
+                                           "IOS_TERMS_OF_USE_URL",
+                                           "SocialPageUrl",
+                                           "CrossPromoUrl1",
+                                           "CrossPromoUrl2",
+                                           "CrossPromoUrl3"};
     std::vector<std::string> expected;
     for (const std::string& key : keys) {
         EXPECT_TRUE(game::Links::OpenSetting(key)) << key;

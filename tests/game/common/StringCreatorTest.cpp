@@ -12,7 +12,9 @@ using game::StringCreator;
 
 namespace {
 
-std::string Nul(int n) { return std::string(static_cast<std::size_t>(n), '\0'); }
+std::string Nul(int n) {
+    return std::string(static_cast<std::size_t>(n), '\0');
+}
 
 }  // namespace
 
@@ -39,7 +41,12 @@ TEST(StringCreator, WritesEveryIntegerInDecimal) {
         int value;
         const char* text;
     } cases[] = {
-        {0, "0"}, {7, "7"}, {-7, "-7"}, {1000, "1000"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {1000, "1000"},
+        {INT_MAX, "2147483647"},
+        {INT_MIN, "-2147483648"},
         {-1000000000, "-1000000000"},
     };
     for (const auto& c : cases) {

@@ -113,7 +113,8 @@ TEST_F(PlayDialogsTest, OptionsOpenWithTheProfilesSwitchesAndChangeNothingUntilT
     int raised = 0;
     bool soundAtRaise = true;
     const auto count = [&](bool) { ++raised; };
-    const engine::EventToken tokens[] = {Profile::SoundChangedEvent.Add(count), Profile::MusicChangedEvent.Add(count),
+    const engine::EventToken tokens[] = {Profile::SoundChangedEvent.Add(count),
+                                         Profile::MusicChangedEvent.Add(count),
                                          Profile::HapticsChangedEvent.Add(count),
                                          Profile::SoundChangedEvent.Add([&](bool on) { soundAtRaise = on; })};
     game::PauseDialog* pause = Open(built.Pause);
@@ -168,7 +169,8 @@ TEST_F(PlayDialogsTest, TheLanguageButtonChangesEveryLabelAtOnce) {
     EXPECT_EQ(pause->PrivacyPolicy->text(), game::Localization::Get(game::StringName::PrivacyPolicy));
     EXPECT_NE(pause->Caption->text(), "Settings");
     for (int i = 1; i < static_cast<int>(game::LanguageType::Count); ++i) pause->OnLanguage();
-    EXPECT_EQ(game::Localization::CurrentLanguage(), game::LanguageType::En) << "the twelfth press comes round";
+    EXPECT_EQ(game::Localization::CurrentLanguage(), game::LanguageType::En)
+        << "the twelfth press comes round";
     EXPECT_EQ(pause->Caption->text(), "Settings");
 }
 
@@ -182,16 +184,16 @@ TEST_F(PlayDialogsTest, OptionLinksComeFromTheSettingsAndTheShareCarriesTheStore
     pause->OnGame3();
     using game::BuildSettings;
     EXPECT_EQ(services->opened,
-              (std::vector<std::string>{BuildSettings::GetString("ANDROID_PRIVACY_POLICY_URL"),
-                                        BuildSettings::GetString("ANDROID_TERMS_OF_USE_URL"),
-                                        BuildSettings::GetString("SocialPageUrl"),
-                                        BuildSettings::GetString("CrossPromoUrl1"),
-                                        BuildSettings::GetString("CrossPromoUrl2"),
-                                        BuildSettings::GetString("CrossPromoUrl3")}));
+              (std::vector<std::string>{
+                  BuildSettings::GetString("ANDROID_PRIVACY_POLICY_URL"),
+                  BuildSettings::GetString("ANDROID_TERMS_OF_USE_URL"),
+                  BuildSettings::GetString("SocialPageUrl"), BuildSettings::GetString("CrossPromoUrl1"),
+                  BuildSettings::GetString("CrossPromoUrl2"), BuildSettings::GetString("CrossPromoUrl3")}));
     pause->OnShare();
     ASSERT_EQ(shares.size(), 1u);
-    EXPECT_EQ(shares[0], "Can you spot the differences? | I can't find all the differences! Can you help me? "
-                         "https://play.google.com/store/apps/details?id=com.diffgame.game");
+    EXPECT_EQ(shares[0],
+              "Can you spot the differences? | I can't find all the differences! Can you help me? "
+              "https://play.google.com/store/apps/details?id=com.diffgame.game");
 }
 
 TEST_F(PlayDialogsTest, LeavingClosesAtOnceThenSendsTheGameToTheBackground) {
@@ -219,7 +221,8 @@ TEST_F(PlayDialogsTest, RatingStopsTheOfferForGoodClosingLeavesItForLater) {
     EXPECT_TRUE(Profile::Data().Rated);
     EXPECT_EQ(services->opened,
               (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.diffgame.game"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"show_rate_dialogue result close", "show_rate_dialogue result rate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"show_rate_dialogue result close",
+                                                "show_rate_dialogue result rate"}));
 }
 
 TEST_F(PlayDialogsTest, AnInvitationCountsOnlyWhenTheShareKeptThePlayerAwayLongEnough) {
@@ -256,7 +259,8 @@ TEST_F(PlayDialogsTest, AnInvitationCountsOnlyWhenTheShareKeptThePlayerAwayLongE
     for (int i = 0; i < 3; ++i) invite->InviteCounted();
     EXPECT_EQ(Profile::Data().InviteCount, 4);
     EXPECT_EQ(Profile::Data().FreeHint, 5);
-    EXPECT_NE(Profile::StoredText().find("<FreeHint>5</FreeHint>"), std::string::npos) << "saved with the hints";
+    EXPECT_NE(Profile::StoredText().find("<FreeHint>5</FreeHint>"), std::string::npos)
+        << "saved with the hints";
     EXPECT_EQ(invite->inviteText->text(), "OK");
     EXPECT_EQ(lit(), 5);
     events.clear();

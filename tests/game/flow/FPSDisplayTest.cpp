@@ -20,7 +20,9 @@ TEST(FPSDisplay, FormatsMillisecondsAndFramesPerSecond) {
         float deltaTime;
         const char* text;
     } cases[] = {
-        {1.f / 60.f, "16.7 ms (60 fps)"}, {0.1f, "100.0 ms (10 fps)"}, {0.0333f, "33.3 ms (30 fps)"},
+        {1.f / 60.f, "16.7 ms (60 fps)"},
+        {0.1f, "100.0 ms (10 fps)"},
+        {0.0333f, "33.3 ms (30 fps)"},
         {0.f, "0.0 ms (0 fps)"},  // before the first frame: no division by zero
     };
     for (const auto& c : cases) EXPECT_EQ(FPSDisplay::Format(c.deltaTime), c.text) << c.deltaTime;
@@ -30,7 +32,8 @@ TEST(FPSDisplay, TheNumberFollowsTheFrameTimeSmoothly) {
     testing_support::Harness h;
     engine::Screen::SetSize(1000, 600);
     FPSDisplay* fps = nullptr;
-    h.BuildScene("fps", [&](engine::Scene& s) { fps = s.CreateRoot("FPSDisplay")->AddComponent<FPSDisplay>(); });
+    h.BuildScene("fps",
+                 [&](engine::Scene& s) { fps = s.CreateRoot("FPSDisplay")->AddComponent<FPSDisplay>(); });
     std::set<std::string> seen;
     for (int i = 0; i < 30; ++i) {
         h.Step(1, 1.0 / 60.0);

@@ -56,7 +56,7 @@ TEST(Spline, GlobalParameterPicksIntervalAndLocalPosition) {
         Vector3 point;
     };
     const Case cases[] = {
-        {0.f, 0, 0.f, {0, 0, 0}},   {0.25f, 0, 0.5f, {1, 0, 0}}, {0.5f, 1, 0.f, {2, 0, 0}},
+        {0.f, 0, 0.f, {0, 0, 0}},    {0.25f, 0, 0.5f, {1, 0, 0}}, {0.5f, 1, 0.f, {2, 0, 0}},
         {0.75f, 1, 0.5f, {2, 1, 0}}, {1.f, 1, 1.f, {2, 2, 0}},
     };
     for (const Case& c : cases) {

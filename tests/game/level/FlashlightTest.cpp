@@ -79,7 +79,7 @@ TEST_F(FlashlightTest, OverlayCoversTheWholeViewOnEveryScreenShape) {
         engine::Rect viewport;
     };
     const Case cases[] = {
-        {1920, 1080, {0, 0, 1, 1}},      {2340, 1080, {0, 0, 1, 1}},   {2520, 1080, {0, 0, 1, 1}},
+        {1920, 1080, {0, 0, 1, 1}},       {2340, 1080, {0, 0, 1, 1}}, {2520, 1080, {0, 0, 1, 1}},
         {2340, 1080, {0.5f, 0, 0.5f, 1}}, {1080, 1920, {0, 0, 1, 1}},
     };
     camera->transform().SetPosition({120, -40, -10});
@@ -101,8 +101,8 @@ TEST_F(FlashlightTest, PointingClampsToTheScreenAndPutsTheSpotAboveThePointer) {
         Vector2 pointed, clamped;
     };
     const Case cases[] = {
-        {{200, 700}, {200, 700}},  {{-50, 400}, {0, 400}},     {{1200, 400}, {1000, 400}},
-        {{400, -10}, {400, 0}},    {{400, 5000}, {400, 1000}}, {{-1, -1}, {0, 0}},
+        {{200, 700}, {200, 700}}, {{-50, 400}, {0, 400}},     {{1200, 400}, {1000, 400}},
+        {{400, -10}, {400, 0}},   {{400, 5000}, {400, 1000}}, {{-1, -1}, {0, 0}},
     };
     for (const Case& c : cases) {
         light->SetPosition(c.pointed);
@@ -128,11 +128,11 @@ TEST_F(FlashlightTest, InRadiusCountsTheRimAsInside) {
         bool inside;
     };
     const Case cases[] = {
-        {{500, 500}, 1.f, true},    {{800, 500}, 1.f, true},   {{801, 500}, 1.f, false},
-        {{200, 500}, 1.f, true},    {{500, 800}, 1.f, true},   {{500, 199}, 1.f, false},
+        {{500, 500}, 1.f, true},  {{800, 500}, 1.f, true},   {{801, 500}, 1.f, false},
+        {{200, 500}, 1.f, true},  {{500, 800}, 1.f, true},   {{500, 199}, 1.f, false},
         {{679, 740}, 1.f, true},  // 299.4 px away, off the axes
-        {{681, 741}, 1.f, false},   {{650, 500}, 0.25f, true}, {{651, 500}, 0.25f, false},
-        {{500, 500}, 0.f, true},    {{501, 500}, 0.f, false},
+        {{681, 741}, 1.f, false}, {{650, 500}, 0.25f, true}, {{651, 500}, 0.25f, false},
+        {{500, 500}, 0.f, true},  {{501, 500}, 0.f, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(light->InRadius(c.pos, c.multiplier), c.inside)
@@ -184,10 +184,11 @@ TEST(FlashlightDraw, DarkEverywhereButASoftRoundLightThatFollowsTheCamera) {
         engine::RenderSystem::DrawFrame(*device);
         return device->ReadPixels()->GetPixel(x, y).r;
     };
-    EXPECT_GT(brightness(100, 50), 0.98f);       // the middle of the light
-    EXPECT_LT(brightness(100 + 27, 50), 0.5f);   // the soft rim
+    EXPECT_GT(brightness(100, 50), 0.98f);      // the middle of the light
+    EXPECT_LT(brightness(100 + 27, 50), 0.5f);  // the soft rim
     EXPECT_GT(brightness(100 + 15, 50), 0.5f);
-    for (const auto& [x, y] : {std::pair{1, 1}, {198, 98}, {1, 98}, {198, 1}, {100, 95}, {100, 5}, {10, 50}, {190, 50}})
+    for (const auto& [x, y] :
+         {std::pair{1, 1}, {198, 98}, {1, 98}, {198, 1}, {100, 95}, {100, 5}, {10, 50}, {190, 50}})
         EXPECT_LT(brightness(x, y), 0.02f) << x << "," << y;  // every corner and band is dark
     // The camera pans: the overlay is rebuilt for the new view and the light stays on the screen spot.
     camera->transform().SetPosition({40, 10, -10});

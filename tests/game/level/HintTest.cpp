@@ -261,7 +261,8 @@ TEST_F(HintTest, TheFirstLevelsTapChainRunsToItsEndAndAdvancesOnce) {
         auto pointers = Effects<game::TutorialHintManager>(w);
         ASSERT_EQ(pointers.size(), 1u);
         EXPECT_TRUE(pointers[0]->IsSecondHint);
-        EXPECT_EQ(pointers[0]->transform().position().XY(), Centre("pizza").XY() + HogWorld::TutorialFirstLevelOffset);
+        EXPECT_EQ(pointers[0]->transform().position().XY(),
+                  Centre("pizza").XY() + HogWorld::TutorialFirstLevelOffset);
     }
     harness.StepSeconds(3.0);
     EXPECT_EQ(Clip(Effects<game::TutorialHintManager>(world).at(0)), "tap_idle");
@@ -328,8 +329,9 @@ TEST(HintEffectsTest, APointerFileWithoutOneOfItsClipsIsRefusedNamingIt) {
     std::ofstream(dir.File("tap_pointer.skeleton.json")) << text;
     std::string error;
     EXPECT_FALSE(game::LocationEffects::Load(dir.path(), error));
-    EXPECT_EQ(error, dir.path() +
-                         "/effects.json: TutorialHint: tap_pointer.skeleton.json has no clip \"tap_dissapear\"");
+    EXPECT_EQ(
+        error,
+        dir.path() + "/effects.json: TutorialHint: tap_pointer.skeleton.json has no clip \"tap_dissapear\"");
 }
 
 }  // namespace

@@ -222,10 +222,12 @@ TEST(HogScene, RequiredItemsAndTheirDataErrors) {
     std::vector<std::string> keys = DifferenceKeys(*s);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"item3", "item5"}));
+    EXPECT_TRUE(
+        h.log().Contains(LogLevel::Error,
+                         "Level 1 <test_level>: required item <nothing_here> is not an item of the picture; "
+                         "skipped"));
     EXPECT_TRUE(h.log().Contains(LogLevel::Error,
-                                 "Level 1 <test_level>: required item <nothing_here> is not an item of the picture; "
-                                 "skipped"));
-    EXPECT_TRUE(h.log().Contains(LogLevel::Error, "Level 1 <test_level>: required item <item3> is listed twice; skipped"));
+                                 "Level 1 <test_level>: required item <item3> is listed twice; skipped"));
 }
 
 TEST(HogScene, TooFewItemsForTheDrawOrTheExtrasEndWithoutHanging) {
@@ -236,10 +238,12 @@ TEST(HogScene, TooFewItemsForTheDrawOrTheExtrasEndWithoutHanging) {
         HogScene* s = MakeLevel(h, Items(3, false));
         s->Generate();
         EXPECT_EQ(s->TotalItems(), 3);
-        EXPECT_TRUE(h.log().Contains(LogLevel::Error,
-                                     "Level 4 <test_level>: only 3 items to draw 5 differences from; using them all"));
         EXPECT_TRUE(h.log().Contains(
-            LogLevel::Error, "Level 4 <test_level>: 12 extra items asked for but only 0 can be shown; showing those"));
+            LogLevel::Error,
+            "Level 4 <test_level>: only 3 items to draw 5 differences from; using them all"));
+        EXPECT_TRUE(h.log().Contains(
+            LogLevel::Error,
+            "Level 4 <test_level>: 12 extra items asked for but only 0 can be shown; showing those"));
     }
     Session session;
     SetLevel(4, LevelBaseConfig{}, 8);
@@ -258,7 +262,6 @@ TEST(HogScene, PairLevelsMakeEveryItemADifference) {
     EXPECT_EQ(s->UIItems().front()->PairID, s->UIItems().front()->ID);
     s->CollectUIPair("nope");
     EXPECT_TRUE(h.log().Contains(LogLevel::Error, "Pair not found: <nope>"));
-
 }
 
 TEST(HogScene, LevelsOfAnotherTypeAreNotSetUp) {

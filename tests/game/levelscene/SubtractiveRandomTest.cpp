@@ -10,7 +10,8 @@
 // Draws of the reference subtractive generator, seed by seed (seeds 0, the largest and the smallest
 // 32-bit integers give the same sequence, as the reference does).
 TEST(SubtractiveRandom, MatchesTheReferenceDraws) {
-    std::ifstream in(std::string(DIFFGAME_SOURCE_DIR) + "/tests/game/levelscene/fixtures/subtractive-draws.tsv");
+    std::ifstream in(std::string(DIFFGAME_SOURCE_DIR) +
+                     "/tests/game/levelscene/fixtures/subtractive-draws.tsv");
     ASSERT_TRUE(in) << "fixture missing";
     std::string line;
     std::getline(in, line);  // header

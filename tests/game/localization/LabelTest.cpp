@@ -101,7 +101,8 @@ TEST_F(LabelTest, LiveLabelsShowTheNewLanguageAndFilledPlaceholders) {
     Localization::SetLanguage(LanguageType::Ru);
     EXPECT_EQ(caption->text(), "Ур. 12");
     EXPECT_EQ(hint->text(), "Подсказка");
-    EXPECT_EQ(game::Profile::Data().Language, LanguageType::Ru) << "the player's choice is kept in the profile";
+    EXPECT_EQ(game::Profile::Data().Language, LanguageType::Ru)
+        << "the player's choice is kept in the profile";
 
     plain->SetActive(false);
     Localization::SetLanguage(LanguageType::Jp);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Font.h"
 #include "engine/core/Utf8.h"
+#include "engine/render/Font.h"
 #include "game/localization/Localization.h"
 #include "game/localization/PlatformStringsData.h"
 #include "game/profile/Profile.h"
@@ -102,9 +102,9 @@ TEST_F(LocalizationTest, TheContentCheckNamesWrongIdsAndAWrongCount) {
     EXPECT_TRUE(table->Validate());
     table->Strings.pop_back();
     EXPECT_FALSE(table->Validate());
-    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "String Name is not match: <" +
-                                                              std::to_string(game::StringNameCount - 1) + "> expected <" +
-                                                              std::to_string(game::StringNameCount) + ">"));
+    EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error,
+                                 "String Name is not match: <" + std::to_string(game::StringNameCount - 1) +
+                                     "> expected <" + std::to_string(game::StringNameCount) + ">"));
 }
 
 TEST(LocalizedString, TheDictionarySkipsEmptyAndRepeatedIdsKeepingTheFirst) {
@@ -140,7 +140,8 @@ TEST(LocalizedString, TableRowsWithBadFieldsAreReportedAndSkipped) {
     EXPECT_EQ(errors[2], "t.json: Strings[3].ID: missing or not a text");
     // Written back, the row reads the same.
     std::vector<std::string> again;
-    EXPECT_EQ(LocalizedString::ParseTable(LocalizedString::WriteTable(rows), "w", again)[0].Names, rows[0].Names);
+    EXPECT_EQ(LocalizedString::ParseTable(LocalizedString::WriteTable(rows), "w", again)[0].Names,
+              rows[0].Names);
     EXPECT_TRUE(again.empty());
 }
 

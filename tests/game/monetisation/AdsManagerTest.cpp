@@ -42,7 +42,8 @@ protected:
                 if (name.substr(0, 9) != "video_ads") return;
                 std::string line(name);
                 for (std::size_t i = 0; i + 1 < params.size(); i += 2)
-                    if (params[i] == "placement" || params[i] == "result") line += " " + std::string(params[i + 1]);
+                    if (params[i] == "placement" || params[i] == "result")
+                        line += " " + std::string(params[i + 1]);
                 reports.push_back(line);
             });
     }
@@ -98,8 +99,9 @@ TEST_F(AdsManagerTest, AWatchedVideoRewardsOnceWhicheverNoticeComesFirst) {
                                                      "video_ads_started get_hint start",
                                                      "video_ads_watch get_hint watched"}));
         EXPECT_EQ(game::Profile::Data().rewarded_ads_watched, watched + 1);
-        EXPECT_NE(game::Profile::StoredText().find("<rewarded_ads_watched>" + std::to_string(watched + 1) + "<"),
-                  std::string::npos)
+        EXPECT_NE(
+            game::Profile::StoredText().find("<rewarded_ads_watched>" + std::to_string(watched + 1) + "<"),
+            std::string::npos)
             << "saved at once";
         EXPECT_FALSE(manager->IsShowing());
     }

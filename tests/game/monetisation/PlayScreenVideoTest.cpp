@@ -37,7 +37,8 @@ protected:
         Open();
         ASSERT_NE(screen, nullptr);
         engine::GameObject::Create("Services")->AddComponent<game::AdsManager>();
-        engine::GameObject* layer = screen->gameObject()->transform().parent()->gameObject()->FindChild("DialogLayer");
+        engine::GameObject* layer =
+            screen->gameObject()->transform().parent()->gameObject()->FindChild("DialogLayer");
         ASSERT_NE(layer, nullptr);
         shop = game::ShopDialog::BuildInPlace(layer);
         harness.Step();

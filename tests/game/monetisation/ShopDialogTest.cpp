@@ -51,9 +51,8 @@ protected:
         harness.Step();
         shop = ShopDialog::Instance();
         ASSERT_NE(shop, nullptr);
-        token = game::CustomAnalytics::LogEvent.Add([this](std::string_view name, std::span<const std::string_view>) {
-            events.emplace_back(name);
-        });
+        token = game::CustomAnalytics::LogEvent.Add(
+            [this](std::string_view name, std::span<const std::string_view>) { events.emplace_back(name); });
     }
     void TearDown() override {
         game::CustomAnalytics::LogEvent.Remove(token);
@@ -84,7 +83,8 @@ TEST_F(ShopDialogTest, TheFreeHintIsTakenOnceThenTheCountdownRunsOnTheTickUntilI
     shop->OnFreeHint();  // a second press before the display changed gives nothing more
     EXPECT_EQ(game::Profile::Data().FreeHint, 1);
     EXPECT_EQ(game::Profile::Data().NextFreeHintTimer, ShopDialog::FreeHintSeconds);
-    EXPECT_NE(game::Profile::StoredText().find("<NextFreeHintTimer>86400<"), std::string::npos) << "saved at once";
+    EXPECT_NE(game::Profile::StoredText().find("<NextFreeHintTimer>86400<"), std::string::npos)
+        << "saved at once";
     EXPECT_FALSE(Shown(shop->_freeHintButton));
     EXPECT_TRUE(Shown(shop->_freeHintTimer));
     EXPECT_EQ(TimerText(), "24h0m");

@@ -8,28 +8,27 @@
 #include "engine/anim/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/SystemServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/scene/GameLoop.h"
-#include "engine/sdk/FakeShareSheet.h"
 #include "engine/scene/GameObject.h"
+#include "engine/sdk/FakeShareSheet.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/input/Input.h"
-#include "engine/platform/SystemServices.h"
+#include "game/common/ComfortSettings.h"
 #include "game/common/GameOptions.h"
 #include "game/dialogs/ExitDialog.h"
 #include "game/dialogs/PauseDialog.h"
 #include "game/dialogs/RateUsDialog.h"
 #include "game/flow/GameAPI.h"
-#include "game/common/ComfortSettings.h"
 #include "game/level/HogScene.h"
 #include "game/level/LocationAPI.h"
 #include "game/level/RemainingStars.h"
+#include "game/localization/Localization.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/UIHintButton.h"
-#include "game/localization/Localization.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/services/NativeShareManager.h"
@@ -60,7 +59,9 @@ protected:
     engine::Vector2 Bell() const { return Screen2(20, 40); }
     game::BlockDialog* Cover() const { return game::BlockDialog::Instance(); }
     engine::GameObject* HintButton() const { return screen->animatorHint->gameObject(); }
-    std::string HintCount() const { return HintButton()->GetComponent<game::UIHintButton>()->HintCountText->text(); }
+    std::string HintCount() const {
+        return HintButton()->GetComponent<game::UIHintButton>()->HintCountText->text();
+    }
     bool VideoIcon() const { return HintButton()->GetComponent<game::UIHintButton>()->PlayImg->activeSelf(); }
 };
 
@@ -393,7 +394,8 @@ TEST(UpdatePrompt, TheInstalledVersionAgainstTheConfiguredOnes) {
 
 TEST_F(GameDifferencesDialogTest, AnOutdatedGameAsksForTheUpdateOnceAndPlayWaitsForTheAnswer) {
     game::GameAPI* api = nullptr;
-    harness.BuildScene("services", [&](engine::Scene& s) { api = s.CreateRoot("Services")->AddComponent<game::GameAPI>(); });
+    harness.BuildScene(
+        "services", [&](engine::Scene& s) { api = s.CreateRoot("Services")->AddComponent<game::GameAPI>(); });
     game::MessageBoxDialog::SetNeedShowUpdateDLG = [&](bool v) { api->NeedShowUpdateDLG = v; };
     game::MetagameConfig& config = game::DataBase::MetagameConfig();
     config._StableVersionGooglePlay = "99.0.0";
@@ -408,12 +410,14 @@ TEST_F(GameDifferencesDialogTest, AnOutdatedGameAsksForTheUpdateOnceAndPlayWaits
     box->OnOK();
     harness.StepSeconds(0.5);
     EXPECT_FALSE(screen->IsPaused());
-    EXPECT_EQ(system.opened(), std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.diffgame.game"});
+    EXPECT_EQ(system.opened(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.diffgame.game"});
     config._StableVersionGooglePlay.clear();
     game::MessageBoxDialog::SetNeedShowUpdateDLG = nullptr;
 }
 
-TEST_F(GameDifferencesDialogTest, SharingPausesPlayUntilTheSheetClosesAndLeavingTheGameMeanwhileOpensNoCover) {
+TEST_F(GameDifferencesDialogTest,
+       SharingPausesPlayUntilTheSheetClosesAndLeavingTheGameMeanwhileOpensNoCover) {
     Open();
     auto fake = std::make_unique<engine::FakeShareSheet>();
     engine::FakeShareSheet* sheet = fake.get();
@@ -421,7 +425,8 @@ TEST_F(GameDifferencesDialogTest, SharingPausesPlayUntilTheSheetClosesAndLeaving
     auto device = engine::SdlRenderDevice::CreateSoftware(1280, 720);
     engine::RenderSystem::SetDevice(device.get());
     engine::GameLoop::AddSystem(engine::FramePhase::Render, [] { engine::RenderSystem::DrawFrame(); });
-    harness.BuildScene("share", [](engine::Scene& s) { s.CreateRoot("Share")->AddComponent<game::NativeShareManager>(); });
+    harness.BuildScene(
+        "share", [](engine::Scene& s) { s.CreateRoot("Share")->AddComponent<game::NativeShareManager>(); });
 
     screen->OnShare();
     Idle();

@@ -17,10 +17,10 @@
 #include "game/common/ComfortSettings.h"
 #include "game/level/FoundManager.h"
 #include "game/localization/Localization.h"
-#include "game/ui/ComfortDialog.h"
-#include "game/ui/DialogLayer.h"
 #include "game/play/GameDifferencesDialog.h"
 #include "game/play/OverviewMap.h"
+#include "game/ui/ComfortDialog.h"
+#include "game/ui/DialogLayer.h"
 #include "tests/game/camera/PreviewFixture.h"
 
 namespace play_test {
@@ -106,8 +106,9 @@ TEST_F(OverviewMapTest, TheSettingHidesItAndLivesUnderItsOwnKey) {
     game::ComfortSettings::Save();
     EXPECT_FALSE(Map()->gameObject()->activeSelf());
     EXPECT_FALSE(Map()->MapCamera()->isActiveAndEnabled()) << "its camera stops drawing";
-    EXPECT_EQ(engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
-              R"({"colourBlindMarks":false,"largerText":false,"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
+    EXPECT_EQ(
+        engine::KeyValueStore::Default().GetString(game::ComfortSettings::StoreKey),
+        R"({"colourBlindMarks":false,"largerText":false,"leftHanded":false,"overviewMap":false,"reducedMotion":false,"tapTolerance":"off"})");
     game::ComfortSettings::Reload();
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap) << "kept across a restart";
 
@@ -149,8 +150,9 @@ namespace play_test {
 TEST_F(OverviewMapTest, LeftHandedPlayMirrorsTheCornersAndBackAgain) {
     Open();
     auto centreX = [&](const char* name) {
-        engine::GameObject* g = engine::FindObjectOfType<game::GameDifferencesDialog>()->gameObject()->FindChild(
-            std::string("Hud/") + name);
+        engine::GameObject* g =
+            engine::FindObjectOfType<game::GameDifferencesDialog>()->gameObject()->FindChild(
+                std::string("Hud/") + name);
         EXPECT_NE(g, nullptr) << name;
         const Rect r = ScreenRect(g->GetComponent<engine::RectTransform>());
         return r.x + r.width * 0.5f;
@@ -205,8 +207,8 @@ TEST(LargerTextTest, TheDialogLayerGrowsAFifthWhereTheWidthAllows) {
         engine::Vector2 canvas;
         float normal, larger;
     } cases[] = {
-        {{1920.f, 1080.f}, 1.f, 1.2f},                      // 16:9: a fifth larger
-        {{2340.f, 1080.f}, 1.f, 1.2f},                      // a phone on its side
+        {{1920.f, 1080.f}, 1.f, 1.2f},                         // 16:9: a fifth larger
+        {{2340.f, 1080.f}, 1.f, 1.2f},                         // a phone on its side
         {{1280.f, 1024.f}, 1280.f / 1400.f, 1280.f / 1170.f},  // 5:4: the width sets both
         {{1080.f, 1920.f}, 1080.f / 1400.f, 1080.f / 1170.f},  // upright
     };
@@ -231,7 +233,8 @@ TEST_F(OverviewMapTest, TheComfortDialogChangesEachSettingAndSavesIt) {
     using Row = game::ComfortDialog::Row;
     // The captions as the dialog words them (the text table's, or the ids where the scene has none).
     auto text = [](game::StringName id) {
-        return game::Localization::Instance() ? game::Localization::Get(id) : std::string(game::StringNameText(id));
+        return game::Localization::Instance() ? game::Localization::Get(id)
+                                              : std::string(game::StringNameText(id));
     };
     const std::string on = text(game::StringName::ComfortOn), off = text(game::StringName::ComfortOff);
     EXPECT_EQ(dialog->ChoiceText(Row::OverviewMap), on);
@@ -240,7 +243,8 @@ TEST_F(OverviewMapTest, TheComfortDialogChangesEachSettingAndSavesIt) {
     EXPECT_FALSE(game::ComfortSettings::Current().overviewMap);
     EXPECT_EQ(dialog->ChoiceText(Row::OverviewMap), off);
     EXPECT_FALSE(Map()->gameObject()->activeSelf()) << "at once";
-    for (Row row : {Row::LeftHanded, Row::ColourBlindMarks, Row::LargerText, Row::ReducedMotion}) dialog->Toggle(row);
+    for (Row row : {Row::LeftHanded, Row::ColourBlindMarks, Row::LargerText, Row::ReducedMotion})
+        dialog->Toggle(row);
     const game::ComfortSettings& s = game::ComfortSettings::Current();
     EXPECT_TRUE(s.leftHanded && s.colourBlindMarks && s.largerText && s.reducedMotion);
 
@@ -250,7 +254,8 @@ TEST_F(OverviewMapTest, TheComfortDialogChangesEachSettingAndSavesIt) {
         dialog->Toggle(Row::TapTolerance);
         seen.push_back(dialog->ChoiceText(Row::TapTolerance));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{text(game::StringName::ComfortSmall), text(game::StringName::ComfortMedium),
+    EXPECT_EQ(seen, (std::vector<std::string>{text(game::StringName::ComfortSmall),
+                                              text(game::StringName::ComfortMedium),
                                               text(game::StringName::ComfortLarge), off}));
     game::ComfortSettings::Reload();
     EXPECT_TRUE(game::ComfortSettings::Current().largerText) << "saved as it changed";

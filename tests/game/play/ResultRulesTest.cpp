@@ -29,7 +29,7 @@ TEST_F(ResultRulesTest, OnlyTheFurthestWinRaisesTheLevel) {
     EXPECT_TRUE(ResultRules::ApplyProgress(4, 10));  // the furthest
     EXPECT_EQ(Profile::Data().Level, 5);
     Profile::Data().Level = 10;
-    EXPECT_FALSE(ResultRules::ApplyProgress(9, 10));  // the last level once more
+    EXPECT_FALSE(ResultRules::ApplyProgress(9, 10));   // the last level once more
     EXPECT_FALSE(ResultRules::ApplyProgress(12, 10));  // outside the list
     EXPECT_EQ(Profile::Data().Level, 10);
 }
@@ -37,7 +37,7 @@ TEST_F(ResultRulesTest, OnlyTheFurthestWinRaisesTheLevel) {
 TEST_F(ResultRulesTest, NextLevelFollowsTheOrderThenReplaysAnyOtherLevel) {
     EXPECT_EQ(ResultRules::NextLevelIndex(3, 10, 2), 3);
     EXPECT_EQ(ResultRules::NextLevelIndex(0, 1, 0), 0);  // the one level, in order
-    EXPECT_EQ(ResultRules::NextLevelIndex(5, 1, 0), 0);          // all done with one level: replay it
+    EXPECT_EQ(ResultRules::NextLevelIndex(5, 1, 0), 0);  // all done with one level: replay it
     engine::Random::InitState(7);
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) {
@@ -80,8 +80,8 @@ TEST_F(ResultRulesTest, CountsAreGroupedByThousands) {
     const struct {
         long long in;
         const char* out;
-    } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {12345, "12,345"}, {29999, "29,999"}, {1234567, "1,234,567"},
-                 {-4500, "-4,500"}};
+    } cases[] = {{0, "0"},          {999, "999"},           {1000, "1,000"},  {12345, "12,345"},
+                 {29999, "29,999"}, {1234567, "1,234,567"}, {-4500, "-4,500"}};
     for (const auto& c : cases) EXPECT_EQ(ResultRules::GroupThousands(c.in), c.out);
 }
 

@@ -64,11 +64,11 @@ TEST_F(ScreenLayoutTest, SixteenByNineIsWideAndFourByThreeTakesTheNormalScreenSe
         bool wide;
         float scale, height, font, x;
     } cases[] = {
-        {1920, 1080, true, 1.365f, 100.f, 40.f, 10.f},   // 16:9, exactly the limit
-        {2340, 1080, true, 1.365f, 100.f, 40.f, 10.f},   // 19.5:9
-        {2520, 1080, true, 1.365f, 100.f, 40.f, 10.f},   // 21:9
-        {1440, 1080, false, 1.f, 80.f, 30.f, 35.f},      // 4:3
-        {1919, 1080, false, 1.f, 80.f, 30.f, 35.f},      // just under 16:9
+        {1920, 1080, true, 1.365f, 100.f, 40.f, 10.f},  // 16:9, exactly the limit
+        {2340, 1080, true, 1.365f, 100.f, 40.f, 10.f},  // 19.5:9
+        {2520, 1080, true, 1.365f, 100.f, 40.f, 10.f},  // 21:9
+        {1440, 1080, false, 1.f, 80.f, 30.f, 35.f},     // 4:3
+        {1919, 1080, false, 1.f, 80.f, 30.f, 35.f},     // just under 16:9
     };
     for (const Case& c : cases) {
         engine::Screen::SetSize(c.w, c.h);
@@ -83,7 +83,8 @@ TEST_F(ScreenLayoutTest, SixteenByNineIsWideAndFourByThreeTakesTheNormalScreenSe
         EXPECT_FLOAT_EQ(layout->transform().localScale().x, c.scale) << c.w;
         EXPECT_FLOAT_EQ(rt->size().y, c.height) << c.w;
         EXPECT_FLOAT_EQ(rt->size().x, 200.f);
-        EXPECT_FLOAT_EQ(layout->gameObject()->GetComponentInChildren<engine::Text>()->fontSize, c.font) << c.w;
+        EXPECT_FLOAT_EQ(layout->gameObject()->GetComponentInChildren<engine::Text>()->fontSize, c.font)
+            << c.w;
         EXPECT_FLOAT_EQ(rt->anchoredPosition().x, c.x) << c.w;
     }
 }
@@ -121,7 +122,8 @@ TEST_F(ScreenLayoutTest, ANormalScreenClipTakesOverAndAResizeLaysTheElementOutAg
 TEST_F(ScreenLayoutTest, AllWideClipsOnANormalScreenAreLoggedAndTheSettingsGoOn) {
     engine::Screen::SetSize(1440, 1080);
     game::UILayout* layout = Element([](game::UILayout& l) {
-        l.gameObject()->AddComponent<engine::Animation>()->AddClip(std::make_shared<engine::AnimationClip>(), "a_ws");
+        l.gameObject()->AddComponent<engine::Animation>()->AddClip(std::make_shared<engine::AnimationClip>(),
+                                                                   "a_ws");
         l.Animation = true;
         l.SizeY = 80.f;
     });

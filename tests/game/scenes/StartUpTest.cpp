@@ -19,8 +19,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AnalyticsReceivers.h"
-#include "engine/sdk/FakeEngineAnalytics.h"
 #include "engine/sdk/FakeAdMediation.h"
+#include "engine/sdk/FakeEngineAnalytics.h"
 #include "engine/sdk/FakeRemoteConfig.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -93,7 +93,8 @@ protected:
     void Continue() {
         const std::string before = game::GameOptions::LocationSceneName();
         Click("OkButton");
-        for (double t = 0; t < 10.0 && game::GameOptions::LocationSceneName() == before; t += 1.0 / 60) _Harness.Step(1);
+        for (double t = 0; t < 10.0 && game::GameOptions::LocationSceneName() == before; t += 1.0 / 60)
+            _Harness.Step(1);
         _Harness.Step(1);
         StepUntilInGame();
     }
@@ -322,7 +323,8 @@ TEST_F(StartUp, TheDebugPanelOpensOnAStillFingerAndJumpsToTheLevelTypedOnItsKeyp
     StepUntilInGame();
     ASSERT_EQ(game::GameOptions::LevelIndex(), 0);
     game::DebugPanel* panel = nullptr;
-    _Harness.BuildScene("Debug", [&](engine::Scene& s) { panel = game::DebugPanel::Build(s, nullptr, nullptr); });
+    _Harness.BuildScene("Debug",
+                        [&](engine::Scene& s) { panel = game::DebugPanel::Build(s, nullptr, nullptr); });
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->IsShown());
     const engine::Vector2 finger{300, 400};
@@ -335,7 +337,8 @@ TEST_F(StartUp, TheDebugPanelOpensOnAStillFingerAndJumpsToTheLevelTypedOnItsKeyp
         engine::Input::OnTouch(0, engine::TouchPhase::Began, finger);
         frame();
         for (double t = 0; t < seconds; t += 1.0 / 60) {
-            if (jitter && t > 0.5 && t < 0.52) engine::Input::OnTouch(0, engine::TouchPhase::Moved, finger + engine::Vector2{1.f, 0});
+            if (jitter && t > 0.5 && t < 0.52)
+                engine::Input::OnTouch(0, engine::TouchPhase::Moved, finger + engine::Vector2{1.f, 0});
             frame();
         }
         engine::Input::OnTouch(0, engine::TouchPhase::Ended, finger);
@@ -348,7 +351,8 @@ TEST_F(StartUp, TheDebugPanelOpensOnAStillFingerAndJumpsToTheLevelTypedOnItsKeyp
     hold(panel->showTime + 0.2, false);
     ASSERT_TRUE(panel->IsShown());
 
-    const std::string prompt = "Select level from 0 to " + std::to_string(game::DataBase::MetagameConfig().Levels.size() - 1);
+    const std::string prompt =
+        "Select level from 0 to " + std::to_string(game::DataBase::MetagameConfig().Levels.size() - 1);
     EXPECT_EQ(panel->levelsLabel->text(), prompt);
     Click("Key0");  // the profile's own level: nothing is launched, the panel closes
     Click("Apply");
@@ -377,7 +381,8 @@ TEST_F(StartUp, TheDebugPanelOpensOnAStillFingerAndJumpsToTheLevelTypedOnItsKeyp
 // F12 opens the panel only where the build allows it.
 TEST_F(StartUp, F12OpensTheDebugPanelOnlyWhenTheBuildAllowsIt) {
     game::DebugPanel* panel = nullptr;
-    _Harness.BuildScene("Debug", [&](engine::Scene& s) { panel = game::DebugPanel::Build(s, nullptr, nullptr); });
+    _Harness.BuildScene("Debug",
+                        [&](engine::Scene& s) { panel = game::DebugPanel::Build(s, nullptr, nullptr); });
     for (bool allowed : {false, true}) {
         panel->keyOpens = allowed;
         engine::Input::OnKey(engine::KeyCode::F12, true);

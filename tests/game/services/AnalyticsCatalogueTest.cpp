@@ -12,10 +12,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/GameOptions.h"
+#include "game/flow/GameAPI.h"
 #include "game/play/ResultDialog.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
-#include "game/flow/GameAPI.h"
 #include "game/services/AdsAnalytics.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaManager.h"
@@ -48,7 +48,9 @@ struct Row {
     std::set<std::string> alsoSent;     // further events the raise sends, checked by their own rows
 };
 
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // The reports every level change may send besides the one a row checks.
 bool IsLevelChangeReport(const std::string& name) {
@@ -59,8 +61,8 @@ bool IsLevelChangeReport(const std::string& name) {
 }
 
 // The four fan-out receivers, each with the event's own parameters and the two common ones.
-Expects FanOut(const std::string& event, std::initializer_list<std::string_view> own, const std::string& level = "0",
-               const char* allCompleted = "False") {
+Expects FanOut(const std::string& event, std::initializer_list<std::string_view> own,
+               const std::string& level = "0", const char* allCompleted = "False") {
     AnalyticsParameters p(own);
     p.Set("level", level);
     p.Set("all_levels_completed", allCompleted);
@@ -113,13 +115,16 @@ void ReachLevel(int level) {
 }
 
 // The number of levels in the shipped level list.
-int Shipped() { return static_cast<int>(game::DataBase::MetagameConfig().Levels.size()); }
+int Shipped() {
+    return static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
+}
 
 // A level opened by the level launch, as start-up or a won level opens the next one.
 void OpenLevelAfter(int completed) {
     Profile::Data().Level = completed;
     const int count = static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
-    game::GameOptions::SetupLevel(game::GameAPI::PickLevel(completed, count, Profile::IsAllLevelCompleted(), -1));
+    game::GameOptions::SetupLevel(
+        game::GameAPI::PickLevel(completed, count, Profile::IsAllLevelCompleted(), -1));
 }
 
 // A won level's result dialog opening, with a level launch beside it.
@@ -150,12 +155,15 @@ std::vector<Row> Catalogue() {
     std::vector<Row> rows;
     auto add = [&](std::string name, std::function<void()> raise, std::function<Expects()> expected,
                    bool levelChange = false, std::set<std::string> alsoSent = {}) {
-        rows.push_back({std::move(name), std::move(raise), std::move(expected), levelChange, std::move(alsoSent)});
+        rows.push_back(
+            {std::move(name), std::move(raise), std::move(expected), levelChange, std::move(alsoSent)});
     };
     auto hub = [] { return game::AnalyticsManager::Instance.Get(); };
 
-    add("game_start", [hub] { hub()->LogGameStartEvent(); }, [] { return FanOut("game_start", {}); });
-    add("user_property",
+    add(
+        "game_start", [hub] { hub()->LogGameStartEvent(); }, [] { return FanOut("game_start", {}); });
+    add(
+        "user_property",
         [hub] {
             engine::Random::SetState(kSegmentDraw);
             hub()->LogTestSegmentEvent();
@@ -165,7 +173,8 @@ std::vector<Row> Catalogue() {
             return Join({FanOut("user_property", {"segment", s}),
                          {Only(R::AppMetrics, "ReportUserProfile", "segment", {"segment", s})}});
         });
-    add("first_start",
+    add(
+        "first_start",
         [] {
             CustomAnalytics::Log("first_start", "user_locale", "Russian");
             game::AppMetricaManager::ReportUserProfileUpdate("region", "Russian");
@@ -174,21 +183,37 @@ std::vector<Row> Catalogue() {
             return Join({FanOut("first_start", {"user_locale", "Russian"}),
                          {Only(R::AppMetrics, "ReportUserProfile", "region", {"region", "Russian"})}});
         });
-    add("start_session", [] { CustomAnalytics::Log("start_session"); }, [] { return FanOut("start_session", {}); });
-    add("end_session", [] { CustomAnalytics::Log("end_session", "level_time", CustomAnalytics::Minutes(96.f)); },
-        [] { return FanOut("end_session", {"level_time", "1.60"}); });
-    add("level_started", [] { OpenLevelAfter(0); },
-        [] { return FanOut("level_started", {"lvl", "1", "location_game_type", "Differences"}); });
-    add("random_started", [] { OpenLevelAfter(Shipped()); },
+    add(
+        "start_session", [] { CustomAnalytics::Log("start_session"); },
+        [] { return FanOut("start_session", {}); });
+    add(
+        "end_session",
+        [] { CustomAnalytics::Log("end_session", "level_time", CustomAnalytics::Minutes(96.f)); },
+        [] {
+            return FanOut("end_session", {"level_time", "1.60"});
+        });
+    add(
+        "level_started", [] { OpenLevelAfter(0); },
+        [] {
+            return FanOut("level_started", {"lvl", "1", "location_game_type", "Differences"});
+        });
+    add(
+        "random_started", [] { OpenLevelAfter(Shipped()); },
         [] {
             const std::string lvl = std::to_string(game::GameOptions::LevelIndex() + 1);
             const std::string all = std::to_string(Shipped());
-            return Join({FanOut("level_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True"),
-                         FanOut("random_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True")});
+            return Join(
+                {FanOut("level_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True"),
+                 FanOut("random_started", {"lvl", lvl, "location_game_type", "Differences"}, all, "True")});
         });
-    add("level_completed", [] { CompleteLevel(0); },
-        [] { return FanOut("level_completed", {"lvl", "1", "level_time", "0"}, "1"); }, true, {"level_started"});
-    add("random_completed", [] { CompleteLevel(Shipped() - 1); },
+    add(
+        "level_completed", [] { CompleteLevel(0); },
+        [] {
+            return FanOut("level_completed", {"lvl", "1", "level_time", "0"}, "1");
+        },
+        true, {"level_started"});
+    add(
+        "random_completed", [] { CompleteLevel(Shipped() - 1); },
         [] {
             const std::string all = std::to_string(Shipped());
             return Join({FanOut("level_completed", {"lvl", all, "level_time", "0"}, all, "True"),
@@ -197,14 +222,16 @@ std::vector<Row> Catalogue() {
         true, {"level_started", "random_started"});
     for (int level : {5, 10, 20, 40, 60, 70}) {
         const std::string n = std::to_string(level);
-        add("complete_level_" + n, [level] { ReachLevel(level); },
+        add(
+            "complete_level_" + n, [level] { ReachLevel(level); },
             [n, level] {
                 return Join({FanOut("complete_level_" + n, {}, n, level >= Shipped() ? "True" : "False"),
                              {Only(R::Attribution, "SendEvent", "af_complete_level_" + n, {"level", n})}});
             },
             true);
     }
-    add("level", [] { ReachLevel(3); },
+    add(
+        "level", [] { ReachLevel(3); },
         [] {
             return Join({FanOut("level", {}, "3"),
                          {Only(R::Social, "LogAppEvent", engine::SocialSdk::EventAchievedLevel,
@@ -212,44 +239,68 @@ std::vector<Row> Catalogue() {
                           Only(R::AppMetrics, "ReportUserProfile", "level", Number("level", 3))}});
         },
         true);
-    add("hint_used",
+    add(
+        "hint_used",
         [] {
-            CustomAnalytics::Log("hint_used",
-                                 {"level_time", CustomAnalytics::WholeSeconds(42.5f), "clue_number", "3", "source", "paid"});
+            CustomAnalytics::Log("hint_used", {"level_time", CustomAnalytics::WholeSeconds(42.5f),
+                                               "clue_number", "3", "source", "paid"});
         },
-        [] { return FanOut("hint_used", {"level_time", "42", "clue_number", "3", "source", "paid"}); });
-    add("hint_ad",
         [] {
-            CustomAnalytics::Log("hint_ad", {"level_time", CustomAnalytics::WholeSeconds(43.5f), "clue_number", "1",
-                                             "source", "hint_button"});
+            return FanOut("hint_used", {"level_time", "42", "clue_number", "3", "source", "paid"});
+        });
+    add(
+        "hint_ad",
+        [] {
+            CustomAnalytics::Log("hint_ad", {"level_time", CustomAnalytics::WholeSeconds(43.5f),
+                                             "clue_number", "1", "source", "hint_button"});
         },
-        [] { return FanOut("hint_ad", {"level_time", "44", "clue_number", "1", "source", "hint_button"}); });
+        [] {
+            return FanOut("hint_ad", {"level_time", "44", "clue_number", "1", "source", "hint_button"});
+        });
     for (const char* event : {"hint_shop_ad", "free_hint_by_timer"}) {
-        add(event,
+        add(
+            event,
             [event] {
-                CustomAnalytics::Log(event, {"level_time", CustomAnalytics::WholeSeconds(7.2f), "clue_number", "5",
-                                             "source", "hint_shop"});
+                CustomAnalytics::Log(event, {"level_time", CustomAnalytics::WholeSeconds(7.2f), "clue_number",
+                                             "5", "source", "hint_shop"});
             },
-            [event] { return FanOut(event, {"level_time", "7", "clue_number", "5", "source", "hint_shop"}); });
+            [event] {
+                return FanOut(event, {"level_time", "7", "clue_number", "5", "source", "hint_shop"});
+            });
     }
-    add("share_dialogue", [] { CustomAnalytics::Log("share_dialogue"); }, [] { return FanOut("share_dialogue", {}); });
+    add(
+        "share_dialogue", [] { CustomAnalytics::Log("share_dialogue"); },
+        [] { return FanOut("share_dialogue", {}); });
     for (const char* result : {"invite", "close"})
-        add(std::string("show_invite_dialogue_") + result,
+        add(
+            std::string("show_invite_dialogue_") + result,
             [result] { CustomAnalytics::Log("show_invite_dialogue", "result", result); },
-            [result] { return FanOut("show_invite_dialogue", {"result", result}); });
+            [result] {
+                return FanOut("show_invite_dialogue", {"result", result});
+            });
     for (const char* result : {"rate", "close"})
-        add(std::string("show_rate_dialogue_") + result,
+        add(
+            std::string("show_rate_dialogue_") + result,
             [result] { CustomAnalytics::Log("show_rate_dialogue", "result", result); },
-            [result] { return FanOut("show_rate_dialogue", {"result", result}); });
-    add("like", [] { CustomAnalytics::Log("like", "fake_like", "23999"); },
-        [] { return FanOut("like", {"fake_like", "23999"}); });
-    for (auto [event, result] : {std::pair{"video_ads_available", "success"}, {"video_ads_available", "not_available"},
-                                 {"video_ads_started", "start"}, {"video_ads_watch", "watched"},
+            [result] {
+                return FanOut("show_rate_dialogue", {"result", result});
+            });
+    add(
+        "like", [] { CustomAnalytics::Log("like", "fake_like", "23999"); },
+        [] {
+            return FanOut("like", {"fake_like", "23999"});
+        });
+    for (auto [event, result] : {std::pair{"video_ads_available", "success"},
+                                 {"video_ads_available", "not_available"},
+                                 {"video_ads_started", "start"},
+                                 {"video_ads_watch", "watched"},
                                  {"video_ads_watch", "canceled"}})
-        add(std::string(event) + "_" + result,
+        add(
+            std::string(event) + "_" + result,
             [event, result] { game::AdsAnalytics::LogAds(event, "AppMax", "get_hint", result, "rewarded"); },
             [event, result] {
-                return FanOut(event, {"network", "AppMax", "placement", "get_hint", "result", result, "ad_type", "rewarded"});
+                return FanOut(event, {"network", "AppMax", "placement", "get_hint", "result", result,
+                                      "ad_type", "rewarded"});
             });
 
     // Events to one receiver only.
@@ -260,33 +311,44 @@ std::vector<Row> Catalogue() {
     };
     for (auto r : {Retention{43201, 0, "retention_1"}, Retention{400000, 1, "retention_5"},
                    Retention{600000, 5, "retention_7"}, Retention{2600000, 7, "retention_30"}})
-        add(r.event,
+        add(
+            r.event,
             [r, hub] {
                 AnalyticsFixture::SetGlobalTime(r.t);
                 Profile::Data().LastRetentionDay = r.lastDay;
                 hub()->LogGameStartEvent();
             },
-            [r] { return Join({{Only(R::Analytics, "LogEvent", r.event)}, FanOut("game_start", {})}); });
+            [r] {
+                return Join({{Only(R::Analytics, "LogEvent", r.event)}, FanOut("game_start", {})});
+            });
     for (int level : {1, 5, 10, 50}) {
         const std::string n = std::to_string(level);
-        add("level_" + n + "_completed", [level] { ReachLevel(level); },
+        add(
+            "level_" + n + "_completed", [level] { ReachLevel(level); },
             [n] { return Expects{Only(R::Analytics, "LogEvent", "level_" + n + "_completed")}; }, true);
     }
     for (int level : {12, 25, 39}) {
         const std::string n = std::to_string(level);
-        add("first_day_start_level_" + n, [level] { ReachLevel(level); },
+        add(
+            "first_day_start_level_" + n, [level] { ReachLevel(level); },
             [n] { return Expects{Only(R::Analytics, "LogEvent", "first_day_start_level_" + n)}; }, true);
     }
     for (int count : {1, 5, 20})
-        add("rewarded_" + std::to_string(count) + "_completed",
+        add(
+            "rewarded_" + std::to_string(count) + "_completed",
             [count] { game::FirebaseManager::LogRewardedWatched(count); },
             [count] {
-                return Expects{Only(R::Analytics, "LogEvent", "rewarded_" + std::to_string(count) + "_completed")};
+                return Expects{
+                    Only(R::Analytics, "LogEvent", "rewarded_" + std::to_string(count) + "_completed")};
             });
     for (int count : {1, 2, 3, 5, 10})
-        add("ad_click_" + std::to_string(count), [count] { game::FirebaseManager::LogRewardedClicked(count); },
+        add(
+            "ad_click_" + std::to_string(count),
+            [count] { game::FirebaseManager::LogRewardedClicked(count); },
             [count] { return Expects{Only(R::Analytics, "LogEvent", "ad_click_" + std::to_string(count))}; });
-    add("purchase", [] { game::FirebaseManager::ReportRevenue(0.0125, "US", "AppLovin", "unit-1", "get_hint"); },
+    add(
+        "purchase",
+        [] { game::FirebaseManager::ReportRevenue(0.0125, "US", "AppLovin", "unit-1", "get_hint"); },
         [] {
             AnalyticsParameters p;
             p.Set(engine::AnalyticsSdk::ParameterValue, 0.0125);
@@ -297,20 +359,27 @@ std::vector<Row> Catalogue() {
             p.Set("placement", "get_hint");
             return Expects{Only(R::Analytics, "LogEvent", engine::AnalyticsSdk::EventPurchase, p)};
         });
-    add("ad_revenue_max",
+    add(
+        "ad_revenue_max",
         [] {
             game::FacebookManager::Instance->LogAppEvent(
                 "ad_revenue_max", 0.0125f,
-                {"adUnitIdentifier", "unit-1", "networkName", "AppLovin", "location", "get_hint", "currency", "USD"});
+                {"adUnitIdentifier", "unit-1", "networkName", "AppLovin", "location", "get_hint", "currency",
+                 "USD"});
         },
         [] {
             return Expects{Only(R::Social, "LogAppEvent", "ad_revenue_max",
-                                {"adUnitIdentifier", "unit-1", "networkName", "AppLovin", "location", "get_hint",
-                                 "currency", "USD"},
+                                {"adUnitIdentifier", "unit-1", "networkName", "AppLovin", "location",
+                                 "get_hint", "currency", "USD"},
                                 static_cast<double>(0.0125f))};
         });
-    add("rewarded_ads_watched", [] { game::AppMetricaManager::ReportUserProfileUpdate("rewarded_ads_watched", 4.0); },
-        [] { return Expects{Only(R::AppMetrics, "ReportUserProfile", "rewarded_ads_watched", Number("rewarded_ads_watched", 4))}; });
+    add(
+        "rewarded_ads_watched",
+        [] { game::AppMetricaManager::ReportUserProfileUpdate("rewarded_ads_watched", 4.0); },
+        [] {
+            return Expects{Only(R::AppMetrics, "ReportUserProfile", "rewarded_ads_watched",
+                                Number("rewarded_ads_watched", 4))};
+        });
     return rows;
 }
 
@@ -341,7 +410,8 @@ TEST_P(CatalogueTest, ReachesExactlyTheReceiversThatTakeIt) {
     // No receiver gets an event the row does not expect of it.
     std::set<std::string> wanted;
     for (const Expect& e : expected) wanted.insert(std::string(ReceiverName(e.receiver)) + ":" + e.name);
-    for (auto r : {Receiver::Analytics, Receiver::AppMetrics, Receiver::Social, Receiver::Engine, Receiver::Attribution})
+    for (auto r : {Receiver::Analytics, Receiver::AppMetrics, Receiver::Social, Receiver::Engine,
+                   Receiver::Attribution})
         for (const auto& c : Calls(r).calls) {
             if (!IsEvent(c.operation) || row.alsoSent.count(c.name)) continue;
             // The other reports of a level change are the business of their own rows.

@@ -18,11 +18,16 @@ namespace analytics_test {
 
 const char* ReceiverName(Receiver r) {
     switch (r) {
-        case Receiver::Analytics: return "analytics";
-        case Receiver::AppMetrics: return "app_metrics";
-        case Receiver::Social: return "social";
-        case Receiver::Engine: return "engine";
-        case Receiver::Attribution: return "attribution";
+        case Receiver::Analytics:
+            return "analytics";
+        case Receiver::AppMetrics:
+            return "app_metrics";
+        case Receiver::Social:
+            return "social";
+        case Receiver::Engine:
+            return "engine";
+        case Receiver::Attribution:
+            return "attribution";
     }
     return "?";
 }
@@ -79,11 +84,16 @@ void AnalyticsFixture::SetGlobalTime(double globalSeconds) {
 
 engine::AnalyticsRecorder& AnalyticsFixture::Calls(Receiver r) {
     switch (r) {
-        case Receiver::Analytics: return *analytics;
-        case Receiver::AppMetrics: return *appMetrics;
-        case Receiver::Social: return *social;
-        case Receiver::Engine: return *engineAnalytics;
-        case Receiver::Attribution: return *attribution;
+        case Receiver::Analytics:
+            return *analytics;
+        case Receiver::AppMetrics:
+            return *appMetrics;
+        case Receiver::Social:
+            return *social;
+        case Receiver::Engine:
+            return *engineAnalytics;
+        case Receiver::Attribution:
+            return *attribution;
     }
     return *analytics;
 }
@@ -95,8 +105,11 @@ std::vector<std::string> AnalyticsFixture::Trail() const {
     };
     std::vector<Item> items;
     const std::pair<const engine::AnalyticsRecorder*, Receiver> all[] = {
-        {analytics, Receiver::Analytics}, {appMetrics, Receiver::AppMetrics}, {social, Receiver::Social},
-        {engineAnalytics, Receiver::Engine}, {attribution, Receiver::Attribution}};
+        {analytics, Receiver::Analytics},
+        {appMetrics, Receiver::AppMetrics},
+        {social, Receiver::Social},
+        {engineAnalytics, Receiver::Engine},
+        {attribution, Receiver::Attribution}};
     for (auto [recorder, r] : all)
         for (const auto& c : recorder->calls)
             items.push_back({c.sequence, std::string(ReceiverName(r)) + ":" + c.operation + ":" + c.name});

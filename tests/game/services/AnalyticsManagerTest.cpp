@@ -26,7 +26,8 @@ protected:
     std::vector<std::string> EventNames(Receiver r) {
         std::vector<std::string> names;
         for (const auto& c : Calls(r).calls)
-            if (c.operation != "SendEventsBuffer" && c.operation != "ReportUserProfile") names.push_back(c.name);
+            if (c.operation != "SendEventsBuffer" && c.operation != "ReportUserProfile")
+                names.push_back(c.name);
         return names;
     }
 };
@@ -36,8 +37,8 @@ protected:
 TEST_F(AnalyticsManagerTest, AnEventGoesToSocialEngineAppMetricsThenTheAnalyticsSdk) {
     CustomAnalytics::Log("share_dialogue");
     EXPECT_EQ(Trail(), (Trail_t{"social:LogAppEvent:share_dialogue", "engine:CustomEvent:share_dialogue",
-                                "app_metrics:ReportEvent:share_dialogue", "app_metrics:SendEventsBuffer:",
-                                "analytics:LogEvent:share_dialogue"}));
+                                "app_metrics:ReportEvent:share_dialogue",
+                                "app_metrics:SendEventsBuffer:", "analytics:LogEvent:share_dialogue"}));
 }
 
 TEST_F(AnalyticsManagerTest, AnArgumentListBecomesNamedParametersWithTheCommonOnes) {
@@ -93,7 +94,8 @@ TEST_F(AnalyticsManagerTest, TheSegmentIsDrawnOncePerInstallation) {
 
     AnalyticsManager::Instance->LogTestSegmentEvent();
     ASSERT_TRUE(Profile::Data().Segment.has_value());
-    EXPECT_NE(Profile::StoredText().find("<Segment>" + *Profile::Data().Segment + "</Segment>"), std::string::npos);
+    EXPECT_NE(Profile::StoredText().find("<Segment>" + *Profile::Data().Segment + "</Segment>"),
+              std::string::npos);
     ClearCalls();
     AnalyticsManager::Instance->LogTestSegmentEvent();
     EXPECT_TRUE(Trail().empty());
@@ -132,9 +134,9 @@ TEST_F(AnalyticsManagerTest, ARetentionDayIsReportedInsideItsWindowOnce) {
 TEST_F(AnalyticsManagerTest, LevelMilestonesGoToTheirReceivers) {
     struct Case {
         int level;
-        double t;                                   // seconds since the first launch
-        std::vector<std::string> analyticsOwn;     // the analytics SDK's own events
-        bool milestone;                             // complete_level_N and af_complete_level_N
+        double t;                               // seconds since the first launch
+        std::vector<std::string> analyticsOwn;  // the analytics SDK's own events
+        bool milestone;                         // complete_level_N and af_complete_level_N
     };
     const Case cases[] = {
         {1, 1000, {"level_1_completed"}, false},
@@ -161,8 +163,9 @@ TEST_F(AnalyticsManagerTest, LevelMilestonesGoToTheirReceivers) {
         analyticsExpected.insert(analyticsExpected.end(), c.analyticsOwn.begin(), c.analyticsOwn.end());
         analyticsExpected.push_back("level");
         EXPECT_EQ(analyticsNames, analyticsExpected) << c.level;
-        EXPECT_EQ(EventNames(Receiver::Attribution),
-                  c.milestone ? std::vector<std::string>{"af_complete_level_" + n} : std::vector<std::string>{})
+        EXPECT_EQ(EventNames(Receiver::Attribution), c.milestone
+                                                         ? std::vector<std::string>{"af_complete_level_" + n}
+                                                         : std::vector<std::string>{})
             << c.level;
     }
 }
@@ -173,7 +176,8 @@ TEST_F(AnalyticsManagerTest, AdCountersReportOnlyTheirMilestones) {
         game::FirebaseManager::LogRewardedWatched(count);
         game::FirebaseManager::LogRewardedClicked(count);
         std::vector<std::string> expected;
-        if (count == 1 || count == 5 || count == 20) expected.push_back("rewarded_" + std::to_string(count) + "_completed");
+        if (count == 1 || count == 5 || count == 20)
+            expected.push_back("rewarded_" + std::to_string(count) + "_completed");
         if (count == 1 || count == 2 || count == 3 || count == 5 || count == 10)
             expected.push_back("ad_click_" + std::to_string(count));
         EXPECT_EQ(EventNames(Receiver::Analytics), expected) << count;
@@ -195,10 +199,12 @@ TEST_F(AnalyticsManagerTest, PlayAndSessionTimesHaveTheirTextForms) {
 
 TEST_F(AnalyticsManagerTest, TheManagersOutliveSceneSwitchesAndADestroyedOneHearsNothing) {
     // The level scene replaces the start-up scene; the managers stay and keep reporting.
-    harness.BuildScene("Level", [](engine::Scene& s) { s.CreateRoot("Picture"); }, engine::LoadSceneMode::Single);
+    harness.BuildScene(
+        "Level", [](engine::Scene& s) { s.CreateRoot("Picture"); }, engine::LoadSceneMode::Single);
     harness.Step();
     ASSERT_EQ(engine::SceneManager::GetSceneByName("Loader"), nullptr);
-    ASSERT_TRUE(AnalyticsManager::Instance && game::FacebookManager::Instance && game::AppMetricaManager::Instance());
+    ASSERT_TRUE(AnalyticsManager::Instance && game::FacebookManager::Instance &&
+                game::AppMetricaManager::Instance());
     CustomAnalytics::Log("start_session");
     EXPECT_EQ(Trail().size(), 5u);
 

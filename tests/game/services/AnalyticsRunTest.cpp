@@ -34,15 +34,16 @@ protected:
     // the first level for a new player, one every ten frames from frame 120 (after the opening zoom), as
     // the designers' preview reports them at the same size, then continue on the result.
     std::string WinningTaps() {
-        const auto preview = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0", "--size", kSize, "--frames", "2",
-             "--data-dir", dir.File("preview")},
-            dir.File("preview.txt"));
+        const auto preview =
+            testing_support::RunProgram({DIFFGAME_GAME, "--headless", "--preview", "0", "--completed", "0",
+                                         "--size", kSize, "--frames", "2", "--data-dir", dir.File("preview")},
+                                        dir.File("preview.txt"));
         static const std::regex tap(R"(tap at \((-?\d+), (-?\d+)\) in picture 1 or)");
         std::ostringstream script;
         script << "60 down -1 800 200\n60 up -1 800 200\n";
         int frame = 120, taps = 0;
-        for (std::sregex_iterator it(preview.output.begin(), preview.output.end(), tap), end; it != end; ++it) {
+        for (std::sregex_iterator it(preview.output.begin(), preview.output.end(), tap), end; it != end;
+             ++it) {
             script << frame << " down -1 " << (*it)[1] << " " << (*it)[2] << "\n"
                    << frame << " up -1 " << (*it)[1] << " " << (*it)[2] << "\n";
             frame += 10;
@@ -64,7 +65,8 @@ protected:
                "  <VersionInt>1</VersionInt>\n  <PlayerID>"
             << kPlayerId << "</PlayerID>\n  <Level>0</Level>\n</ProfileData>\n";
         const auto imported = testing_support::RunProgram(
-            {DIFFGAME_GAME, "--data-dir", data, "--import-profile", dir.File("player.xml")}, dir.File("import.txt"));
+            {DIFFGAME_GAME, "--data-dir", data, "--import-profile", dir.File("player.xml")},
+            dir.File("import.txt"));
         ASSERT_EQ(imported.code, 0) << imported.output;
     }
 };
@@ -75,10 +77,10 @@ TEST_F(AnalyticsRun, WinningTheFirstLevelLeavesItsStartAndCompletionInOrder) {
     const std::string data = dir.File("data");
     ImportPlayer(data);
     std::ofstream(dir.File("taps.txt")) << WinningTaps();
-    const auto run = testing_support::RunProgram({DIFFGAME_GAME, "--headless", "--level", "0", "--size", kSize,
-                                                  "--frames", "480", "--data-dir", data, "--input",
-                                                  dir.File("taps.txt")},
-                                                 dir.File("run.txt"));
+    const auto run =
+        testing_support::RunProgram({DIFFGAME_GAME, "--headless", "--level", "0", "--size", kSize, "--frames",
+                                     "480", "--data-dir", data, "--input", dir.File("taps.txt")},
+                                    dir.File("run.txt"));
     ASSERT_EQ(run.code, 0) << run.output;
 
     std::map<std::string, std::vector<std::string>> levelEvents;  // receiver: "event lvl level"

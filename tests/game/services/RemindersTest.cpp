@@ -124,8 +124,8 @@ TEST(DesktopReminders, AnUnreadableRecordIsDroppedWithAWarning) {
     testing_support::Harness h;
     engine::KeyValueStore& store = engine::KeyValueStore::Default();
     store.SetString(engine::DesktopLocalNotifications::StoreKey, "{not json");
-    engine::DesktopLocalNotifications desktop(store, [](const engine::LocalNotification&, std::string&) { return true; },
-                                              [] {});
+    engine::DesktopLocalNotifications desktop(
+        store, [](const engine::LocalNotification&, std::string&) { return true; }, [] {});
     EXPECT_TRUE(desktop.Pending().empty());
     EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Warning, "unreadable"));
 }

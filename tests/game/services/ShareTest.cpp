@@ -11,13 +11,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/sdk/FakeShareSheet.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Sprite.h"
 #include "game/services/NativeShareManager.h"
 #include "game/services/SharePanel.h"
 #include "game/services/SharePanelSheet.h"
@@ -86,7 +86,8 @@ TEST_F(Sharing, EachScreenshotShareReplacesTheOneFileWithTheFrameOfThatMoment) {
     EXPECT_TRUE(t->isOpaque());
 
     // Only the player may read the folder and the picture.
-    struct stat folder{}, file{};
+    struct stat folder {
+    }, file{};
     ASSERT_EQ(stat(fs::path(first.FilePath).parent_path().c_str(), &folder), 0);
     ASSERT_EQ(stat(first.FilePath.c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
@@ -127,7 +128,8 @@ TEST_F(Sharing, TheDesktopPanelShowsThePictureCopiesTheTextAndOpensItsFolder) {
     EXPECT_EQ(engine::Clipboard::GetText(), "Look\nHelp me find them");
     TapOn(engine::GameObject::Find("OpenFolderButton"));
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], engine::FolderOpener::FileUrl(fs::canonical(engine::DataFolder::CachePath()).string()));
+    EXPECT_EQ(opened[0],
+              engine::FolderOpener::FileUrl(fs::canonical(engine::DataFolder::CachePath()).string()));
 
     EXPECT_EQ(picture->presses, 0) << "the panel takes every press";
     TapOn(engine::GameObject::Find("CloseButton"));
@@ -148,7 +150,8 @@ TEST_F(Sharing, AScreenshotThatCannotBeWrittenIsLoggedAndThePlayerTold) {
     Seconds(0.5);
     EXPECT_TRUE(sheet->shares.empty());
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
-    EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Error, "Nothing was shared: the screenshot was not written"));
+    EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Error,
+                                         "Nothing was shared: the screenshot was not written"));
     MessageBoxDialog* box = MessageBoxDialog::Instance();
     ASSERT_TRUE(box && box->IsVisible());
     EXPECT_EQ(box->Message->text(), Localization::Get(StringName::ShareFailed));

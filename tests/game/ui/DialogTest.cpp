@@ -24,7 +24,9 @@ using game::UIManager;
 
 namespace {
 
-engine::GameObject* Ok(MessageBoxDialog* box) { return box->OkButton.Get(); }
+engine::GameObject* Ok(MessageBoxDialog* box) {
+    return box->OkButton.Get();
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ TEST_F(Dialogs, ClosingMidOpeningTurnsRoundWhereTheClipIs) {
     box->OnClose();  // the back button's action
     EXPECT_EQ(UIManager::BlockCount(), 1) << "the opening's block was lifted at once, the close holds one";
     Frame();
-    EXPECT_LT(state->normalizedTime(), reached) << "the close starts from the current frame, not from the end";
+    EXPECT_LT(state->normalizedTime(), reached)
+        << "the close starts from the current frame, not from the end";
     EXPECT_GT(state->normalizedTime(), 0.f);
     // At twice the speed, what was opened in 0.1 s closes in about 0.05 s.
     Frame(4);
@@ -263,10 +266,13 @@ TEST_F(Dialogs, UpdatePromptsClearTheLaunchFlagOrSayWhyNot) {
 TEST_F(Dialogs, AFreshFadeWaitsFiveFramesThenRunsItsHandler) {
     game::BlackDialog* black = dialogs.Black.Get();
     int ended = 0;
-    black->Show(true, [&] {
-        ++ended;
-        black->Hide(true);
-    }, 0.f);
+    black->Show(
+        true,
+        [&] {
+            ++ended;
+            black->Hide(true);
+        },
+        0.f);
     engine::Animation* player = black->Anim->Anim.Get();
     Frame(4);
     EXPECT_FALSE(player->isPlaying());

@@ -32,9 +32,15 @@ protected:
         Frame();
     }
     bool Play(int count, int index = 0) {
-        return flying->Play(index, {-300.f, -100.f, 0.f}, {200.f, 150.f, 0.f}, count,
-                            [this](int n) { launches.push_back({n, t}); },
-                            [this](int n) { arrivals.push_back({n, t}); }, [this] { ++ended; });
+        return flying->Play(
+            index, {-300.f, -100.f, 0.f}, {200.f, 150.f, 0.f}, count,
+            [this](int n) {
+                launches.push_back({n, t});
+            },
+            [this](int n) {
+                arrivals.push_back({n, t});
+            },
+            [this] { ++ended; });
     }
     // Runs in steps of 1/120 s, keeping the time of each callback.
     void Run(double seconds) {
@@ -95,7 +101,8 @@ TEST_F(FlyingAnimationTest, ARunOfNoneStillThrowsOneButReportsNoArrival) {
 TEST_F(FlyingAnimationTest, AKindThatDoesNotExistIsLoggedAndStartsNothing) {
     for (int index : {-1, 1}) {
         EXPECT_FALSE(Play(2, index));
-        EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error, "Flying object not found <" + std::to_string(index) + ">"));
+        EXPECT_TRUE(h.log().Contains(engine::LogLevel::Error,
+                                     "Flying object not found <" + std::to_string(index) + ">"));
     }
     EXPECT_FALSE(flying->Running());
     EXPECT_FALSE(game::UIManager::Blocked());
@@ -103,7 +110,8 @@ TEST_F(FlyingAnimationTest, AKindThatDoesNotExistIsLoggedAndStartsNothing) {
 
 TEST(FlyingAnimationPath, WaitsAtTheStartSwingsPastTheBentMidpointAndFadesOutAtTheEnd) {
     game::FlyingAnimationComponentInfo info;
-    const auto clip = game::FlyingAnimationComponent::CreateAnim(info, {-300.f, -100.f, 0.f}, {200.f, 150.f, 0.f});
+    const auto clip =
+        game::FlyingAnimationComponent::CreateAnim(info, {-300.f, -100.f, 0.f}, {200.f, 150.f, 0.f});
     auto at = [&](const char* type, const char* property, float time) {
         const engine::ClipCurve* c = clip->FindCurve("", type, property);
         EXPECT_NE(c, nullptr) << property;

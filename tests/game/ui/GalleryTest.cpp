@@ -33,8 +33,7 @@ TEST_F(DialogFixture, EveryGalleryDialogOpensCleanly) {
         h.log().Clear();
         ASSERT_TRUE(game::DialogGallery::Open(name, dialogs));
         Seconds(1.0);
-        for (const auto& e : h.log().Entries())
-            EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
+        for (const auto& e : h.log().Entries()) EXPECT_NE(e.level, engine::LogLevel::Error) << e.text;
     }
     engine::ShareSheet::SetCurrent(nullptr);
     engine::RenderSystem::SetDevice(nullptr);
@@ -51,8 +50,8 @@ TEST(Gallery, AnEntryOpensOnThePlayScreensOwnDialogs) {
     game::GameOptions::Set(0, level.Config, level.LocationID);
     h.BuildScene("Hog", [&](engine::Scene& scene) {
         game::Localization::AddTo(scene);
-        ASSERT_TRUE(game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(), game::PlayScreen::CommonFolder(),
-                                            level.LocationID));
+        ASSERT_TRUE(game::PlayScreen::Build(scene, game::PlayScreen::LevelsFolder(),
+                                            game::PlayScreen::CommonFolder(), level.LocationID));
         engine::GameObject::Create("Gallery")->AddComponent<game::DialogGalleryOpener>()->Entry = "Update";
     });
     h.StepSeconds(0.5);

@@ -66,7 +66,8 @@ TEST_F(LinkLabelTest, AClickOnALinkOpensItOnlyWhenTheCheckAllowsIt) {
     engine::RectTransform::GetOrAdd(go)->SetSizeDelta({600, 80});
     auto* label = go->AddComponent<engine::Text>();
     label->fontSize = 30;
-    label->SetText("Read our <link=" + allowed + ">privacy policy</link> or <link=" + foreign + ">this</link>");
+    label->SetText("Read our <link=" + allowed + ">privacy policy</link> or <link=" + foreign +
+                   ">this</link>");
     auto* links = go->AddComponent<game::OpenHyperlinks>();
     h.Step();
 
@@ -82,7 +83,9 @@ TEST_F(LinkLabelTest, AClickOnALinkOpensItOnlyWhenTheCheckAllowsIt) {
 
 TEST_F(LinkLabelTest, TheInvisibleTouchAreaTakesTheClicksOverWhatLiesBelow) {
     int clicks = 0;
-    AddImage("Below", {0, 0}, {400, 200})->gameObject()->AddComponent<engine::Button>()->onClick.Add([&] { ++clicks; });
+    AddImage("Below", {0, 0}, {400, 200})->gameObject()->AddComponent<engine::Button>()->onClick.Add([&] {
+        ++clicks;
+    });
     engine::GameObject* area = engine::GameObject::Create("TouchArea", canvasObject);
     auto* rt = engine::RectTransform::GetOrAdd(area);
     rt->SetSizeDelta({200, 200});

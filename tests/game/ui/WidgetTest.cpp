@@ -74,7 +74,8 @@ TEST_F(WidgetTest, RadioGroupKeepsOneButtonOn) {
         GameObject* root = s.CreateRoot("Group");
         group = root->AddComponent<game::RadioButtonGroup>();
         for (int i = 0; i < 3; ++i) {
-            auto* b = GameObject::Create("Option" + std::to_string(i), root)->AddComponent<game::RadioButton>();
+            auto* b =
+                GameObject::Create("Option" + std::to_string(i), root)->AddComponent<game::RadioButton>();
             b->buttonGroup = group;
             buttons.push_back(b);
         }

@@ -7,17 +7,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/support/Harness.h"
 #include "engine/render/BakedTexture.h"
+#include "game/level/LocationSceneFile.h"
+#include "tests/support/Harness.h"
 #include "tools/levelbake/HitMask.h"
 #include "tools/levelbake/LevelBaker.h"
-#include "game/level/LocationSceneFile.h"
 #include "tools/levelbake/PngFile.h"
 
 namespace fs = std::filesystem;
-using levelbake::LevelBaker;
 using game::LocationSceneFile;
 using game::PhotoshopHog;
+using levelbake::LevelBaker;
 
 namespace {
 
@@ -81,7 +81,8 @@ TEST(LevelBaker, PlacesLayersAndHitAreasWhereTheArtworkDrawsThem) {
     EXPECT_EQ(bee.Layers.size(), 3u);
     EXPECT_EQ(levelbake::HitMask::FromCollision(*bee.Collision, file->Width, file->Height).Count(), 1600);
     for (const auto& l : bee.Layers)
-        EXPECT_EQ(l.Sprite.empty(), l.Type == PhotoshopHog::LayerType::Mask) << PhotoshopHog::ToString(l.Type);
+        EXPECT_EQ(l.Sprite.empty(), l.Type == PhotoshopHog::LayerType::Mask)
+            << PhotoshopHog::ToString(l.Type);
 
     // pizza: a Box collision stores no mask.
     const auto& pizza = GroupNamed(*file, "pizza");

@@ -50,7 +50,8 @@ TEST(LevelChecker, GoodLevelPassesAndHiddenItemFailsNamingIt) {
     EXPECT_EQ(
         failures[0],
         "hidden_item: item \"guitar\": only 0 px² can be seen and tapped (needs 400); covered by \"bush\"");
-    EXPECT_EQ(failures[1], "hidden_item: item \"guitar\": visibility 0.0 (mean ΔE 0.0 over 1078 px²), needs 15.0");
+    EXPECT_EQ(failures[1],
+              "hidden_item: item \"guitar\": visibility 0.0 (mean ΔE 0.0 over 1078 px²), needs 15.0");
 }
 
 TEST(LevelChecker, FiguresOfAGoodLevel) {
@@ -154,8 +155,12 @@ TEST(LevelChecker, EachBrokenPropertyFailsNamingLevelAndItem) {
          [&](json& j) {
              // The bee's shadow as a scenery group of its own: it stays when the bee is found.
              json& bee = groupNamed(j, "bee");
-             json part = {{"Name", "bee_shadow_left"}, {"ID", "bee_shadow_left"}, {"GroupType", "Element"},
-                          {"Difficulty", 0}, {"Variant", 0}, {"Layers", json::array({bee["Layers"][0]})}};
+             json part = {{"Name", "bee_shadow_left"},
+                          {"ID", "bee_shadow_left"},
+                          {"GroupType", "Element"},
+                          {"Difficulty", 0},
+                          {"Variant", 0},
+                          {"Layers", json::array({bee["Layers"][0]})}};
              bee["Layers"].erase(0);
              j["Groups"].insert(j["Groups"].begin(), part);
          },

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "tests/support/Harness.h"
@@ -96,34 +96,50 @@ TEST(SoundSynth, ScoreNotesFallOnTheirBeats) {
     for (const ScoreNote& n : s.notes)
         if (n.beat == 0) first.push_back(n.key);
     EXPECT_EQ(first, (std::vector<int>{36, 60, 64}));
-    const auto c5 = std::find_if(s.notes.begin(), s.notes.end(), [](const ScoreNote& n) { return n.key == 72; });
+    const auto c5 =
+        std::find_if(s.notes.begin(), s.notes.end(), [](const ScoreNote& n) { return n.key == 72; });
     ASSERT_NE(c5, s.notes.end());
     EXPECT_DOUBLE_EQ(c5->beat, 2.0);
     EXPECT_EQ(c5->velocity, 100);
-    const auto g1 = std::find_if(s.notes.begin(), s.notes.end(), [](const ScoreNote& n) { return n.key == 31; });
+    const auto g1 =
+        std::find_if(s.notes.begin(), s.notes.end(), [](const ScoreNote& n) { return n.key == 31; });
     EXPECT_EQ(g1->velocity, 90) << "the instrument's velocity";
-    const auto d4 = std::find_if(s.notes.begin(), s.notes.end(), [](const ScoreNote& n) { return n.key == 62; });
+    const auto d4 =
+        std::find_if(s.notes.begin(), s.notes.end(), [](const ScoreNote& n) { return n.key == 62; });
     EXPECT_DOUBLE_EQ(d4->beat, 4.0);
     EXPECT_DOUBLE_EQ(d4->length, 2.0);
     EXPECT_DOUBLE_EQ(s.SecondsOf(s.totalBeats), 6.0);
 }
 
 TEST(SoundSynth, FaultsNameTheFileAndThePlace) {
-    ExpectFaults(kPop, {
-        {"misspelt", [](json& j) { j["Layers"][1]["Cuttoff"] = 3; }, "pop.json: Layers[1].Cuttoff: unknown field"},
-        {"range", [](json& j) { j["Layers"][0]["Frequency"] = 5; }, "pop.json: Layers[0].Frequency: must be between 20 and 20000"},
-        {"wave", [](json& j) { j["Layers"][0]["Wave"] = "pulse"; }, "pop.json: Layers[0].Wave: must be sine, triangle, square, saw or noise"},
-        {"peak", [](json& j) { j["Peak"] = 0; }, "pop.json: Peak: must be between -60 and -0.1"},
-        {"length", [](json& j) { j.erase("Length"); }, "pop.json: Length: missing"},
-    }, [](const json& j) { RenderEffect(j, "pop.json"); });
-    ExpectFaults(kTune, {
-        {"bar", [](json& j) { j["Sections"]["A"]["keys"] = "C4:1 | D4:3"; }, "tune.json: Sections.A.keys, bar 1: holds 1 beats, not 2"},
-        {"over", [](json& j) { j["Sections"]["A"]["bass"] = "C2:3"; }, "tune.json: Sections.A.bass, bar 1: a note runs over the bar line"},
-        {"pitch", [](json& j) { j["Sections"]["B"]["keys"] = "H4:2 | r:2"; }, "tune.json: Sections.B.keys, bar 1: note <H4:2>: <H4> is not a pitch"},
-        {"length", [](json& j) { j["Sections"]["B"]["bass"] = "C2:2"; }, "tune.json: Sections.B.bass: lasts 2 beats, the section 4"},
-        {"form", [](json& j) { j["Form"].push_back("C"); }, "tune.json: Form[3]: no section <C>"},
-        {"instrument", [](json& j) { j["Sections"]["B"]["flute"] = "C5:4"; }, "tune.json: Sections.B.flute: not an instrument"},
-    }, [](const json& j) { ReadScore(j, "tune.json"); });
+    ExpectFaults(kPop,
+                 {
+                     {"misspelt", [](json& j) { j["Layers"][1]["Cuttoff"] = 3; },
+                      "pop.json: Layers[1].Cuttoff: unknown field"},
+                     {"range", [](json& j) { j["Layers"][0]["Frequency"] = 5; },
+                      "pop.json: Layers[0].Frequency: must be between 20 and 20000"},
+                     {"wave", [](json& j) { j["Layers"][0]["Wave"] = "pulse"; },
+                      "pop.json: Layers[0].Wave: must be sine, triangle, square, saw or noise"},
+                     {"peak", [](json& j) { j["Peak"] = 0; }, "pop.json: Peak: must be between -60 and -0.1"},
+                     {"length", [](json& j) { j.erase("Length"); }, "pop.json: Length: missing"},
+                 },
+                 [](const json& j) { RenderEffect(j, "pop.json"); });
+    ExpectFaults(
+        kTune,
+        {
+            {"bar", [](json& j) { j["Sections"]["A"]["keys"] = "C4:1 | D4:3"; },
+             "tune.json: Sections.A.keys, bar 1: holds 1 beats, not 2"},
+            {"over", [](json& j) { j["Sections"]["A"]["bass"] = "C2:3"; },
+             "tune.json: Sections.A.bass, bar 1: a note runs over the bar line"},
+            {"pitch", [](json& j) { j["Sections"]["B"]["keys"] = "H4:2 | r:2"; },
+             "tune.json: Sections.B.keys, bar 1: note <H4:2>: <H4> is not a pitch"},
+            {"length", [](json& j) { j["Sections"]["B"]["bass"] = "C2:2"; },
+             "tune.json: Sections.B.bass: lasts 2 beats, the section 4"},
+            {"form", [](json& j) { j["Form"].push_back("C"); }, "tune.json: Form[3]: no section <C>"},
+            {"instrument", [](json& j) { j["Sections"]["B"]["flute"] = "C5:4"; },
+             "tune.json: Sections.B.flute: not an instrument"},
+        },
+        [](const json& j) { ReadScore(j, "tune.json"); });
 }
 
 #ifdef DIFFGAME_BUILT_AUDIO_DIR

@@ -41,7 +41,8 @@ TEST(UiBaker, TheKitBakesIntoOneAtlasWithItsBorders) {
 
 TEST(UiBaker, FilesOutsideTheKitFolderAreRefused) {
     testing_support::TempDir dir;
-    std::ofstream(dir.File("kit.json")) << R"({"scale": 2, "sprites": [{"name": "x", "file": "../secret.svg"}]})";
+    std::ofstream(dir.File("kit.json"))
+        << R"({"scale": 2, "sprites": [{"name": "x", "file": "../secret.svg"}]})";
     std::string error;
     EXPECT_FALSE(uibake::UiBaker::Bake(dir.File("kit.json"), dir.File("out"), error));
     EXPECT_NE(error.find("sprites[0] <x>: file"), std::string::npos) << error;
