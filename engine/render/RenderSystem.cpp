@@ -145,22 +145,89 @@ void DrawMesh(RenderDevice& device, const Camera& cam, const MeshRenderer& mr, f
     device.DrawTriangles(mat ? mat->mainTexture.get() : nullptr, v, mesh->triangles, Blend(mat));
 }
 
-// Whether the first thing a camera draws is an opaque, untinted, unrotated sprite that fills its whole view
-// (a picture's background): then clearing the view first would be wasted.
-bool CoversView(const Camera& cam, Renderer* r, const Rect& view, float screenH) {
-    auto* sr = dynamic_cast<SpriteRenderer*>(r);
-    if (!sr || !sr->sprite || !sr->sprite->texture() || !sr->sprite->texture()->isOpaque()) return false;
-    const Material* mat = sr->activeMaterial();
-    if (!(Tint(sr->color, mat) == Color::White()) ||
-        (mat && mat->blendMode != BlendMode::Alpha && mat->blendMode != BlendMode::Opaque))
-        return false;
-    const Transform& t = sr->transform();
+// Whole device pixels, y down: [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Overlaps(const PixelRect& o) const { return o.x0 < x1 && o.x1 > x0 && o.y0 < y1 && o.y1 > y0; }
+    long area() const { return empty() ? 0 : static_cast<long>(x1 - x0) * (y1 - y0); }
+    PixelRect Intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+};
+
+// Where an unrotated sprite puts the part of its rect between the fractions (u0, v0) and (u1, v1) (from
+// its bottom-left texel), in device pixels; false for a rotated sprite.
+bool DeviceRectOf(const Camera& cam, const SpriteRenderer& sr, float u0, float v0, float u1, float v1,
+                  float screenH, Rect& out) {
+    const Transform& t = sr.transform();
     if (std::fmod(std::fabs(t.rotationZ()), 360.f) >= 1e-4f) return false;
-    const Rect b = sr->sprite->bounds();
-    const Vector2 a = ToDevice(cam, t.TransformPoint({b.xMin(), b.yMin(), 0}), screenH);
-    const Vector2 c = ToDevice(cam, t.TransformPoint({b.xMax(), b.yMax(), 0}), screenH);
-    return std::min(a.x, c.x) <= view.xMin() && std::max(a.x, c.x) >= view.xMax() &&
-           std::min(a.y, c.y) <= view.yMin() && std::max(a.y, c.y) >= view.yMax();
+    const Rect b = sr.sprite->bounds();
+    auto local = [&](float u, float v) {
+        const float x = b.xMin() + u * b.width, y = b.yMin() + v * b.height;
+        return Vector3{sr.flipX ? -x : x, sr.flipY ? -y : y, 0};
+    };
+    const Vector2 a = ToDevice(cam, t.TransformPoint(local(u0, v0)), screenH);
+    const Vector2 c = ToDevice(cam, t.TransformPoint(local(u1, v1)), screenH);
+    out = {std::min(a.x, c.x), std::min(a.y, c.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y)};
+    return true;
+}
+
+// The pixels an item paints with opaque texels of its own, hiding whatever was drawn there before: an
+// untinted, unrotated sprite's solid rectangle, counting only pixels whose centres lie inside it (the
+// pixels the device fills from those texels). Empty for anything else.
+PixelRect SolidPixels(const Camera& cam, Renderer* r, float screenH) {
+    auto* sr = dynamic_cast<SpriteRenderer*>(r);
+    if (!sr || !sr->sprite || !sr->sprite->texture()) return {};
+    const Material* mat = sr->activeMaterial();
+    const BlendMode blend = Blend(mat);
+    if (!(Tint(sr->color, mat) == Color::White()) ||
+        (blend != BlendMode::Alpha && blend != BlendMode::Opaque))
+        return {};
+    const Rect solid = sr->sprite->solidRect(), rect = sr->sprite->rect();
+    if (solid.width <= 0.f || solid.height <= 0.f || rect.width <= 0.f || rect.height <= 0.f) return {};
+    Rect d;
+    if (!DeviceRectOf(cam, *sr, (solid.xMin() - rect.x) / rect.width, (solid.yMin() - rect.y) / rect.height,
+                      (solid.xMax() - rect.x) / rect.width, (solid.yMax() - rect.y) / rect.height, screenH,
+                      d))
+        return {};
+    // A little inside the edges, so that rounding in the device's texel lookup cannot reach past them.
+    constexpr float kMargin = 0.01f;
+    return {static_cast<int>(std::ceil(d.xMin() + kMargin - 0.5f)),
+            static_cast<int>(std::ceil(d.yMin() + kMargin - 0.5f)),
+            static_cast<int>(std::floor(d.xMax() - kMargin - 0.5f)) + 1,
+            static_cast<int>(std::floor(d.yMax() - kMargin - 0.5f)) + 1};
+}
+
+// `area` less the occluders, as rectangles appended to `out`.
+void Subtract(const PixelRect& area, const std::vector<PixelRect>& occluders, std::vector<PixelRect>& out) {
+    constexpr std::size_t kMaxPieces = 8;
+    static std::vector<PixelRect> pieces, next, order;
+    pieces.assign(1, area);
+    // The largest first; one that would split the rest into too many pieces is left out.
+    order.clear();
+    for (const PixelRect& o : occluders)
+        if (o.Overlaps(area)) order.push_back(o);
+    std::sort(order.begin(), order.end(),
+              [](const PixelRect& a, const PixelRect& b) { return a.area() > b.area(); });
+    for (const PixelRect& o : order) {
+        next.clear();
+        for (const PixelRect& p : pieces) {
+            if (!p.Overlaps(o)) {
+                next.push_back(p);
+                continue;
+            }
+            const PixelRect cut = p.Intersect(o);
+            if (cut.y0 > p.y0) next.push_back({p.x0, p.y0, p.x1, cut.y0});
+            if (cut.y1 < p.y1) next.push_back({p.x0, cut.y1, p.x1, p.y1});
+            if (cut.x0 > p.x0) next.push_back({p.x0, cut.y0, cut.x0, cut.y1});
+            if (cut.x1 < p.x1) next.push_back({cut.x1, cut.y0, p.x1, cut.y1});
+        }
+        if (next.size() > kMaxPieces) continue;
+        pieces.swap(next);
+        if (pieces.empty()) break;
+    }
+    out.insert(out.end(), pieces.begin(), pieces.end());
 }
 
 // Whether the clearing cameras' viewports cover the whole screen (then the frame needs no clear of its own):
@@ -229,14 +296,68 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
         if (a.z != b.z) return a.z > b.z;
         return a.index < b.index;
     });
-    if (cam.clearFlags == CameraClearFlags::SolidColor &&
-        !(!items.empty() && CoversView(cam, items.front().renderer, view, screenH)))
-        device.Clear(cam.backgroundColor);
-    for (const Item& it : items) {
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(it.renderer))
-            DrawSprite(device, cam, *sr, view, screenH);
-        else if (auto* mr = dynamic_cast<MeshRenderer*>(it.renderer))
-            DrawMesh(device, cam, *mr, screenH);
+
+    // Nothing is drawn where a later item covers it with opaque texels: walking back to front, each
+    // unrotated sprite keeps only the pieces of its bounds outside the solid parts of the items above it,
+    // and the clear only what no item covers. The frame is the same, with fewer pixels written.
+    const PixelRect viewPixels{x, y, x + w, y + h};
+    static std::vector<PixelRect> occluders, pieces;
+    static std::vector<std::pair<int, int>> visible;  // per item: first piece and count; -1: drawn whole
+    occluders.clear();
+    pieces.clear();
+    visible.assign(items.size(), {0, -1});
+    constexpr long kMinOccluder = 32 * 32;  // smaller solid parts hide too little to be worth the pieces
+    for (std::size_t i = items.size(); i-- > 0 && cullCovered;) {
+        Renderer* r = items[i].renderer;
+        const PixelRect solid = SolidPixels(cam, r, screenH).Intersect(viewPixels);
+        if (solid.area() < kMinOccluder) continue;
+        // Only sprites with a solid part of their own are cut: the others are mostly clear, and their clear
+        // texels cost nothing, while every piece costs another pass over the texel rows.
+        Rect d;
+        auto* sr = static_cast<SpriteRenderer*>(r);
+        if (!occluders.empty() && DeviceRectOf(cam, *sr, 0.f, 0.f, 1.f, 1.f, screenH, d)) {
+            const PixelRect bounds =
+                PixelRect{static_cast<int>(std::floor(d.xMin())), static_cast<int>(std::floor(d.yMin())),
+                          static_cast<int>(std::ceil(d.xMax())), static_cast<int>(std::ceil(d.yMax()))}
+                    .Intersect(viewPixels);
+            const std::size_t first = pieces.size();
+            Subtract(bounds, occluders, pieces);
+            const int count = static_cast<int>(pieces.size() - first);
+            if (count == 1 && pieces[first].x0 == bounds.x0 && pieces[first].y0 == bounds.y0 &&
+                pieces[first].x1 == bounds.x1 && pieces[first].y1 == bounds.y1)
+                pieces.resize(first);  // nothing of it is covered
+            else
+                visible[i] = {static_cast<int>(first), count};
+        }
+        occluders.push_back(solid);
+    }
+    auto inPieces = [&](int first, int count, auto&& draw) {
+        for (int k = first; k < first + count; ++k) {
+            const PixelRect& p = pieces[static_cast<std::size_t>(k)];
+            device.SetClip(p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
+            draw();
+        }
+        if (count > 0) device.SetClip(x, y, w, h);
+    };
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        const std::size_t first = pieces.size();
+        Subtract(viewPixels, occluders, pieces);
+        inPieces(static_cast<int>(first), static_cast<int>(pieces.size() - first),
+                 [&] { device.Clear(cam.backgroundColor); });
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Renderer* r = items[i].renderer;
+        auto draw = [&] {
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(r))
+                DrawSprite(device, cam, *sr, view, screenH);
+            else if (auto* mr = dynamic_cast<MeshRenderer*>(r))
+                DrawMesh(device, cam, *mr, screenH);
+        };
+        const auto [first, count] = visible[i];
+        if (count < 0)
+            draw();
+        else
+            inPieces(first, count, draw);
     }
     device.SetClip(0, 0, 0, 0);
 }

@@ -52,6 +52,9 @@ public:
     static bool frameDrawn() { return _FrameDrawn; }
     /// The next DrawFrameIfChanged draws whatever the digest says (the window was exposed or resized).
     static void RequestRedraw() { _RedrawRequested = true; }
+    /// Whether cameras skip the pixels that a later sprite covers with opaque texels (default on; the
+    /// picture is the same either way).
+    static inline bool cullCovered = true;
     /// Background colour where no camera draws.
     static inline Color emptyColor{0.f, 0.f, 0.f, 1.f};
     /// Draws a still of the whole frame below a modal layer instead of the cameras when it returns true

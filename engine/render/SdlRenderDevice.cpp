@@ -14,6 +14,21 @@
 
 namespace engine {
 
+namespace {}  // namespace
+
+// The software device's copy of a texture: premultiplied ARGB texels, and each row's visible texels as
+// runs, so drawing never visits the clear ones.
+struct SdlRenderDevice::SoftTexture {
+    struct Run {
+        int start, end;  // texels [start, end) of the row
+        bool opaque;     // all fully opaque: copied, not blended
+    };
+    std::vector<std::uint32_t> texels;
+    std::vector<Run> runs;
+    std::vector<int> rowRuns;  // per row its first run; one more entry closes the last row
+    std::uint64_t version = 0;
+};
+
 namespace {
 
 // The device copy of a texture. SDL frees a renderer's textures with the renderer, so the copy is only
@@ -21,11 +36,7 @@ namespace {
 struct TextureCopy {
     SDL_Texture* texture = nullptr;
     std::shared_ptr<bool> deviceAlive;
-    std::vector<std::uint32_t> soft;  // premultiplied ARGB, software device only
-    std::uint64_t softVersion = 0;
-    std::vector<std::pair<int, int>>
-        rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
-    std::vector<std::pair<int, int>> rowOpaque;  // per texel row: its longest run of opaque columns
+    SdlRenderDevice::SoftTexture soft;  // software device only
     ~TextureCopy() {
         if (texture && deviceAlive && *deviceAlive) SDL_DestroyTexture(texture);
     }
@@ -158,9 +169,7 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
     return existing->texture;
 }
 
-const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
-                                                     const std::pair<int, int>** rowExtent,
-                                                     const std::pair<int, int>** rowOpaque) {
+const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Texture* texture) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
     if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {
@@ -171,47 +180,66 @@ const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
         handle.version = 0;
         existing = holder.get();
     }
-    if (existing->softVersion != texture->version()) {
-        const auto& px = texture->pixels();
-        existing->soft.resize(px.size() / 4);
-        for (std::size_t i = 0; i < existing->soft.size(); ++i) {
-            const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
-            // Most texels of a picture are fully opaque or fully clear: those need no products.
-            if (a == 255)
-                existing->soft[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-            else if (a == 0)
-                existing->soft[i] = 0;
-            else
-                existing->soft[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
-                                    ((b * a + 127) / 255);
-        }
-        const int w = texture->width(), h = texture->height();
-        existing->rowExtent.assign(static_cast<std::size_t>(h), {0, 0});
-        existing->rowOpaque.assign(static_cast<std::size_t>(h), {0, 0});
-        for (int y = 0; y < h; ++y) {
-            const std::uint32_t* row = existing->soft.data() + static_cast<std::size_t>(y) * w;
-            int lo = 0, hi = w;
-            while (lo < w && (row[lo] >> 24) == 0) ++lo;
-            while (hi > lo && (row[hi - 1] >> 24) == 0) --hi;
-            existing->rowExtent[static_cast<std::size_t>(y)] = {lo, hi};
-            std::pair<int, int> best{0, 0};
-            for (int x = lo; x < hi;) {
-                if ((row[x] >> 24) != 255) {
-                    ++x;
+    SoftTexture& soft = existing->soft;
+    if (soft.version == texture->version()) return soft;
+    const auto& px = texture->pixels();
+    soft.texels.resize(px.size() / 4);
+    for (std::size_t i = 0; i < soft.texels.size(); ++i) {
+        const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
+        // Most texels of a picture are fully opaque or fully clear: those need no products.
+        if (a == 255)
+            soft.texels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        else if (a == 0)
+            soft.texels[i] = 0;
+        else
+            soft.texels[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
+                             ((b * a + 127) / 255);
+    }
+    // Visible stretches of each row (bridging short gaps of clear texels, which blend to nothing), with
+    // their longer opaque stretches split off to be copied.
+    constexpr int kGap = 8, kMinCopy = 8;
+    const int w = texture->width(), h = texture->height();
+    soft.runs.clear();
+    soft.rowRuns.assign(static_cast<std::size_t>(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        soft.rowRuns[static_cast<std::size_t>(y)] = static_cast<int>(soft.runs.size());
+        const std::uint32_t* row = soft.texels.data() + static_cast<std::size_t>(y) * w;
+        auto alpha = [&](int x) { return row[x] >> 24; };
+        for (int x = 0; x < w;) {
+            if (alpha(x) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            for (;;) {
+                while (end < w && alpha(end) != 0) ++end;
+                int gap = end;
+                while (gap < w && alpha(gap) == 0 && gap - end < kGap) ++gap;
+                if (gap == end || gap >= w || alpha(gap) == 0) break;
+                end = gap;
+            }
+            int blendFrom = x;
+            for (int i = x; i < end;) {
+                if (alpha(i) != 255) {
+                    ++i;
                     continue;
                 }
-                int e = x;
-                while (e < hi && (row[e] >> 24) == 255) ++e;
-                if (e - x > best.second - best.first) best = {x, e};
-                x = e;
+                int j = i;
+                while (j < end && alpha(j) == 255) ++j;
+                if (j - i >= kMinCopy) {
+                    if (i > blendFrom) soft.runs.push_back({blendFrom, i, false});
+                    soft.runs.push_back({i, j, true});
+                    blendFrom = j;
+                }
+                i = j;
             }
-            existing->rowOpaque[static_cast<std::size_t>(y)] = best;
+            if (end > blendFrom) soft.runs.push_back({blendFrom, end, false});
+            x = end;
         }
-        existing->softVersion = texture->version();
     }
-    *rowExtent = existing->rowExtent.data();
-    if (rowOpaque) *rowOpaque = existing->rowOpaque.data();
-    return existing->soft.data();
+    soft.rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(soft.runs.size());
+    soft.version = texture->version();
+    return soft;
 }
 
 namespace {
@@ -225,31 +253,6 @@ inline std::uint32_t Over(std::uint32_t s, std::uint32_t d) {
     return s + Scale(d, 256 - (s >> 24));
 }
 
-// Over() for `n` consecutive pixels; four at a time where SSE2 is there.
-void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255), k256 = _mm_set1_epi32(256);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i a = _mm_srli_epi32(src, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, full)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i inv = _mm_sub_epi32(k256, a);
-        const __m128i inv16 = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
-        const __m128i lo = _mm_srli_epi16(
-            _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv16, inv16)), 8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv16, inv16)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(src, _mm_packus_epi16(lo, hi)));
-    }
-#endif
-    for (; i < n; ++i) d[i] = Over(s[i], d[i]);
-}
 // A colour as per-channel factors over 256 for premultiplied texels (alpha folded into each channel).
 struct TintFactors {
     explicit TintFactors(Color color)
@@ -265,6 +268,71 @@ struct TintFactors {
     bool tinted;
     std::uint32_t a, r, g, b;
 };
+#if defined(__SSE2__)
+// Over() for four pixels; the stored result, skipping the load when the sources are all opaque or clear.
+inline void Over4(std::uint32_t* d, __m128i src) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i inv = _mm_sub_epi32(_mm_set1_epi32(256), a);
+    const __m128i inv16 = _mm_or_si128(inv, _mm_slli_epi32(inv, 16));
+    const __m128i lo =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(inv16, inv16)), 8);
+    const __m128i hi =
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(inv16, inv16)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_add_epi8(src, _mm_packus_epi16(lo, hi)));
+}
+// TintFactors applied to four pixels (`f` holds the factors of one pixel's bytes, twice).
+inline __m128i Tint4(__m128i c, __m128i f) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), f), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), f), 8);
+    return _mm_packus_epi16(lo, hi);
+}
+// The texels under four destination columns: one load when they are neighbours.
+inline __m128i Gather4(const std::uint32_t* row, const int* c) {
+    if (c[3] - c[0] == 3) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c[0]));
+    return _mm_setr_epi32(static_cast<int>(row[c[0]]), static_cast<int>(row[c[1]]),
+                          static_cast<int>(row[c[2]]), static_cast<int>(row[c[3]]));
+}
+#endif
+
+// Over() for `n` consecutive pixels.
+void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) Over4(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+#endif
+    for (; i < n; ++i) d[i] = Over(s[i], d[i]);
+}
+// d[i] = row[c[i]] for `n` columns (nondecreasing texel columns).
+void CopyTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Gather4(row, c + i));
+#endif
+    for (; i < n; ++i) d[i] = row[c[i]];
+}
+// The tinted texels row[c[i]] over d[i] for `n` columns (nondecreasing texel columns).
+void BlendTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n, const TintFactors& tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i f =
+        _mm_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
+                       static_cast<short>(tint.a), static_cast<short>(tint.b), static_cast<short>(tint.g),
+                       static_cast<short>(tint.r), static_cast<short>(tint.a));
+    if (tint.tinted)
+        for (; i + 4 <= n; i += 4) Over4(d + i, Tint4(Gather4(row, c + i), f));
+    else
+        for (; i + 4 <= n; i += 4) Over4(d + i, Gather4(row, c + i));
+#endif
+    for (; i < n; ++i) d[i] = Over(tint.tinted ? tint(row[c[i]]) : row[c[i]], d[i]);
+}
 inline std::uint32_t Add(std::uint32_t s, std::uint32_t d) {
     std::uint32_t out = 0;
     for (int k = 0; k < 32; k += 8) {
@@ -298,9 +366,8 @@ std::array<int, 4> SdlRenderDevice::SurfaceClip() const {
 
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
-    const std::pair<int, int>* extent = nullptr;
-    const std::pair<int, int>* opaque = nullptr;
-    const std::uint32_t* tex = SoftwarePixels(texture, &extent, &opaque);
+    const SoftTexture& soft = SoftwarePixels(texture);
+    const std::uint32_t* tex = soft.texels.data();
     const int tw = texture->width(), th = texture->height();
     const auto [cx0, cy0, cx1, cy1] = SurfaceClip();
     // Pixels whose centres lie inside the destination.
@@ -309,7 +376,9 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     const int y0 = std::max(cy0, static_cast<int>(std::ceil(dst.y - 0.5f)));
     const int y1 = std::min(cy1, static_cast<int>(std::ceil(dst.yMax() - 0.5f)));
     if (x1 <= x0 || y1 <= y0 || dst.width <= 0.f || dst.height <= 0.f) return;
-    std::vector<int> cols(static_cast<std::size_t>(x1 - x0));
+    const int n = x1 - x0;
+    std::vector<int>& cols = _Cols;
+    cols.resize(static_cast<std::size_t>(n));
     for (int x = x0; x < x1; ++x) {
         float f = (x + 0.5f - dst.x) / dst.width;
         if (flipX) f = 1.f - f;
@@ -321,58 +390,68 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     if (blend == BlendMode::Alpha && texture->isOpaque() && !tinted) blend = BlendMode::Opaque;
     const int pitch = _Surface->pitch / 4;
     auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
-    const int n = x1 - x0;
-    // Runs of destination columns that read consecutive texels (no flip): copied or blended as blocks.
-    struct Span {
-        int at, texel, length;
-    };
-    std::vector<Span> spans;
-    if (!flipX)
-        for (int i = 0; i < n;) {
-            int j = i + 1;
-            while (j < n && cols[static_cast<std::size_t>(j)] == cols[static_cast<std::size_t>(j - 1)] + 1)
-                ++j;
-            spans.push_back({i, cols[static_cast<std::size_t>(i)], j - i});
-            i = j;
-        }
-    const bool fast = !flipX && !tinted && (blend == BlendMode::Opaque || blend == BlendMode::Alpha) &&
-                      spans.size() * 4 < static_cast<std::size_t>(n) + 4;
-    std::vector<std::uint32_t> gathered(fast ? 0 : static_cast<std::size_t>(n));
-    const auto [colLoIt, colHiIt] = std::minmax_element(cols.begin(), cols.end());
-    const int colLo = *colLoIt, colHi = *colHiIt;
-    int lastSy = -1;
-    for (int y = y0; y < y1; ++y) {
+    const int* c = cols.data();
+    auto texelRow = [&](int y) {
         float f = (y + 0.5f - dst.y) / dst.height;
         if (flipY) f = 1.f - f;
-        const int sy = std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
+        return std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
+    };
+
+    if (blend == BlendMode::Opaque && texture->isOpaque() && !tinted && !flipX) {
+        // A whole opaque picture: each row is copied, and a row that reads the same texel row as the one
+        // above is that row again.
+        int lastSy = -1;
+        for (int y = y0; y < y1; ++y) {
+            const int sy = texelRow(y);
+            std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
+            if (sy == lastSy)
+                std::memcpy(d, d - pitch, static_cast<std::size_t>(n) * 4);
+            else
+                CopyTexels(d, tex + static_cast<std::size_t>(sy) * tw, c, n);
+            lastSy = sy;
+        }
+        return;
+    }
+    if (blend == BlendMode::Alpha && !flipX) {
+        // Only the visible runs of each texel row: opaque ones copied (blended when tinted), the rest
+        // blended; clear texels are never visited. firstAt maps a texel column to the first destination
+        // column reading it (or a later one).
+        const int colLo = c[0], colHi = c[n - 1];
+        std::vector<int>& firstAt = _FirstAt;
+        firstAt.resize(static_cast<std::size_t>(colHi - colLo) + 2);
+        for (int t = colLo, i = 0; t <= colHi + 1; ++t) {
+            while (i < n && c[i] < t) ++i;
+            firstAt[static_cast<std::size_t>(t - colLo)] = i;
+        }
+        using Run = SoftTexture::Run;
+        for (int y = y0; y < y1; ++y) {
+            const int sy = texelRow(y);
+            const std::uint32_t* row = tex + static_cast<std::size_t>(sy) * tw;
+            std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
+            const Run* r = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy)];
+            const Run* rEnd = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy) + 1];
+            r = std::partition_point(r, rEnd, [&](const Run& run) { return run.end <= colLo; });
+            for (; r < rEnd && r->start <= colHi; ++r) {
+                const int i0 = firstAt[static_cast<std::size_t>(std::max(r->start, colLo) - colLo)];
+                const int i1 = firstAt[static_cast<std::size_t>(std::min(r->end, colHi + 1) - colLo)];
+                if (i1 <= i0) continue;
+                if (r->opaque && !tinted)
+                    CopyTexels(d + i0, row, c + i0, i1 - i0);
+                else
+                    BlendTexels(d + i0, row, c + i0, i1 - i0, tint);
+            }
+        }
+        return;
+    }
+    // Everything else (mirrored columns, opaque writes of texels with alpha, additive, multiply): texel by
+    // texel.
+    std::vector<std::uint32_t>& gathered = _Gathered;
+    gathered.resize(static_cast<std::size_t>(n));
+    int lastSy = -1;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = texelRow(y);
         const std::uint32_t* row = tex + static_cast<std::size_t>(sy) * tw;
         std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
-        const int* c = cols.data();
-        if (fast && blend == BlendMode::Opaque && texture->isOpaque()) {
-            if (sy == lastSy && y > y0) {
-                std::memcpy(d, d - pitch, static_cast<std::size_t>(n) * 4);  // the same texel row again
-            } else {
-                for (const Span& sp : spans)
-                    std::memcpy(d + sp.at, row + sp.texel, static_cast<std::size_t>(sp.length) * 4);
-            }
-            lastSy = sy;
-            continue;
-        }
-        if (fast && blend == BlendMode::Alpha) {
-            // Only the part of each run that holds visible texels; its opaque middle is copied.
-            const auto [lo, hi] = extent[sy];
-            const auto [olo, ohi] = opaque[sy];
-            for (const Span& sp : spans) {
-                const int a = std::max(sp.texel, lo), b = std::min(sp.texel + sp.length, hi);
-                if (b <= a) continue;
-                const int oa = std::clamp(olo, a, b), ob = std::clamp(ohi, oa, b);
-                if (oa > a) BlendOver(d + sp.at + (a - sp.texel), row + a, oa - a);
-                if (ob > oa)
-                    std::memcpy(d + sp.at + (oa - sp.texel), row + oa, static_cast<std::size_t>(ob - oa) * 4);
-                if (b > ob) BlendOver(d + sp.at + (ob - sp.texel), row + ob, b - ob);
-            }
-            continue;
-        }
         switch (blend) {
             case BlendMode::Opaque:
                 if (!tinted)
@@ -381,13 +460,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
                     for (int i = 0; i < n; ++i) d[i] = tint(row[c[i]]) | 0xFF000000u;
                 break;
             case BlendMode::Alpha:
-                // A row that reads only opaque texels (a picture inside an atlas with cut-outs) is copied.
-                if (!tinted && colLo >= opaque[sy].first && colHi < opaque[sy].second) {
-                    for (int i = 0; i < n; ++i) d[i] = row[c[i]];
-                    break;
-                }
-                // Gather the scaled row first (once for rows that read the same texel row: stretched
-                // panels, plain-colour veils), then blend it four pixels at a time.
+                // Gather the scaled row first (once for rows that read the same texel row), then blend it
+                // four pixels at a time.
                 if (sy != lastSy) {
                     if (!tinted)
                         for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = row[c[i]];
@@ -425,8 +499,7 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
     const float det = ex * fy - ey * fx;
     if (std::fabs(det) < 1e-6f) return true;  // no area: nothing to draw
 
-    const std::pair<int, int>* extent = nullptr;
-    const std::uint32_t* tex = SoftwarePixels(texture, &extent);
+    const std::uint32_t* tex = SoftwarePixels(texture).texels.data();
     const int tw = texture->width(), th = texture->height();
     const auto [cx0, cy0, cx1, cy1] = SurfaceClip();
     float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
@@ -455,11 +528,25 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
         float s = dx * sx + dy * sy, t = dx * tx + dy * ty;
         float u = v[0].u + eu * s + fu * t, w = v[0].v + ev * s + fv * t;
         std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch;
-        for (int x = x0; x < x1; ++x, s += sx, t += tx, u += ux, w += vx) {
-            if (s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
+        // The columns where both s and t can lie in [0, 1), a pixel wider each side than the exact span
+        // (the steps below still decide each pixel); outside them the row only steps on.
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        for (const auto& [start, step] : {std::pair{s, sx}, std::pair{t, tx}}) {
+            if (step == 0.f) {
+                if (start < 0.f || start >= 1.f) hi = lo;
+                continue;
+            }
+            const float a = x0 - start / step, b = x0 + (1.f - start) / step;
+            lo = std::max(lo, std::min(a, b) - 1.f);
+            hi = std::min(hi, std::max(a, b) + 1.f);
+        }
+        const int xLo = hi > lo ? static_cast<int>(lo) : x1, xHi = static_cast<int>(std::ceil(hi));
+        for (int x = x0; x < x1 && x < xHi; ++x, s += sx, t += tx, u += ux, w += vx) {
+            if (x < xLo || s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
             const int col = std::clamp(static_cast<int>(u * tW), 0, tw - 1);
             const int row = std::clamp(static_cast<int>(w * tH), 0, th - 1);
             std::uint32_t c = tex[static_cast<std::size_t>(row) * tw + col];
+            if (c == 0 && blend == BlendMode::Alpha) continue;  // a clear texel leaves the pixel as it is
             if (tint.tinted) c = tint(c);
             switch (blend) {
                 case BlendMode::Opaque:

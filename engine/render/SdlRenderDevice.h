@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -39,11 +40,13 @@ public:
     std::shared_ptr<Texture> ReadPixels() override;
 
     SDL_Renderer* renderer() const { return _Renderer; }
+    /// A texture as the memory surface draws it (defined with the device).
+    struct SoftTexture;
 
 private:
     SDL_Texture* DeviceTexture(const Texture* texture);
-    const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent,
-                                        const std::pair<int, int>** rowOpaque = nullptr);
+    /// The texture's software copy, made again when its pixels changed.
+    const SoftTexture& SoftwarePixels(const Texture* texture);
     /// The surface's pixels that may be drawn: left, top, right, bottom (the last two outside).
     std::array<int, 4> SurfaceClip() const;
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
@@ -52,6 +55,9 @@ private:
     /// when the triangles are anything else (SDL draws those).
     bool SoftwareTexturedQuad(const Texture* texture, const std::vector<DeviceVertex>& vertices,
                               const std::vector<int>& indices, BlendMode blend);
+    // Per-quad scratch, kept so drawing allocates nothing once warm.
+    std::vector<int> _Cols, _FirstAt;
+    std::vector<std::uint32_t> _Gathered;
     int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip
     SDL_Renderer* _Renderer = nullptr;
     SDL_Surface* _Surface = nullptr;  // owned, software renderer only

@@ -1,6 +1,7 @@
 #pragma once
 // A region of a texture drawn as a quad: its rectangle in texture pixels, its pivot and pixels per unit.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     /// their size when a sliced image stretches; zero everywhere means no slicing.
     Vector4 border() const { return _Border; }
     void SetBorder(Vector4 border) { _Border = border; }
+    /// A large rectangle of fully opaque texels inside rect() (texture pixels, from the bottom-left; empty
+    /// when there is none): whatever it is drawn over is hidden there. Kept until the texture changes.
+    Rect solidRect() const;
 
 private:
     std::string _Name;
@@ -49,6 +53,9 @@ private:
     float _PixelsPerUnit = 100.f;
     bool _Packed = false;
     Vector4 _Border;
+    mutable Rect _Solid;
+    mutable const Texture* _SolidOf = nullptr;  // the texture and version _Solid was found in
+    mutable std::uint64_t _SolidVersion = 0;
 };
 
 }  // namespace engine
