@@ -526,11 +526,11 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
     const float tW = static_cast<float>(tw), tH = static_cast<float>(th);
     for (int y = y0; y < y1; ++y) {
         const float dx = x0 + 0.5f - v[0].x, dy = y + 0.5f - v[0].y;
-        float s = dx * sx + dy * sy, t = dx * tx + dy * ty;
-        float u = v[0].u + eu * s + fu * t, w = v[0].v + ev * s + fv * t;
+        const float s = dx * sx + dy * sy, t = dx * tx + dy * ty;
+        const float u = v[0].u + eu * s + fu * t, w = v[0].v + ev * s + fv * t;
         std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch;
         // The columns where both s and t can lie in [0, 1), a pixel wider each side than the exact span
-        // (the steps below still decide each pixel); outside them the row only steps on.
+        // (the test below still decides each pixel); outside them nothing is looked at.
         float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
         for (const auto& [start, step] : {std::pair{s, sx}, std::pair{t, tx}}) {
             if (step == 0.f) {
@@ -542,10 +542,54 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
             hi = std::min(hi, std::max(a, b) + 1.f);
         }
         const int xLo = hi > lo ? static_cast<int>(lo) : x1, xHi = static_cast<int>(std::ceil(hi));
-        for (int x = x0; x < x1 && x < xHi; ++x, s += sx, t += tx, u += ux, w += vx) {
-            if (x < xLo || s < 0.f || s >= 1.f || t < 0.f || t >= 1.f) continue;
-            const int col = std::clamp(static_cast<int>(u * tW), 0, tw - 1);
-            const int row = std::clamp(static_cast<int>(w * tH), 0, th - 1);
+        // Each pixel's place is reckoned from the row's start (not stepped from its neighbour's), so the
+        // pixels of a row do not wait on one another, and four of them are worked out at once.
+        int x = std::max(x0, xLo);
+        const int xEnd = std::min(x1, xHi);
+#if defined(__SSE2__)
+        if (blend == BlendMode::Alpha) {
+            const __m128i f = _mm_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g),
+                                             static_cast<short>(tint.r), static_cast<short>(tint.a),
+                                             static_cast<short>(tint.b), static_cast<short>(tint.g),
+                                             static_cast<short>(tint.r), static_cast<short>(tint.a));
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+            const __m128i colMax = _mm_set1_epi32(tw - 1), rowMax = _mm_set1_epi32(th - 1);
+            auto clampTo = [](__m128i i, __m128i max) {
+                i = _mm_andnot_si128(_mm_srai_epi32(i, 31), i);  // below 0: 0
+                const __m128i over = _mm_cmpgt_epi32(i, max);
+                return _mm_or_si128(_mm_and_si128(over, max), _mm_andnot_si128(over, i));
+            };
+            for (; x + 4 <= xEnd; x += 4) {
+                const __m128 k = _mm_add_ps(_mm_set1_ps(static_cast<float>(x - x0)), _mm_setr_ps(0, 1, 2, 3));
+                const __m128 ps = _mm_add_ps(_mm_set1_ps(s), _mm_mul_ps(k, _mm_set1_ps(sx)));
+                const __m128 pt = _mm_add_ps(_mm_set1_ps(t), _mm_mul_ps(k, _mm_set1_ps(tx)));
+                const __m128 in = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(ps, zero), _mm_cmplt_ps(ps, one)),
+                                             _mm_and_ps(_mm_cmpge_ps(pt, zero), _mm_cmplt_ps(pt, one)));
+                const int inside = _mm_movemask_ps(in);
+                if (inside == 0) continue;
+                const __m128 pu = _mm_add_ps(_mm_set1_ps(u), _mm_mul_ps(k, _mm_set1_ps(ux)));
+                const __m128 pw = _mm_add_ps(_mm_set1_ps(w), _mm_mul_ps(k, _mm_set1_ps(vx)));
+                alignas(16) int cols[4], rows[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(cols),
+                                clampTo(_mm_cvttps_epi32(_mm_mul_ps(pu, _mm_set1_ps(tW))), colMax));
+                _mm_store_si128(reinterpret_cast<__m128i*>(rows),
+                                clampTo(_mm_cvttps_epi32(_mm_mul_ps(pw, _mm_set1_ps(tH))), rowMax));
+                auto texel = [&](int j) {
+                    return (inside >> j) & 1
+                               ? static_cast<int>(tex[static_cast<std::size_t>(rows[j]) * tw + cols[j]])
+                               : 0;
+                };
+                const __m128i c = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
+                Over4(d + x, tint.tinted ? Tint4(c, f) : c);
+            }
+        }
+#endif
+        for (; x < xEnd; ++x) {
+            const float k = static_cast<float>(x - x0);
+            const float ps = s + k * sx, pt = t + k * tx;
+            if (ps < 0.f || ps >= 1.f || pt < 0.f || pt >= 1.f) continue;
+            const int col = std::clamp(static_cast<int>((u + k * ux) * tW), 0, tw - 1);
+            const int row = std::clamp(static_cast<int>((w + k * vx) * tH), 0, th - 1);
             std::uint32_t c = tex[static_cast<std::size_t>(row) * tw + col];
             if (c == 0 && blend == BlendMode::Alpha) continue;  // a clear texel leaves the pixel as it is
             if (tint.tinted) c = tint(c);
