@@ -5,16 +5,58 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
-namespace {}  // namespace
+namespace {
+
+// Memory for large pixel buffers (the frame surface, big texel copies), on huge pages where the system
+// gives them: a row of pixels spans one or two small pages, so every row drawn from a large atlas (or
+// into the frame) would otherwise cost an address-translation miss, which is most of a row's time.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+void* AllocatePixels(std::size_t bytes) {
+    if (bytes < kHugePage) return std::malloc(std::max<std::size_t>(bytes, 1));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+#if defined(MADV_HUGEPAGE)
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);  // advice only: small pages where refused
+#endif
+    return p;
+}
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+        void* p = AllocatePixels(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+};
+
+}  // namespace
 
 // The software device's copy of a texture: premultiplied ARGB texels, and each row's visible texels as
 // runs, so drawing never visits the clear ones.
@@ -23,7 +65,7 @@ struct SdlRenderDevice::SoftTexture {
         int start, end;  // texels [start, end) of the row
         bool opaque;     // all fully opaque: copied, not blended
     };
-    std::vector<std::uint32_t> texels;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> texels;
     std::vector<Run> runs;
     std::vector<int> rowRuns;  // per row its first run; one more entry closes the last row
     std::uint64_t version = 0;
@@ -72,20 +114,30 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : _Renderer(renderer) {
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    const int w = std::max(width, 1), h = std::max(height, 1);
+    void* pixels = AllocatePixels(static_cast<std::size_t>(w) * h * 4);
+    if (!pixels) {
+        Log::Error("Cannot make the drawing surface: out of memory");
+        return nullptr;
+    }
+    std::memset(pixels, 0, static_cast<std::size_t>(w) * h * 4);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("Cannot make the drawing surface: ") + SDL_GetError());
+        std::free(pixels);
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         Log::Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
         SDL_FreeSurface(surface);
+        std::free(pixels);
         return nullptr;
     }
     auto device = std::make_unique<SdlRenderDevice>(renderer);
     device->_Surface = surface;
+    device->_SurfacePixels = pixels;
     device->_OwnsRenderer = true;
     return device;
 }
@@ -95,6 +147,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (_Frame) SDL_DestroyTexture(_Frame);
     if (_OwnsRenderer && _Renderer) SDL_DestroyRenderer(_Renderer);
     if (_Surface) SDL_FreeSurface(_Surface);
+    std::free(_SurfacePixels);  // SDL does not free pixels it was given
 }
 
 int SdlRenderDevice::width() const {

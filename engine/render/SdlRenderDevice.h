@@ -70,6 +70,7 @@ private:
     int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip
     SDL_Renderer* _Renderer = nullptr;
     SDL_Surface* _Surface = nullptr;  // owned, software renderer only
+    void* _SurfacePixels = nullptr;   // the surface's pixels, owned
     bool _OwnsRenderer = false;
     SDL_Texture* _Frame = nullptr;  // the kept frame of a window, when drawn through a texture
     int _FrameW = 0, _FrameH = 0;
