@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -65,6 +68,8 @@ struct SdlRenderDevice::SoftTexture {
         int start, end;  // texels [start, end) of the row
         bool opaque;     // all fully opaque: copied, not blended
     };
+    // Clear texels after the last row, so that whole registers may be read from anywhere in the texture.
+    static constexpr std::size_t kPad = 8;
     std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> texels;
     std::vector<Run> runs;
     std::vector<int> rowRuns;  // per row its first run; one more entry closes the last row
@@ -237,8 +242,8 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
     SoftTexture& soft = existing->soft;
     if (soft.version == texture->version()) return soft;
     const auto& px = texture->pixels();
-    soft.texels.resize(px.size() / 4);
-    for (std::size_t i = 0; i < soft.texels.size(); ++i) {
+    soft.texels.assign(px.size() / 4 + SoftTexture::kPad, 0);
+    for (std::size_t i = 0; i < px.size() / 4; ++i) {
         const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
         // Most texels of a picture are fully opaque or fully clear: those need no products.
         if (a == 255)
@@ -364,8 +369,41 @@ void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
 #endif
     for (; i < n; ++i) d[i] = Over(s[i], d[i]);
 }
-// d[i] = row[c[i]] for `n` columns (nondecreasing texel columns).
-void CopyTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DIFFGAME_AVX2_COPY 1
+// The processor can run the AVX2 copy below (asked once; the build itself targets plain x86-64).
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+// d[i] = row[c[i]] for columns that step by 0 or 1 (a row drawn at its size or larger): eight texels read
+// at once hold the next eight pixels' texels, which one permute puts in place. Reads up to seven texels
+// past the last one used (SoftTexture::kPad covers the texture's end).
+__attribute__((target("avx2"))) void CopyTexelsAvx2(std::uint32_t* d, const std::uint32_t* row, const int* c,
+                                                    int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i cols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + c[i]));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(d + i),
+            _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(cols, _mm256_set1_epi32(c[i]))));
+    }
+    for (; i < n; ++i) d[i] = row[c[i]];
+}
+#endif
+
+// d[i] = row[c[i]] for `n` columns (nondecreasing texel columns; `unitSteps`: each one 0 or 1 on from the
+// one before).
+void CopyTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n, bool unitSteps) {
+#if defined(DIFFGAME_AVX2_COPY)
+    if (unitSteps && HasAvx2()) {
+        CopyTexelsAvx2(d, row, c, n);
+        return;
+    }
+#else
+    (void)unitSteps;
+#endif
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), Gather4(row, c + i));
@@ -439,6 +477,11 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         cols[static_cast<std::size_t>(x - x0)] =
             std::clamp(static_cast<int>(std::floor(src.x + f * src.width)), 0, tw - 1);
     }
+    bool unitSteps = true;  // a row drawn at its size or larger, left to right
+    for (int i = 1; i < n && unitSteps; ++i) {
+        const int step = cols[static_cast<std::size_t>(i)] - cols[static_cast<std::size_t>(i) - 1];
+        unitSteps = step == 0 || step == 1;
+    }
     const TintFactors tint(color);
     const bool tinted = tint.tinted;
     if (blend == BlendMode::Alpha && texture->isOpaque() && !tinted) blend = BlendMode::Opaque;
@@ -461,7 +504,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
             if (sy == lastSy)
                 std::memcpy(d, d - pitch, static_cast<std::size_t>(n) * 4);
             else
-                CopyTexels(d, tex + static_cast<std::size_t>(sy) * tw, c, n);
+                CopyTexels(d, tex + static_cast<std::size_t>(sy) * tw, c, n, unitSteps);
             lastSy = sy;
         }
         return;
@@ -490,7 +533,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
                 const int i1 = firstAt[static_cast<std::size_t>(std::min(r->end, colHi + 1) - colLo)];
                 if (i1 <= i0) continue;
                 if (r->opaque && !tinted)
-                    CopyTexels(d + i0, row, c + i0, i1 - i0);
+                    CopyTexels(d + i0, row, c + i0, i1 - i0, unitSteps);
                 else
                     BlendTexels(d + i0, row, c + i0, i1 - i0, tint);
             }
