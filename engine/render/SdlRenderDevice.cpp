@@ -410,8 +410,76 @@ void CopyTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n,
 #endif
     for (; i < n; ++i) d[i] = row[c[i]];
 }
-// The tinted texels row[c[i]] over d[i] for `n` columns (nondecreasing texel columns).
-void BlendTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n, const TintFactors& tint) {
+#if defined(DIFFGAME_AVX2_COPY)
+// Over4 for eight pixels (the same sums, lane by lane).
+__attribute__((target("avx2"))) inline void Over8(std::uint32_t* d, __m256i src) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i a = _mm256_srli_epi32(src, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), src);
+        return;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero)) == -1) return;
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i inv = _mm256_sub_epi32(_mm256_set1_epi32(256), a);
+    const __m256i inv16 = _mm256_or_si256(inv, _mm256_slli_epi32(inv, 16));
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi32(inv16, inv16)), 8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi32(inv16, inv16)), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_add_epi8(src, _mm256_packus_epi16(lo, hi)));
+}
+// The texels under eight destination columns that step by 0 or 1, tinted by the factors `f` when asked.
+__attribute__((target("avx2"))) inline __m256i Texels8(const std::uint32_t* row, const int* c, bool tinted,
+                                                       __m256i f) {
+    const __m256i cols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c));
+    const __m256i t =
+        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + c[0])),
+                                    _mm256_sub_epi32(cols, _mm256_set1_epi32(c[0])));
+    if (!tinted) return t;
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), f), 8),
+                               _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), f), 8));
+}
+// BlendTexels for columns that step by 0 or 1, eight pixels at a time (texels put in place as in
+// CopyTexelsAvx2). `room` (>= n) columns from d on belong to the quad: a last group of fewer than eight is
+// blended as eight when they fit, the columns past n with clear texels (which leave their pixels as they
+// are).
+__attribute__((target("avx2"))) void BlendTexelsAvx2(std::uint32_t* d, const std::uint32_t* row, const int* c,
+                                                     int n, int room, const TintFactors& tint) {
+    const __m256i f =
+        _mm256_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
+                          static_cast<short>(tint.a), static_cast<short>(tint.b), static_cast<short>(tint.g),
+                          static_cast<short>(tint.r), static_cast<short>(tint.a), static_cast<short>(tint.b),
+                          static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
+                          static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
+                          static_cast<short>(tint.a));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) Over8(d + i, Texels8(row, c + i, tint.tinted, f));
+    if (i == n) return;
+    if (i + 8 <= room) {
+        // c[n..] lie past the run but inside the quad's columns (room), still stepping by 0 or 1.
+        const __m256i keep =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        Over8(d + i, _mm256_and_si256(Texels8(row, c + i, tint.tinted, f), keep));
+        return;
+    }
+    for (; i < n; ++i) d[i] = Over(tint.tinted ? tint(row[c[i]]) : row[c[i]], d[i]);
+}
+#endif
+
+// The tinted texels row[c[i]] over d[i] for `n` columns (nondecreasing texel columns; `unitSteps` as for
+// CopyTexels; `room` as for BlendTexelsAvx2).
+void BlendTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n, int room, bool unitSteps,
+                 const TintFactors& tint) {
+#if defined(DIFFGAME_AVX2_COPY)
+    if (unitSteps && HasAvx2()) {
+        BlendTexelsAvx2(d, row, c, n, room, tint);
+        return;
+    }
+#else
+    (void)unitSteps, (void)room;
+#endif
     int i = 0;
 #if defined(__SSE2__)
     const __m128i f =
@@ -535,7 +603,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
                 if (r->opaque && !tinted)
                     CopyTexels(d + i0, row, c + i0, i1 - i0, unitSteps);
                 else
-                    BlendTexels(d + i0, row, c + i0, i1 - i0, tint);
+                    BlendTexels(d + i0, row, c + i0, i1 - i0, n - i0, unitSteps, tint);
             }
         }
         return;
