@@ -646,6 +646,59 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     }
 }
 
+#if defined(DIFFGAME_AVX2_COPY)
+namespace {
+// Where a turned sprite's row meets its pixels: the pixel centre x0 + k + 0.5 lies at s + k * sx along the
+// first edge and t + k * tx along the second, and reads the texel under (u + k * ux, w + k * vx).
+struct TurnedRow {
+    float s, t, u, w, sx, tx, ux, vx;
+};
+// The row's alpha-blended pixels from x on, eight at a time (the same sums as the four-pixel loop, lane
+// by lane); returns where it stopped (fewer than eight pixels before xEnd).
+__attribute__((target("avx2"))) int BlendTurnedRowAvx2(std::uint32_t* d, int x, int xEnd, int x0,
+                                                       const TurnedRow& r, const std::uint32_t* tex, int tw,
+                                                       int th, const TintFactors& tint) {
+    const __m256i f =
+        _mm256_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
+                          static_cast<short>(tint.a), static_cast<short>(tint.b), static_cast<short>(tint.g),
+                          static_cast<short>(tint.r), static_cast<short>(tint.a), static_cast<short>(tint.b),
+                          static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
+                          static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
+                          static_cast<short>(tint.a));
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f);
+    const __m256i izero = _mm256_setzero_si256();
+    const __m256i colMax = _mm256_set1_epi32(tw - 1), rowMax = _mm256_set1_epi32(th - 1);
+    const __m256i width = _mm256_set1_epi32(tw);
+    const __m256 lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+    const float tW = static_cast<float>(tw), tH = static_cast<float>(th);
+    for (; x + 8 <= xEnd; x += 8) {
+        const __m256 k = _mm256_add_ps(_mm256_set1_ps(static_cast<float>(x - x0)), lanes);
+        const __m256 ps = _mm256_add_ps(_mm256_set1_ps(r.s), _mm256_mul_ps(k, _mm256_set1_ps(r.sx)));
+        const __m256 pt = _mm256_add_ps(_mm256_set1_ps(r.t), _mm256_mul_ps(k, _mm256_set1_ps(r.tx)));
+        const __m256 in = _mm256_and_ps(
+            _mm256_and_ps(_mm256_cmp_ps(ps, zero, _CMP_GE_OQ), _mm256_cmp_ps(ps, one, _CMP_LT_OQ)),
+            _mm256_and_ps(_mm256_cmp_ps(pt, zero, _CMP_GE_OQ), _mm256_cmp_ps(pt, one, _CMP_LT_OQ)));
+        if (_mm256_movemask_ps(in) == 0) continue;
+        const __m256 pu = _mm256_add_ps(_mm256_set1_ps(r.u), _mm256_mul_ps(k, _mm256_set1_ps(r.ux)));
+        const __m256 pw = _mm256_add_ps(_mm256_set1_ps(r.w), _mm256_mul_ps(k, _mm256_set1_ps(r.vx)));
+        const __m256i col = _mm256_min_epi32(
+            _mm256_max_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(pu, _mm256_set1_ps(tW))), izero), colMax);
+        const __m256i row = _mm256_min_epi32(
+            _mm256_max_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(pw, _mm256_set1_ps(tH))), izero), rowMax);
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(row, width), col);
+        __m256i c = _mm256_mask_i32gather_epi32(izero, reinterpret_cast<const int*>(tex), index,
+                                                _mm256_castps_si256(in), 4);
+        if (tint.tinted)
+            c = _mm256_packus_epi16(
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(c, izero), f), 8),
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(c, izero), f), 8));
+        Over8(d + x, c);
+    }
+    return x;
+}
+}  // namespace
+#endif
+
 bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::vector<DeviceVertex>& v,
                                            const std::vector<int>& indices, BlendMode blend) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -723,6 +776,10 @@ bool SdlRenderDevice::SoftwareTexturedQuad(const Texture* texture, const std::ve
                 const __m128i over = _mm_cmpgt_epi32(i, max);
                 return _mm_or_si128(_mm_and_si128(over, max), _mm_andnot_si128(over, i));
             };
+#if defined(DIFFGAME_AVX2_COPY)
+            if (HasAvx2())
+                x = BlendTurnedRowAvx2(d, x, xEnd, x0, {s, t, u, w, sx, tx, ux, vx}, tex, tw, th, tint);
+#endif
             for (; x + 4 <= xEnd; x += 4) {
                 const __m128 k = _mm_add_ps(_mm_set1_ps(static_cast<float>(x - x0)), _mm_setr_ps(0, 1, 2, 3));
                 const __m128 ps = _mm_add_ps(_mm_set1_ps(s), _mm_mul_ps(k, _mm_set1_ps(sx)));
