@@ -371,10 +371,13 @@ void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
 }
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define DIFFGAME_AVX2_COPY 1
-// The processor can run the AVX2 copy below (asked once; the build itself targets plain x86-64).
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+// The processor can run the AVX2 code below (asked once, at start; the build itself targets plain x86-64).
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+inline bool HasAvx2() {
+    return kHasAvx2;
 }
 // d[i] = row[c[i]] for columns that step by 0 or 1 (a row drawn at its size or larger): eight texels read
 // at once hold the next eight pixels' texels, which one permute puts in place. Reads up to seven texels
@@ -595,7 +598,14 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
             std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
             const Run* r = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy)];
             const Run* rEnd = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy) + 1];
-            r = std::partition_point(r, rEnd, [&](const Run& run) { return run.end <= colLo; });
+            // The first run reaching past colLo, by a search whose steps do not branch (an atlas row holds
+            // the runs of every sprite beside this one, and a branching search mispredicts at most steps).
+            for (std::ptrdiff_t len = rEnd - r; len > 1;) {
+                const std::ptrdiff_t half = len / 2;
+                r = r[half - 1].end <= colLo ? r + half : r;
+                len -= half;
+            }
+            if (r < rEnd && r->end <= colLo) ++r;
             for (; r < rEnd && r->start <= colHi; ++r) {
                 const int i0 = firstAt[static_cast<std::size_t>(std::max(r->start, colLo) - colLo)];
                 const int i1 = firstAt[static_cast<std::size_t>(std::min(r->end, colHi + 1) - colLo)];
