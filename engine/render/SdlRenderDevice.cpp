@@ -527,6 +527,29 @@ std::array<int, 4> SdlRenderDevice::SurfaceClip() const {
     return {cx0, cy0, cx1, cy1};
 }
 
+#if defined(DIFFGAME_AVX2_COPY)
+namespace {
+// SoftwareQuad's texel column of each destination column x0, x0 + 1, ... eight at a time (the same sums
+// lane by lane); returns the first column not done (fewer than eight before x1).
+__attribute__((target("avx2"))) int ColumnsAvx2(int* out, int x0, int x1, const Rect& dst, const Rect& src,
+                                                bool flipX, int tw) {
+    const __m256 half = _mm256_set1_ps(0.5f), dx = _mm256_set1_ps(dst.x), dw = _mm256_set1_ps(dst.width);
+    const __m256 sx = _mm256_set1_ps(src.x), sw = _mm256_set1_ps(src.width), one = _mm256_set1_ps(1.f);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), last = _mm256_set1_epi32(tw - 1);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m256 px = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), lanes));
+        __m256 f = _mm256_div_ps(_mm256_sub_ps(_mm256_add_ps(px, half), dx), dw);
+        if (flipX) f = _mm256_sub_ps(one, f);
+        const __m256i col = _mm256_cvttps_epi32(_mm256_floor_ps(_mm256_add_ps(sx, _mm256_mul_ps(f, sw))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - x0)),
+                            _mm256_min_epi32(_mm256_max_epi32(col, _mm256_setzero_si256()), last));
+    }
+    return x;
+}
+}  // namespace
+#endif
+
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
     const SoftTexture& soft = SoftwarePixels(texture);
@@ -542,7 +565,11 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     const int n = x1 - x0;
     std::vector<int>& cols = _Cols;
     cols.resize(static_cast<std::size_t>(n));
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(DIFFGAME_AVX2_COPY)
+    if (HasAvx2()) x = ColumnsAvx2(cols.data(), x0, x1, dst, src, flipX, tw);
+#endif
+    for (; x < x1; ++x) {
         float f = (x + 0.5f - dst.x) / dst.width;
         if (flipX) f = 1.f - f;
         cols[static_cast<std::size_t>(x - x0)] =
@@ -586,11 +613,12 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         // column reading it (or a later one).
         const int colLo = c[0], colHi = c[n - 1];
         std::vector<int>& firstAt = _FirstAt;
-        firstAt.resize(static_cast<std::size_t>(colHi - colLo) + 2);
-        for (int t = colLo, i = 0; t <= colHi + 1; ++t) {
-            while (i < n && c[i] < t) ++i;
-            firstAt[static_cast<std::size_t>(t - colLo)] = i;
-        }
+        firstAt.assign(static_cast<std::size_t>(colHi - colLo) + 2, -1);
+        for (int i = n - 1; i >= 0; --i) firstAt[static_cast<std::size_t>(c[i] - colLo)] = i;
+        firstAt[static_cast<std::size_t>(colHi - colLo) + 1] = n;
+        for (int t = colHi - colLo; t >= 0; --t)  // a texel column no pixel reads: the next one read
+            if (firstAt[static_cast<std::size_t>(t)] < 0)
+                firstAt[static_cast<std::size_t>(t)] = firstAt[static_cast<std::size_t>(t) + 1];
         using Run = SoftTexture::Run;
         for (int y = y0; y < y1; ++y) {
             const int sy = texelRow(y);
