@@ -530,11 +530,11 @@ std::array<int, 4> SdlRenderDevice::SurfaceClip() const {
 #if defined(DIFFGAME_AVX2_COPY)
 namespace {
 // SoftwareQuad's texel column of each destination column x0, x0 + 1, ... eight at a time (the same sums
-// lane by lane); returns the first column not done (fewer than eight before x1).
-__attribute__((target("avx2"))) int ColumnsAvx2(int* out, int x0, int x1, const Rect& dst, const Rect& src,
-                                                bool flipX, int tw) {
-    const __m256 half = _mm256_set1_ps(0.5f), dx = _mm256_set1_ps(dst.x), dw = _mm256_set1_ps(dst.width);
-    const __m256 sx = _mm256_set1_ps(src.x), sw = _mm256_set1_ps(src.width), one = _mm256_set1_ps(1.f);
+// lane by lane; rows alike); returns the first column not done (fewer than eight before x1).
+__attribute__((target("avx2"))) int ColumnsAvx2(int* out, int x0, int x1, float dstX, float dstW, float srcX,
+                                                float srcW, bool flipX, int tw) {
+    const __m256 half = _mm256_set1_ps(0.5f), dx = _mm256_set1_ps(dstX), dw = _mm256_set1_ps(dstW);
+    const __m256 sx = _mm256_set1_ps(srcX), sw = _mm256_set1_ps(srcW), one = _mm256_set1_ps(1.f);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), last = _mm256_set1_epi32(tw - 1);
     int x = x0;
     for (; x + 8 <= x1; x += 8) {
@@ -567,7 +567,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     cols.resize(static_cast<std::size_t>(n));
     int x = x0;
 #if defined(DIFFGAME_AVX2_COPY)
-    if (HasAvx2()) x = ColumnsAvx2(cols.data(), x0, x1, dst, src, flipX, tw);
+    if (HasAvx2()) x = ColumnsAvx2(cols.data(), x0, x1, dst.x, dst.width, src.x, src.width, flipX, tw);
 #endif
     for (; x < x1; ++x) {
         float f = (x + 0.5f - dst.x) / dst.width;
@@ -586,11 +586,19 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     const int pitch = _Surface->pitch / 4;
     auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
     const int* c = cols.data();
-    auto texelRow = [&](int y) {
-        float f = (y + 0.5f - dst.y) / dst.height;
+    std::vector<int>& rows = _Rows;  // the texel row of each destination row
+    rows.resize(static_cast<std::size_t>(y1 - y0));
+    int ry = y0;
+#if defined(DIFFGAME_AVX2_COPY)
+    if (HasAvx2()) ry = ColumnsAvx2(rows.data(), y0, y1, dst.y, dst.height, src.y, src.height, flipY, th);
+#endif
+    for (; ry < y1; ++ry) {
+        float f = (ry + 0.5f - dst.y) / dst.height;
         if (flipY) f = 1.f - f;
-        return std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
-    };
+        rows[static_cast<std::size_t>(ry - y0)] =
+            std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
+    }
+    auto texelRow = [&](int y) { return rows[static_cast<std::size_t>(y - y0)]; };
 
     if (blend == BlendMode::Opaque && texture->isOpaque() && !tinted && !flipX) {
         // A whole opaque picture: each row is copied, and a row that reads the same texel row as the one

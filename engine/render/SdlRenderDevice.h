@@ -65,7 +65,7 @@ private:
     bool SoftwareTexturedQuad(const Texture* texture, const std::vector<DeviceVertex>& vertices,
                               const std::vector<int>& indices, BlendMode blend);
     // Per-quad scratch, kept so drawing allocates nothing once warm.
-    std::vector<int> _Cols, _FirstAt;
+    std::vector<int> _Cols, _Rows, _FirstAt;
     std::vector<std::uint32_t> _Gathered;
     int _ClipX = 0, _ClipY = 0, _ClipW = 0, _ClipH = 0;  // 0 width: no clip
     SDL_Renderer* _Renderer = nullptr;
