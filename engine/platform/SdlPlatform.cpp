@@ -121,6 +121,8 @@ public:
             return false;
         }
         _Device = std::make_unique<SdlRenderDevice>(_Renderer);
+        // The frame lives in a texture, so a frame in which one button moves redraws that button only.
+        _Device->KeepFrameInTexture();
         RenderSystem::SetDevice(_Device.get());
         // A window keeps showing its last frame, so a frame in which nothing visible changed is neither
         // drawn nor presented: a still screen costs the game's update and little else.
@@ -155,7 +157,7 @@ public:
     }
 
     void Present() override {
-        if (RenderSystem::frameDrawn()) SDL_RenderPresent(_Renderer);
+        if (RenderSystem::frameDrawn()) _Device->Present();
     }
 
     double Now() override {
@@ -212,6 +214,12 @@ private:
         switch (e.type) {
             case SDL_QUIT:
                 Application::Quit();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The kept frame is gone: the next one is drawn whole.
+                _Device->FrameLost();
+                RenderSystem::RequestRedraw();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 Pause(true);

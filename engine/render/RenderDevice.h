@@ -43,6 +43,9 @@ public:
                                const std::vector<int>& indices, BlendMode blend) = 0;
     /// Reads the drawn pixels as RGBA rows, top row first.
     virtual std::shared_ptr<Texture> ReadPixels() = 0;
+    /// Called before a frame is drawn: true when the pixels the last frame drew are still there, so a
+    /// frame may draw only the part that changed (a memory surface, a window drawn through a texture).
+    virtual bool KeepsFrame() { return false; }
 };
 
 }  // namespace engine

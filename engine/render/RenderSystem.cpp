@@ -9,6 +9,7 @@
 #include "engine/core/Digest.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameElements.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -268,18 +269,18 @@ void RenderSystem::RemoveOverlay(int token) {
     std::erase_if(Overlays(), [token](const Overlay& o) { return o.token == token; });
 }
 
-std::shared_ptr<Texture> RenderSystem::ReadFrame() {
-    if (!_Device) return nullptr;
-    if (_FrameSkipped) {
-        DrawFrame(*_Device);
-        _FrameSkipped = false;
-        _FrameDrawn = true;
-        _DrawnDigest = FrameDigest(_Device->width(), _Device->height());
-    }
-    return _Device->ReadPixels();
+namespace {
+
+// The frame as taken before drawing it, and as it stood after the last drawn frame.
+FrameElements& NextFrame() {
+    static FrameElements frame;
+    return frame;
 }
 
-namespace {
+FrameElements& DrawnFrame() {
+    static FrameElements frame;
+    return frame;
+}
 
 void AddTransform(Digest& d, const Transform& t) {
     d.Add(t.position());
@@ -287,7 +288,8 @@ void AddTransform(Digest& d, const Transform& t) {
     d.Add(t.lossyScale());
 }
 
-void AddRenderer(Digest& d, const Renderer& r) {
+// False for a kind of renderer this digest does not know.
+bool AddRenderer(Digest& d, const Renderer& r) {
     d.Add(&r);
     d.Add(r.sortingOrder);
     AddTransform(d, r.transform());
@@ -297,10 +299,12 @@ void AddRenderer(Digest& d, const Renderer& r) {
         if (sr->sprite && sr->sprite->texture()) d.Add(sr->sprite->texture()->version());
         d.Add(sr->color);
         d.Add(sr->flipX), d.Add(sr->flipY);
-    } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
+        return true;
+    }
+    if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
         const Mesh* mesh = mr->mesh.get();
         d.Add(mesh);
-        if (!mesh) return;
+        if (!mesh) return true;
         // Meshes are small (quads, outlines, the light's overlay) and their arrays are open to change.
         d.Add(mesh->vertices.size());
         for (const Vector3& v : mesh->vertices) d.Add(v);
@@ -309,59 +313,179 @@ void AddRenderer(Digest& d, const Renderer& r) {
         d.Add(mesh->colors.size());
         for (const Color& c : mesh->colors) d.Add(c);
         d.AddBytes(mesh->triangles.data(), mesh->triangles.size() * sizeof(int));
-    } else {
-        // A kind of renderer this digest does not know: count it as changed every frame.
-        static std::uint64_t unknown = 0;
-        d.Add(++unknown);
+        return true;
     }
+    return false;
 }
+
+// Where a renderer can draw through a camera: screen pixels (y up), cut to the camera's viewport.
+Rect ScreenBounds(const Camera& cam, const Renderer& r) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    const Transform& t = r.transform();
+    const auto add = [&](Vector3 local) {
+        const Vector3 s = cam.WorldToScreenPoint(t.TransformPoint(local));
+        x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+        y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    };
+    if (const auto* sr = dynamic_cast<const SpriteRenderer*>(&r)) {
+        if (!sr->sprite) return {};
+        const Rect b = sr->sprite->bounds();
+        // Flips mirror the sprite about its pivot.
+        const float bx0 = sr->flipX ? -b.xMax() : b.xMin(), bx1 = sr->flipX ? -b.xMin() : b.xMax();
+        const float by0 = sr->flipY ? -b.yMax() : b.yMin(), by1 = sr->flipY ? -b.yMin() : b.yMax();
+        for (const Vector3 c :
+             {Vector3{bx0, by0, 0}, Vector3{bx1, by0, 0}, Vector3{bx1, by1, 0}, Vector3{bx0, by1, 0}})
+            add(c);
+    } else if (const auto* mr = dynamic_cast<const MeshRenderer*>(&r)) {
+        if (!mr->mesh) return {};
+        for (const Vector3& v : mr->mesh->vertices) add(v);
+    }
+    const Rect view = cam.pixelRect();
+    x0 = std::max(x0, view.xMin()), x1 = std::min(x1, view.xMax());
+    y0 = std::max(y0, view.yMin()), y1 = std::min(y1, view.yMax());
+    if (!(x1 > x0 && y1 > y0)) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Draws through another device, only inside one box: every clip is cut to it.
+class BoxedDevice final : public RenderDevice {
+public:
+    BoxedDevice(RenderDevice& inner, const FrameElements::PixelBox& box) : _Inner(inner), _Box(box) {}
+    int width() const override { return _Inner.width(); }
+    int height() const override { return _Inner.height(); }
+    const char* name() const override { return _Inner.name(); }
+    void SetClip(int x, int y, int w, int h) override {
+        FrameElements::PixelBox clip = _Box;
+        if (w > 0 && h > 0) {
+            clip.x0 = std::max(clip.x0, x), clip.y0 = std::max(clip.y0, y);
+            clip.x1 = std::min(clip.x1, x + w), clip.y1 = std::min(clip.y1, y + h);
+        }
+        _Nothing = clip.empty();
+        if (!_Nothing) _Inner.SetClip(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    }
+    void Clear(Color color) override {
+        if (!_Nothing) _Inner.Clear(color);
+    }
+    void DrawQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
+                  Color color, BlendMode blend) override {
+        if (!_Nothing) _Inner.DrawQuad(texture, src, dst, flipX, flipY, color, blend);
+    }
+    void DrawTriangles(const Texture* texture, const std::vector<DeviceVertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend) override {
+        if (!_Nothing) _Inner.DrawTriangles(texture, vertices, indices, blend);
+    }
+    std::shared_ptr<Texture> ReadPixels() override { return _Inner.ReadPixels(); }
+
+private:
+    RenderDevice& _Inner;
+    FrameElements::PixelBox _Box;
+    bool _Nothing = false;
+};
 
 }  // namespace
 
-std::uint64_t RenderSystem::FrameDigest(int width, int height) {
-    Digest d;
-    d.Add(width), d.Add(height);
-    d.Add(emptyColor);
-    for (const Camera* c : Camera::AllCameras()) {
-        d.Add(c);
-        d.Add(c->transform().position());
-        d.Add(c->orthographicSize), d.Add(c->rect), d.Add(c->cullingMask), d.Add(c->depth);
-        d.Add(c->clearFlags), d.Add(c->backgroundColor), d.Add(c->mirrorX);
+std::shared_ptr<Texture> RenderSystem::ReadFrame() {
+    if (!_Device) return nullptr;
+    if (_FrameSkipped) {
+        DrawFrame(*_Device);
+        _FrameSkipped = false;
+        _FrameDrawn = true;
+        CollectFrame(DrawnFrame(), _Device->width(), _Device->height());
+        _DrawnDigest = DrawnFrame().value();
+    }
+    return _Device->ReadPixels();
+}
+
+void RenderSystem::CollectFrame(FrameElements& frame, int width, int height) {
+    frame.Reset(width, height);
+    Digest& whole = frame.whole();
+    whole.Add(emptyColor);
+    const auto cams = Camera::AllCameras();
+    for (const Camera* c : cams) {
+        whole.Add(c);
+        whole.Add(c->transform().position());
+        whole.Add(c->orthographicSize), whole.Add(c->rect), whole.Add(c->cullingMask), whole.Add(c->depth);
+        whole.Add(c->clearFlags), whole.Add(c->backgroundColor), whole.Add(c->mirrorX);
     }
     ForEachGameObject([&](GameObject& g) {
         if (!g.activeInHierarchy()) return;
-        d.Add(g.layer());
-        for (std::size_t i = 0; i < g.componentCount(); ++i)
-            if (auto* r = dynamic_cast<Renderer*>(g.GetComponentAt(i)); r && r->enabled()) AddRenderer(d, *r);
+        const int layer = g.layer();
+        for (std::size_t i = 0; i < g.componentCount(); ++i) {
+            auto* r = dynamic_cast<Renderer*>(g.GetComponentAt(i));
+            if (!r || !r->enabled()) continue;
+            Digest d;
+            d.Add(layer);
+            if (!AddRenderer(d, *r)) {
+                // A kind of renderer this digest does not know: count the whole frame as changed.
+                static std::uint64_t unknown = 0;
+                whole.Add(++unknown);
+                continue;
+            }
+            for (const Camera* c : cams)
+                if (layer >= 0 && layer < 32 && (c->cullingMask >> layer) & 1u)
+                    frame.Add(r, c, d.value(), ScreenBounds(*c, *r));
+        }
     });
-    if (StillDigest) StillDigest(d);
+    if (StillDigest) StillDigest(whole);
     for (const Overlay& o : Overlays()) {
-        d.Add(o.token);
+        whole.Add(o.token);
         if (o.digest) {
-            o.digest(d);
+            o.digest(frame);
         } else {
             static std::uint64_t undigested = 0;
-            d.Add(++undigested);
+            whole.Add(++undigested);
         }
     }
-    return d.value();
+}
+
+std::uint64_t RenderSystem::FrameDigest(int width, int height) {
+    FrameElements frame;
+    CollectFrame(frame, width, height);
+    return frame.value();
+}
+
+void RenderSystem::DrawnBox(int& x, int& y, int& w, int& h) {
+    x = _BoxX, y = _BoxY, w = _BoxW, h = _BoxH;
 }
 
 bool RenderSystem::DrawFrameIfChanged() {
     _FrameDrawn = false;
     _FrameSkipped = false;
     if (!_Device) return false;
-    const std::uint64_t digest = FrameDigest(_Device->width(), _Device->height());
-    if (!_RedrawRequested && digest == _DrawnDigest) {
+    const int width = _Device->width(), height = _Device->height();
+    FrameElements& next = NextFrame();
+    CollectFrame(next, width, height);
+    // Asked every frame: a device may lose its picture at any time (a window resized, a texture reset).
+    const bool kept = _Device->KeepsFrame();
+    if (!_RedrawRequested && next.value() == _DrawnDigest) {
         _FrameSkipped = true;
         return false;
     }
-    DrawFrame(*_Device);
+    FrameElements::PixelBox box{0, 0, width, height};
+    const bool part = kept && !_RedrawRequested && !(StillPending && StillPending()) &&
+                      next.ChangedSince(DrawnFrame(), box);
+    if (part && box.empty()) {
+        // Something changed where nothing is seen (outside every view).
+        std::swap(next, DrawnFrame());
+        _DrawnDigest = DrawnFrame().value();
+        _FrameSkipped = true;
+        return false;
+    }
+    if (part) {
+        BoxedDevice boxed(*_Device, box);
+        DrawFrame(boxed);
+        _Device->SetClip(0, 0, 0, 0);
+    } else {
+        box = {0, 0, width, height};
+        DrawFrame(*_Device);
+    }
+    _BoxX = box.x0, _BoxY = box.y0, _BoxW = box.x1 - box.x0, _BoxH = box.y1 - box.y0;
     _RedrawRequested = false;
     _FrameDrawn = true;
-    // Drawing may change what the next frame shows (a modal layer takes its still), so the digest is
-    // taken again after it.
-    _DrawnDigest = FrameDigest(_Device->width(), _Device->height());
+    // Drawing may change what the next frame shows (a modal layer takes its still), so the frame is taken
+    // again after it.
+    CollectFrame(DrawnFrame(), width, height);
+    _DrawnDigest = DrawnFrame().value();
     return true;
 }
 

@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class Digest;
+class FrameElements;
 
 /// Cuts a quad (destination pixels and source texels, with flips) to the part inside `view`, so that
 /// devices never scale texels that end up clipped; false when nothing is left.
@@ -21,8 +22,9 @@ class RenderSystem {
 public:
     /// Draws over the cameras' output, in screen pixels; the UI registers one.
     using OverlayDrawer = std::function<void(RenderDevice&)>;
-    /// Adds to a digest everything an overlay would draw, so an unchanged frame can be skipped.
-    using OverlayDigest = std::function<void(Digest&)>;
+    /// Adds everything an overlay would draw (its parts, each with where it draws), so an unchanged frame
+    /// can be skipped and a changed one redrawn only where it changed.
+    using OverlayDigest = std::function<void(FrameElements&)>;
 
     /// The device frames are drawn to (null: nothing is drawn). Not owned.
     static void SetDevice(RenderDevice* device);
@@ -45,9 +47,15 @@ public:
     /// cameras, every renderer they see with its transform, sprite, mesh and material, the overlays and
     /// the modal still. Equal digests mean an equal picture.
     static std::uint64_t FrameDigest(int width, int height);
+    /// Takes what the next frame would show, part by part (FrameDigest is its value).
+    static void CollectFrame(FrameElements& frame, int width, int height);
     /// Windows: draws the frame only when its digest differs from the last drawn one (or a redraw was
-    /// asked for), so a still screen costs almost nothing; returns whether it drew.
+    /// asked for), so a still screen costs almost nothing; returns whether it drew. On a device that
+    /// keeps its picture between frames only the box of the screen that changed is drawn again.
     static bool DrawFrameIfChanged();
+    /// The box (device pixels, y down) the last DrawFrameIfChanged drew: the whole screen or the changed
+    /// part.
+    static void DrawnBox(int& x, int& y, int& w, int& h);
     /// Whether the last DrawFrameIfChanged drew (the platform presents only then).
     static bool frameDrawn() { return _FrameDrawn; }
     /// The next DrawFrameIfChanged draws whatever the digest says (the window was exposed or resized).
@@ -59,6 +67,9 @@ public:
     static inline bool (*StillDrawer)(RenderDevice&) = nullptr;
     /// Adds the still's state to the frame digest (set with StillDrawer).
     static inline void (*StillDigest)(Digest&) = nullptr;
+    /// True while the next frame must be drawn whole (a modal layer is about to read the frame it covers);
+    /// set with StillDrawer.
+    static inline bool (*StillPending)() = nullptr;
 
 private:
     static inline RenderDevice* _Device = nullptr;
@@ -66,6 +77,7 @@ private:
     static inline bool _FrameSkipped = false;
     static inline bool _RedrawRequested = true;
     static inline std::uint64_t _DrawnDigest = 0;
+    static inline int _BoxX = 0, _BoxY = 0, _BoxW = 0, _BoxH = 0;
 };
 
 }  // namespace engine

@@ -81,6 +81,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateSoftware(int width, int 
 
 SdlRenderDevice::~SdlRenderDevice() {
     *_Alive = false;
+    if (_Frame) SDL_DestroyTexture(_Frame);
     if (_OwnsRenderer && _Renderer) SDL_DestroyRenderer(_Renderer);
     if (_Surface) SDL_FreeSurface(_Surface);
 }
@@ -544,8 +545,10 @@ std::shared_ptr<Texture> SdlRenderDevice::ReadPixels() {
     if (w <= 0 || h <= 0) return nullptr;
     auto out = std::make_shared<Texture>(w, h);
     SDL_RenderSetClipRect(_Renderer, nullptr);
-    if (SDL_RenderReadPixels(_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, out->mutablePixels().data(),
-                             w * 4) != 0) {
+    const int read = SDL_RenderReadPixels(_Renderer, nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                          out->mutablePixels().data(), w * 4);
+    SetClip(_ClipX, _ClipY, _ClipW, _ClipH);
+    if (read != 0) {
         Log::Error(std::string("Cannot read the drawn frame: ") + SDL_GetError());
         return nullptr;
     }
@@ -555,6 +558,56 @@ std::shared_ptr<Texture> SdlRenderDevice::ReadPixels() {
     out->Apply();
     out->SetName("frame");
     return out;
+}
+
+void SdlRenderDevice::KeepFrameInTexture() {
+    if (_Surface || !_Renderer) return;
+    _UseFrame = SDL_RenderTargetSupported(_Renderer) == SDL_TRUE;
+}
+
+bool SdlRenderDevice::KeepsFrame() {
+    if (_Surface) return true;
+    if (!_UseFrame) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_Renderer, &w, &h);
+    if (!_Frame || w != _FrameW || h != _FrameH) {
+        SDL_SetRenderTarget(_Renderer, nullptr);
+        if (_Frame) SDL_DestroyTexture(_Frame);
+        _Frame = w > 0 && h > 0
+                     ? SDL_CreateTexture(_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                     : nullptr;
+        _FrameW = w, _FrameH = h;
+        _FrameValid = false;
+        if (!_Frame) {
+            // Drawn straight to the window from now on, each frame whole.
+            Log::Warning(std::string("Cannot keep the frame in a texture: ") + SDL_GetError());
+            _UseFrame = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(_Frame, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_Frame, SDL_ScaleModeNearest);
+    }
+    if (SDL_GetRenderTarget(_Renderer) != _Frame) {
+        SDL_SetRenderTarget(_Renderer, _Frame);
+        SetClip(_ClipX, _ClipY, _ClipW, _ClipH);
+    }
+    const bool kept = _FrameValid;
+    _FrameValid = true;
+    return kept;
+}
+
+void SdlRenderDevice::Present() {
+    if (!_Renderer) return;
+    if (_Frame && SDL_GetRenderTarget(_Renderer) == _Frame) {
+        SDL_SetRenderTarget(_Renderer, nullptr);
+        SDL_RenderSetClipRect(_Renderer, nullptr);
+        SDL_RenderCopy(_Renderer, _Frame, nullptr, nullptr);
+        SDL_RenderPresent(_Renderer);
+        SDL_SetRenderTarget(_Renderer, _Frame);
+        SetClip(_ClipX, _ClipY, _ClipW, _ClipH);
+        return;
+    }
+    SDL_RenderPresent(_Renderer);
 }
 
 }  // namespace engine

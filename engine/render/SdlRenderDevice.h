@@ -37,6 +37,15 @@ public:
     void DrawTriangles(const Texture* texture, const std::vector<DeviceVertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend) override;
     std::shared_ptr<Texture> ReadPixels() override;
+    bool KeepsFrame() override;
+
+    /// Windows: draws every frame into a texture of the window's size that keeps it, so a frame can
+    /// redraw only what changed; Present then copies it to the window. Off when targets are unsupported.
+    void KeepFrameInTexture();
+    /// Shows the drawn frame in the window.
+    void Present();
+    /// The frame texture's pixels were lost (the driver reset its render targets).
+    void FrameLost() { _FrameValid = false; }
 
     SDL_Renderer* renderer() const { return _Renderer; }
 
@@ -56,6 +65,9 @@ private:
     SDL_Renderer* _Renderer = nullptr;
     SDL_Surface* _Surface = nullptr;  // owned, software renderer only
     bool _OwnsRenderer = false;
+    SDL_Texture* _Frame = nullptr;  // the kept frame of a window, when drawn through a texture
+    int _FrameW = 0, _FrameH = 0;
+    bool _UseFrame = false, _FrameValid = false;
     std::shared_ptr<bool> _Alive;  // shared with the device copies of textures
     std::string _Name;
 };

@@ -26,6 +26,7 @@ void Backdrop::OnEnable() {
     // From now on every frame notes whether the cameras stood still, so a freeze can take its still at once.
     RenderSystem::StillDrawer = &Backdrop::DrawStill;
     RenderSystem::StillDigest = &Backdrop::DigestStill;
+    RenderSystem::StillPending = &Backdrop::StillPending;
 }
 
 void Backdrop::OnDisable() {
@@ -44,6 +45,11 @@ void Backdrop::DigestStill(Digest& digest) {
             digest.Add(layer), digest.Add(layer->_Frozen), digest.Add(layer->_FrozenAt);
             digest.Add(layer->_Still.get());
         }
+}
+
+bool Backdrop::StillPending() {
+    const Backdrop* top = Top();
+    return top && !top->_Still;
 }
 
 const Graphic* Backdrop::Veil() const {

@@ -53,6 +53,8 @@ public:
     static void EndFrame();
     /// Adds the layers' freeze and still state to a frame digest.
     static void DigestStill(Digest& digest);
+    /// Whether a frozen layer still waits for its still (the next frame is drawn whole for it to read).
+    static bool StillPending();
 
 private:
     struct CameraPose {

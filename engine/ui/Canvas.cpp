@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Digest.h"
+#include "engine/render/FrameElements.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -90,27 +91,32 @@ void DrawTree(GameObject& g, RenderDevice& device, float alpha) {
     for (std::size_t i = 0; i < g.childCount(); ++i) DrawTree(*g.GetChild(i), device, alpha);
 }
 
-// Walks the tree as DrawTree does and adds what it would draw.
-void DigestTree(const GameObject& g, Digest& digest, float alpha) {
+// Walks the tree as DrawTree does and adds what it would draw: each graphic is a part of the frame.
+void DigestTree(const GameObject& g, FrameElements& frame, float alpha) {
     if (!g.activeSelf()) return;
     if (auto* group = g.GetComponent<CanvasGroup>(); group && group->enabled())
         alpha *= std::clamp(group->alpha, 0.f, 1.f);
     if (alpha <= 0.f) return;
-    digest.Add(alpha);
     for (std::size_t i = 0; i < g.componentCount(); ++i)
-        if (auto* graphic = dynamic_cast<const Graphic*>(g.GetComponentAt(i)); graphic && graphic->enabled())
+        if (auto* graphic = dynamic_cast<const Graphic*>(g.GetComponentAt(i));
+            graphic && graphic->enabled()) {
+            Digest digest;
+            digest.Add(alpha);
             graphic->AddToDigest(digest);
-    for (std::size_t i = 0; i < g.childCount(); ++i) DigestTree(*g.GetChild(i), digest, alpha);
+            frame.Add(graphic, nullptr, digest.value(), graphic->ScreenBounds());
+        }
+    for (std::size_t i = 0; i < g.childCount(); ++i) DigestTree(*g.GetChild(i), frame, alpha);
 }
 }  // namespace
 
-void Canvas::DigestAll(Digest& digest) {
+void Canvas::DigestAll(FrameElements& frame) {
     const std::vector<Canvas*>& canvases = AllCanvases();
     for (const Canvas* c : canvases) {
-        digest.Add(c), digest.Add(c->sortingOrder);
-        digest.Add(c->scaleMode), digest.Add(c->scaleFactor), digest.Add(c->referenceResolution);
-        digest.Add(c->matchWidthOrHeight);
-        DigestTree(*c->gameObject(), digest, 1.f);
+        Digest& whole = frame.whole();
+        whole.Add(c), whole.Add(c->sortingOrder);
+        whole.Add(c->scaleMode), whole.Add(c->scaleFactor), whole.Add(c->referenceResolution);
+        whole.Add(c->matchWidthOrHeight);
+        DigestTree(*c->gameObject(), frame, 1.f);
     }
 }
 

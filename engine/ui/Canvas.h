@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Digest;
+class FrameElements;
 class RenderDevice;
 class RectTransform;
 
@@ -63,7 +63,7 @@ public:
     /// Draws every canvas (the render system's overlay).
     static void DrawAll(RenderDevice& device);
     /// Adds what DrawAll would draw to a frame digest.
-    static void DigestAll(Digest& digest);
+    static void DigestAll(FrameElements& frame);
 
 private:
     static inline std::vector<Canvas*> _Enabled;   // enabled canvases, in the order they were enabled

@@ -34,6 +34,10 @@ public:
     /// Adds everything that changes how this graphic draws (its colour and where its rectangle lies on
     /// screen here; kinds add their own state), so a window can skip a frame nothing changed in.
     virtual void AddToDigest(Digest& digest) const;
+    /// The local rectangle the graphic draws into (its RectTransform's by default).
+    virtual Rect drawnLocalRect() const;
+    /// Where the graphic draws on screen: its drawn rectangle's corners, bounded, in screen pixels.
+    Rect ScreenBounds() const;
 };
 
 }  // namespace engine

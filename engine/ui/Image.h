@@ -33,6 +33,7 @@ public:
     void SetNativeSize();
     /// The rectangle actually covered, in local coordinates (after aspect and fill).
     Rect drawnRect() const;
+    Rect drawnLocalRect() const override { return drawnRect(); }
     void Draw(RenderDevice& device, float alpha) override;
     void AddToDigest(Digest& digest) const override;
 

@@ -236,14 +236,9 @@ void Text::AddToDigest(Digest& digest) const {
     digest.Add(font.get());
 }
 
-void Text::Draw(RenderDevice& device, float alpha) {
-    const RectTransform* rt = rectTransform();
-    if (!rt || _Text.empty()) return;
-    const Layout& L = GetLayout();
-    if (L.lines.empty() || L.lineHeight <= 0.f) return;
+Text::Block Text::DrawnBlock(const Layout& L) const {
     const float ps = PixelScale(*this);
-    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ps)));
-    const Rect r = rt->rect();
+    const Rect r = rectTransform()->rect();
     // The drawn block: the rectangle and any text that overflows it.
     float x0 = 0.f, x1 = r.width * ps, y0 = std::min(0.f, L.offset.y),
           y1 = std::max(r.height * ps, L.offset.y + L.bounds.y);
@@ -252,8 +247,33 @@ void Text::Draw(RenderDevice& device, float alpha) {
             x0 = std::min(x0, line.runs.front().x);
             x1 = std::max(x1, line.runs.back().x + line.runs.back().width);
         }
-    const int tw = std::clamp(static_cast<int>(std::ceil(x1 - x0)) + 2, 1, 4096);
-    const int th = std::clamp(static_cast<int>(std::ceil(y1 - y0)) + 2, 1, 4096);
+    Block b;
+    b.width = std::clamp(static_cast<int>(std::ceil(x1 - x0)) + 2, 1, 4096);
+    b.height = std::clamp(static_cast<int>(std::ceil(y1 - y0)) + 2, 1, 4096);
+    b.x0 = x0, b.y0 = y0;
+    b.local =
+        Rect(r.xMin() + (x0 - 1.f) / ps, r.yMax() - (y0 - 1.f + b.height) / ps, b.width / ps, b.height / ps);
+    return b;
+}
+
+Rect Text::drawnLocalRect() const {
+    const RectTransform* rt = rectTransform();
+    if (!rt || _Text.empty()) return {};
+    const Layout& L = GetLayout();
+    if (L.lines.empty() || L.lineHeight <= 0.f) return {};
+    return DrawnBlock(L).local;
+}
+
+void Text::Draw(RenderDevice& device, float alpha) {
+    const RectTransform* rt = rectTransform();
+    if (!rt || _Text.empty()) return;
+    const Layout& L = GetLayout();
+    if (L.lines.empty() || L.lineHeight <= 0.f) return;
+    const float ps = PixelScale(*this);
+    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ps)));
+    const Block block = DrawnBlock(L);
+    const int tw = block.width, th = block.height;
+    const float x0 = block.x0, y0 = block.y0;
     std::string colorKey;
     for (float c : {color.r, color.g, color.b}) colorKey += std::to_string(c) + ",";
     const std::string texKey = L.key + colorKey + std::to_string(tw) + "x" + std::to_string(th);
@@ -271,9 +291,8 @@ void Text::Draw(RenderDevice& device, float alpha) {
         _Texture = std::move(tex);
         _TextureKey = texKey;
     }
-    const Rect local(r.xMin() + (x0 - 1.f) / ps, r.yMax() - (y0 - 1.f + th) / ps, tw / ps, th / ps);
     UiDraw::Rectangle(device, transform(), _Texture.get(),
-                      {0.f, 0.f, static_cast<float>(tw), static_cast<float>(th)}, local,
+                      {0.f, 0.f, static_cast<float>(tw), static_cast<float>(th)}, block.local,
                       Color(1.f, 1.f, 1.f, color.a * alpha));
 }
 

@@ -69,6 +69,8 @@ public:
 
     void Draw(RenderDevice& device, float alpha) override;
     void AddToDigest(Digest& digest) const override;
+    /// The rectangle and any text that overflows it.
+    Rect drawnLocalRect() const override;
 
 private:
     struct Run {
@@ -94,6 +96,13 @@ private:
         Vector2 offset;  // from the rect's top-left to the text block's top-left (x right, y down)
     };
     const Layout& GetLayout() const;
+    /// The drawn block of a layout: its texture size in pixels and its place in local units.
+    struct Block {
+        int width = 1, height = 1;
+        float x0 = 0.f, y0 = 0.f;  // pixels from the rectangle's top-left to the block's
+        Rect local;
+    };
+    Block DrawnBlock(const Layout& layout) const;
     const Font* UsedFont() const;
 
     std::string _Text;

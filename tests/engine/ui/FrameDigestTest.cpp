@@ -1,11 +1,14 @@
 // A window skips a frame only when nothing it shows has changed: every kind of visible change moves the
 // frame digest, an unchanged scene keeps it, and a frame read after a skipped one still holds the picture.
+// On a device that keeps its picture a changed frame redraws only the changed box, to the same pixels.
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/FrameElements.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -173,4 +176,103 @@ TEST_F(FrameDigest, AModalLayerSettlesIntoSkippedFrames) {
     EXPECT_TRUE(backdrop->HasStill()) << "the still is taken while frames are still drawn";
     EXPECT_LE(drawnFrames, 3);
     EXPECT_FALSE(RenderSystem::DrawFrameIfChanged());
+}
+
+TEST_F(FrameDigest, AChangedPartRedrawnAloneLooksAsAWholeRedraw) {
+    // Pictures with content, so a stale pixel shows: the camera's sprite and two overlapping images.
+    auto shared = std::make_shared<Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) shared->SetPixel(x, y, Color(x / 63.f, y / 63.f, 0.5f, 1.f));
+    shared->Apply();
+    Image* other = nullptr;
+    const std::vector<std::tuple<std::string, std::function<void()>, bool>> changes = {
+        // name, change, whether it may be drawn as a part
+        {"image tinted",
+         [&] {
+             image->color = {0, 0, 1, 0.5f};
+         },
+         true},
+        {"image moved",
+         [&] {
+             image->rectTransform()->SetAnchoredPosition({-80, 10});
+         },
+         true},
+        {"image turned", [&] { image->transform().SetRotationZ(20.f); }, true},
+        {"image hidden", [&] { image->gameObject()->SetActive(false); }, true},
+        {"image raised above the other", [&] { image->gameObject()->SetSiblingIndex(99); }, false},
+        {"label retold", [&] { label->SetText("Level 22 of many, overflowing"); }, true},
+        {"sprite moved",
+         [&] {
+             spriteObject->transform().SetPosition({0.5f, 0.25f, 0});
+         },
+         true},
+        {"sprite shown", [&] { spriteObject->SetActive(true); }, true},
+        {"mesh vertex moved", [&] { meshRenderer->mesh->vertices[1].x = 2.f; }, true},
+        {"camera moved",
+         [&] {
+             camera->transform().SetPosition({0.3f, 0, -10});
+         },
+         false},
+    };
+    for (const auto& [name, change, asPart] : changes) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        sprite->sprite = Sprite::Create(shared);
+        if (name == "sprite shown") spriteObject->SetActive(false);
+        other = AddImage("other", {-70, 10}, {50, 50});
+        other->color = {1, 1, 0, 0.7f};
+        image->sprite = Sprite::Create(shared);
+        auto device = SdlRenderDevice::CreateSoftware(800, 600);
+        RenderSystem::SetDevice(device.get());
+        RenderSystem::RequestRedraw();
+        ASSERT_TRUE(RenderSystem::DrawFrameIfChanged());
+        change();
+        ASSERT_TRUE(RenderSystem::DrawFrameIfChanged());
+        int x, y, w, hgt;
+        RenderSystem::DrawnBox(x, y, w, hgt);
+        EXPECT_EQ(w * hgt < 800 * 600, asPart) << "box " << x << "," << y << " " << w << "x" << hgt;
+        const auto part = device->ReadPixels();
+        RenderSystem::RequestRedraw();
+        ASSERT_TRUE(RenderSystem::DrawFrameIfChanged());
+        const auto whole = device->ReadPixels();
+        ASSERT_TRUE(part && whole);
+        EXPECT_TRUE(part->pixels() == whole->pixels());
+        RenderSystem::SetDevice(nullptr);
+    }
+}
+
+TEST(FrameElementsTest, TheChangedBoxCoversWhatChangedAndNothingElse) {
+    int a = 0, b = 0, c = 0;
+    const auto frame = [&](std::vector<std::tuple<const void*, std::uint64_t, Rect>> parts, int whole = 0) {
+        FrameElements f;
+        f.Reset(100, 100);
+        f.whole().Add(whole);
+        for (const auto& [key, digest, rect] : parts) f.Add(key, nullptr, digest, rect);
+        return f;
+    };
+    const auto before = frame({{&a, 1, {10, 10, 10, 10}}, {&b, 1, {50, 50, 10, 10}}, {&c, 1, {0, 0, 0, 0}}});
+    FrameElements::PixelBox box;
+    ASSERT_TRUE(before.ChangedSince(before, box));
+    EXPECT_TRUE(box.empty());
+    // b changed: its box, y down, a pixel wider on each side.
+    ASSERT_TRUE(
+        frame({{&a, 1, {10, 10, 10, 10}}, {&b, 2, {50, 50, 10, 10}}, {&c, 1, {}}}).ChangedSince(before, box));
+    EXPECT_EQ(box, (FrameElements::PixelBox{49, 39, 61, 51}));
+    // a moved: where it was and where it is.
+    ASSERT_TRUE(
+        frame({{&a, 1, {30, 10, 10, 10}}, {&b, 1, {50, 50, 10, 10}}, {&c, 1, {}}}).ChangedSince(before, box));
+    EXPECT_EQ(box, (FrameElements::PixelBox{9, 79, 41, 91}));
+    // b gone, or an empty part changed: b's box, then nothing.
+    ASSERT_TRUE(frame({{&a, 1, {10, 10, 10, 10}}, {&c, 1, {}}}).ChangedSince(before, box));
+    EXPECT_EQ(box, (FrameElements::PixelBox{49, 39, 61, 51}));
+    ASSERT_TRUE(
+        frame({{&a, 1, {10, 10, 10, 10}}, {&b, 1, {50, 50, 10, 10}}, {&c, 7, {}}}).ChangedSince(before, box));
+    EXPECT_TRUE(box.empty());
+    // Whole redraws: another order, the whole-frame state, a part added twice.
+    EXPECT_FALSE(
+        frame({{&b, 1, {50, 50, 10, 10}}, {&a, 1, {10, 10, 10, 10}}, {&c, 1, {}}}).ChangedSince(before, box));
+    EXPECT_FALSE(frame({{&a, 1, {10, 10, 10, 10}}, {&b, 1, {50, 50, 10, 10}}, {&c, 1, {}}}, 1)
+                     .ChangedSince(before, box));
+    EXPECT_FALSE(frame({{&a, 1, {10, 10, 10, 10}}, {&a, 1, {10, 10, 10, 10}}}).ChangedSince(before, box));
 }
