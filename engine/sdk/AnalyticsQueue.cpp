@@ -72,7 +72,8 @@ AnalyticsQueue::Record::Item AnalyticsQueue::Record::ItemAt(std::size_t index) c
     return found;
 }
 
-AnalyticsParameters AnalyticsQueue::Record::ParametersAfterName(std::size_t extra, std::size_t extraBytes) const {
+AnalyticsParameters AnalyticsQueue::Record::ParametersAfterName(std::size_t extra,
+                                                                std::size_t extraBytes) const {
     AnalyticsParameters p;
     p.Reserve(_Count / 2 + extra, _Size + extraBytes);
     std::size_t i = 0;
@@ -239,9 +240,8 @@ void AnalyticsQueue::Flush() {
     const std::uint64_t others = q._OthersQueued;
     q._Nudged = true;
     q._Wake.notify_one();
-    q._Done.wait(lock, [&] {
-        return q._Head.load(std::memory_order_acquire) >= tail && q._OthersDone >= others;
-    });
+    q._Done.wait(lock,
+                 [&] { return q._Head.load(std::memory_order_acquire) >= tail && q._OthersDone >= others; });
 }
 
 std::uint64_t AnalyticsQueue::Dropped() {

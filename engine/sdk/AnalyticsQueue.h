@@ -180,11 +180,11 @@ private:
     bool _DropLogged = false;
     // The worker's side.
     alignas(64) std::atomic<std::uint64_t> _Head{0};  // reports ever delivered from the ring
-    std::atomic<bool> _Sleeping{false};                // the worker waits for a call, not looking on its own
+    std::atomic<bool> _Sleeping{false};               // the worker waits for a call, not looking on its own
 
     std::mutex _Mutex;
-    std::condition_variable _Wake;  // the worker waits on it
-    std::condition_variable _Done;  // Flush waits on it
+    std::condition_variable _Wake;                 // the worker waits on it
+    std::condition_variable _Done;                 // Flush waits on it
     std::vector<std::unique_ptr<Record>> _Others;  // reports from other threads
     std::uint64_t _OthersQueued = 0, _OthersDone = 0;
     bool _Nudged = false;

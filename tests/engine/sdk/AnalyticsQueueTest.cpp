@@ -98,8 +98,9 @@ TEST(AnalyticsQueue, AFullRingDropsReportsWithOneWarningAndTheFrameNeverWaits) {
     int accepted = 0, refused = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 2 * static_cast<int>(AnalyticsQueue::Capacity); ++i)
-        (AnalyticsQueue::Push(&Remember, [&](Record& r) { r.Text("burst_" + std::to_string(i)); }) ? accepted
-                                                                                                    : refused)++;
+        (AnalyticsQueue::Push(&Remember, [&](Record& r) { r.Text("burst_" + std::to_string(i)); })
+             ? accepted
+             : refused)++;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "no push waited";
     // The held report keeps its slot until it is delivered.
     EXPECT_EQ(accepted, static_cast<int>(AnalyticsQueue::Capacity) - 1);

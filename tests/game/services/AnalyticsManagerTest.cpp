@@ -69,6 +69,7 @@ TEST_F(AnalyticsManagerTest, AnArgumentListBecomesNamedParametersWithTheCommonOn
 TEST_F(AnalyticsManagerTest, AnEventCarriesTheLevelAndTheReceiversOfItsCall) {
     // Hold the analytics worker, so the game moves on before the first event is sent.
     static std::atomic<bool> held{false}, release{false};
+    held = release = false;
     engine::AnalyticsQueue::Push(
         [](const engine::AnalyticsQueue::Record&) {
             held = true;
