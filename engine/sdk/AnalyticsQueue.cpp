@@ -4,6 +4,12 @@
 #include <chrono>
 #include <string>
 
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPriority.h"
 #include "engine/core/Time.h"
@@ -21,6 +27,27 @@ constexpr int kIdlePolls = 40;                             // empty looks before
 
 // The report the worker is delivering on this thread (none elsewhere).
 thread_local const AnalyticsQueue::Record* tDelivering = nullptr;
+
+// A full memory barrier on every running thread of the process, for the thread that calls it: its
+// partner threads need only keep the compiler from reordering. Registered once, before use; false
+// where the system has no such call (or refuses it).
+bool RegisterProcessBarrier() {
+#if defined(__linux__) && defined(SYS_membarrier)
+    const long supported = syscall(SYS_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (supported < 0 || !(supported & MEMBARRIER_CMD_PRIVATE_EXPEDITED)) return false;
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+bool ProcessBarrier() {
+#if defined(__linux__) && defined(SYS_membarrier)
+    return syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
@@ -101,7 +128,10 @@ AnalyticsQueue& AnalyticsQueue::Instance() {
     return queue;
 }
 
-AnalyticsQueue::AnalyticsQueue() : _Ring(new Record[Capacity]), _Owner(std::this_thread::get_id()) {
+AnalyticsQueue::AnalyticsQueue()
+    : _Ring(new Record[Capacity]),
+      _Owner(std::this_thread::get_id()),
+      _WorkerFences(RegisterProcessBarrier()) {
     // Touch every slot now, so that no report of the game takes a page fault.
     for (std::size_t i = 0; i < Capacity; ++i) std::memset(_Ring[i]._Bytes, 0, sizeof _Ring[i]._Bytes);
     _Worker = std::thread([this] { Run(); });
@@ -149,9 +179,18 @@ void AnalyticsQueue::Commit(Record* record) {
         _Wake.notify_one();
         return;
     }
-    // Sequentially consistent, with the worker's `_Sleeping` store and its look at the tail before it
-    // sleeps: either the worker sees this report, or we see that it sleeps and wake it.
-    _Tail.store(_Tail.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+    // Either the worker, about to sleep, sees this report, or we see that it sleeps and wake it. That
+    // needs a full fence between our store of the tail and our look at `_Sleeping`, as between the
+    // worker's store of `_Sleeping` and its look at the tail: the worker's process-wide barrier gives
+    // both, so ours is a release store (the slot's contents before the tail) with nothing after it
+    // but the compiler's ordering. Without that barrier, the store is sequentially consistent.
+    const std::uint64_t tail = _Tail.load(std::memory_order_relaxed) + 1;
+    if (_WorkerFences) {
+        _Tail.store(tail, std::memory_order_release);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+        _Tail.store(tail, std::memory_order_seq_cst);
+    }
     if (_Sleeping.load(std::memory_order_seq_cst)) {
         {
             std::lock_guard lock(_Mutex);
@@ -223,6 +262,12 @@ void AnalyticsQueue::Run() {
         }
         // Quiet for a while: sleep until a report or a flush calls (Commit sees `_Sleeping`).
         _Sleeping.store(true, std::memory_order_seq_cst);
+        if (_WorkerFences && !ProcessBarrier()) {
+            // The barrier failed this time: a report may have missed `_Sleeping`, so keep looking.
+            _Sleeping.store(false, std::memory_order_relaxed);
+            idlePolls = 0;
+            continue;
+        }
         _Wake.wait(lock, [&] {
             return _Stop || _Nudged || !_Others.empty() ||
                    _Tail.load(std::memory_order_seq_cst) != _Head.load(std::memory_order_relaxed);

@@ -16,7 +16,10 @@
 // report is dropped, counted and, the first time, logged: the frame never waits for the worker.
 //
 // While reports keep coming the worker looks for them every 50 ms on its own, so reporting makes no
-// system call; after two quiet seconds it sleeps until the next report wakes it.
+// system call; after two quiet seconds it sleeps until the next report wakes it. Publishing a report is
+// one plain store: the fence that makes sure a report and the worker's going to sleep never miss each
+// other is the worker's, a barrier across the process's threads made as it goes to sleep (where the
+// system has none, the report's store is a sequentially consistent one instead).
 
 #include <atomic>
 #include <condition_variable>
@@ -178,9 +181,12 @@ private:
     std::uint64_t _HeadSeen = 0;                      // the worker's progress as last read
     std::atomic<std::uint64_t> _Dropped{0};
     bool _DropLogged = false;
+    const bool _WorkerFences;  // the worker's process-wide barrier stands in for the producer's fence
+    // On a line of its own: the producer reads it with every report, the worker writes it only when it
+    // goes to sleep and wakes.
+    alignas(64) std::atomic<bool> _Sleeping{false};  // the worker waits for a call, not looking on its own
     // The worker's side.
     alignas(64) std::atomic<std::uint64_t> _Head{0};  // reports ever delivered from the ring
-    std::atomic<bool> _Sleeping{false};               // the worker waits for a call, not looking on its own
 
     std::mutex _Mutex;
     std::condition_variable _Wake;                 // the worker waits on it
