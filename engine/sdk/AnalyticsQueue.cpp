@@ -56,7 +56,7 @@ static_assert((AnalyticsQueue::Capacity & (AnalyticsQueue::Capacity - 1)) == 0, 
 
 // ---- Record
 
-char* AnalyticsQueue::Record::Room(std::size_t bytes) {
+char* AnalyticsQueue::Record::Spill(std::size_t bytes) {
     const std::size_t capacity = _Spill ? _SpillCapacity : sizeof _Bytes;
     if (_Size + bytes > capacity) {
         const std::size_t grown = std::max(capacity * 2, _Size + bytes);
@@ -68,15 +68,6 @@ char* AnalyticsQueue::Record::Room(std::size_t bytes) {
     char* at = (_Spill ? _Spill.get() : _Bytes) + _Size;
     _Size += static_cast<std::uint32_t>(bytes);
     return at;
-}
-
-void AnalyticsQueue::Record::Reset(Deliver deliver) {
-    // The worker freed any memory of its own when it delivered the slot's last report.
-    _Deliver = deliver;
-    _Size = _Count = 0;
-    flags = 0;
-    integer = 0;
-    value.reset();
 }
 
 void AnalyticsQueue::Record::Parameters(const AnalyticsParameters& parameters) {
@@ -123,11 +114,6 @@ AnalyticsParameters AnalyticsQueue::Record::ParametersAfterName(std::size_t extr
 
 // ---- The queue
 
-AnalyticsQueue& AnalyticsQueue::Instance() {
-    static AnalyticsQueue queue;
-    return queue;
-}
-
 AnalyticsQueue::AnalyticsQueue()
     : _Ring(new Record[Capacity]),
       _Owner(std::this_thread::get_id()),
@@ -148,56 +134,29 @@ AnalyticsQueue::~AnalyticsQueue() {
     _Worker.join();
 }
 
-AnalyticsQueue::Record* AnalyticsQueue::Begin(Record::Deliver deliver) {
-    Record* r;
-    if (std::this_thread::get_id() == _Owner) {
-        const std::uint64_t tail = _Tail.load(std::memory_order_relaxed);
-        if (tail - _HeadSeen >= Capacity) {
-            // Acquire: the worker is done with the slots it has passed before we write into them.
-            _HeadSeen = _Head.load(std::memory_order_acquire);
-            if (tail - _HeadSeen >= Capacity) {
-                Drop();
-                return nullptr;
-            }
-        }
-        r = &_Ring[tail & (Capacity - 1)];
-    } else {
-        r = new Record();
-    }
-    r->Reset(deliver);
-    r->time = Time::GameTime();
-    return r;
+bool AnalyticsQueue::Freed(std::uint64_t tail) {
+    // Acquire: the worker is done with the slots it has passed before we write into them.
+    _HeadSeen = _Head.load(std::memory_order_acquire);
+    if (tail - _HeadSeen < Capacity) return true;
+    Drop();
+    return false;
 }
 
-void AnalyticsQueue::Commit(Record* record) {
-    if (std::this_thread::get_id() != _Owner) {
-        {
-            std::lock_guard lock(_Mutex);
-            _Others.emplace_back(record);
-            ++_OthersQueued;
-        }
-        _Wake.notify_one();
-        return;
+void AnalyticsQueue::Wake() {
+    {
+        std::lock_guard lock(_Mutex);
+        _Nudged = true;
     }
-    // Either the worker, about to sleep, sees this report, or we see that it sleeps and wake it. That
-    // needs a full fence between our store of the tail and our look at `_Sleeping`, as between the
-    // worker's store of `_Sleeping` and its look at the tail: the worker's process-wide barrier gives
-    // both, so ours is a release store (the slot's contents before the tail) with nothing after it
-    // but the compiler's ordering. Without that barrier, the store is sequentially consistent.
-    const std::uint64_t tail = _Tail.load(std::memory_order_relaxed) + 1;
-    if (_WorkerFences) {
-        _Tail.store(tail, std::memory_order_release);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-        _Tail.store(tail, std::memory_order_seq_cst);
+    _Wake.notify_one();
+}
+
+void AnalyticsQueue::Hand(std::unique_ptr<Record> record) {
+    {
+        std::lock_guard lock(_Mutex);
+        _Others.push_back(std::move(record));
+        ++_OthersQueued;
     }
-    if (_Sleeping.load(std::memory_order_seq_cst)) {
-        {
-            std::lock_guard lock(_Mutex);
-            _Nudged = true;
-        }
-        _Wake.notify_one();
-    }
+    _Wake.notify_one();
 }
 
 void AnalyticsQueue::Drop() {
@@ -260,7 +219,7 @@ void AnalyticsQueue::Run() {
             _Wake.wait_for(lock, kPollTime, [&] { return _Stop || _Nudged; });
             continue;
         }
-        // Quiet for a while: sleep until a report or a flush calls (Commit sees `_Sleeping`).
+        // Quiet for a while: sleep until a report or a flush calls (Publish sees `_Sleeping`).
         _Sleeping.store(true, std::memory_order_seq_cst);
         if (_WorkerFences && !ProcessBarrier()) {
             // The barrier failed this time: a report may have missed `_Sleeping`, so keep looking.

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/sdk/AnalyticsParameters.h"
 
 namespace engine {
@@ -114,9 +115,27 @@ public:
         friend class AnalyticsQueue;
         static constexpr char kText = 0, kNumber = 1;
 
-        char* Room(std::size_t bytes);
+        // Room for `bytes` more bytes of items: in the slot while they fit, else in memory of its own.
+        char* Room(std::size_t bytes) {
+            if (!_Spill && bytes <= sizeof _Bytes - _Size) [[likely]] {
+                char* at = _Bytes + _Size;
+                _Size += static_cast<std::uint32_t>(bytes);
+                return at;
+            }
+            return Spill(bytes);
+        }
+        char* Spill(std::size_t bytes);
         const char* Data() const { return _Spill ? _Spill.get() : _Bytes; }
-        void Reset(Deliver deliver);
+        // Readies the slot for a report: no items yet, the caller's values cleared, the game clock now.
+        // (The worker freed any memory of its own when it delivered the slot's last report.)
+        void Stamp(Deliver deliver) {
+            _Deliver = deliver;
+            _Size = _Count = 0;
+            flags = 0;
+            integer = 0;
+            value.reset();
+            time = Time::GameTime();
+        }
 
         Deliver _Deliver = nullptr;
         std::uint32_t _Size = 0;   // bytes of items written
@@ -132,10 +151,18 @@ public:
     template <class Fill>
     static bool Push(Record::Deliver deliver, Fill&& fill) {
         AnalyticsQueue& q = Instance();
-        Record* r = q.Begin(deliver);
+        if (std::this_thread::get_id() != q._Owner) [[unlikely]] {
+            std::unique_ptr<Record> r(new Record());
+            r->Stamp(deliver);
+            fill(*r);
+            q.Hand(std::move(r));
+            return true;
+        }
+        Record* r = q.Claim();
         if (!r) return false;
+        r->Stamp(deliver);
         fill(*r);
-        q.Commit(r);
+        q.Publish();
         return true;
     }
     /// Returns once every report queued before the call has been delivered (at once on the worker).
@@ -165,10 +192,40 @@ public:
 
 private:
     AnalyticsQueue();
-    static AnalyticsQueue& Instance();
+    static AnalyticsQueue& Instance() {
+        static AnalyticsQueue queue;
+        return queue;
+    }
 
-    Record* Begin(Record::Deliver deliver);
-    void Commit(Record* record);
+    // The producer's next free slot; null when the ring is full (the report is dropped).
+    Record* Claim() {
+        const std::uint64_t tail = _Tail.load(std::memory_order_relaxed);
+        if (tail - _HeadSeen >= Capacity && !Freed(tail)) return nullptr;
+        return &_Ring[tail & (Capacity - 1)];
+    }
+    // Whether the worker has freed a slot since we last looked; counts the drop if not.
+    bool Freed(std::uint64_t tail);
+    // Hands the claimed slot, written, to the worker.
+    void Publish() {
+        // Either the worker, about to sleep, sees this report, or we see that it sleeps and wake it.
+        // That needs a full fence between our store of the tail and our look at `_Sleeping`, as between
+        // the worker's store of `_Sleeping` and its look at the tail: the worker's process-wide barrier
+        // gives both, so ours is a release store (the slot's contents before the tail) with nothing
+        // after it but the compiler's ordering. Without that barrier, the store is sequentially
+        // consistent.
+        const std::uint64_t tail = _Tail.load(std::memory_order_relaxed) + 1;
+        if (_WorkerFences) [[likely]] {
+            _Tail.store(tail, std::memory_order_release);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+            _Tail.store(tail, std::memory_order_seq_cst);
+        }
+        if (_Sleeping.load(std::memory_order_seq_cst)) [[unlikely]]
+            Wake();
+    }
+    void Wake();
+    // A report from another thread, to the locked list.
+    void Hand(std::unique_ptr<Record> record);
     void Run();
     void Drop();
     bool DeliverRing();
