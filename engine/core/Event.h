@@ -125,9 +125,10 @@ public:
         auto snapshot = _Handlers;
         for (auto& h : snapshot) Call(*h, args...);
     }
-    /// Raises only when someone listens (the same as Raise; kept for readability at call sites).
+    /// Raises only when someone listens (the same as Raise, which also drops handlers whose object is
+    /// gone; kept for readability at call sites).
     void RaiseIfAny(Args... args) {
-        if (HasListeners()) Raise(args...);
+        if (!_Handlers.empty()) Raise(args...);
     }
     bool HasListeners() const {
         for (auto& h : _Handlers)
@@ -143,7 +144,8 @@ private:
         bool isMethod = false;
         detail::MethodKey key;
         std::shared_ptr<LifeToken> life;
-        Function fn;
+        void (*method)(const Handler&, Args...) = nullptr;  // calls the pair of `key` (member handlers)
+        Function fn;                                        // the callable (the others)
         bool once = false;
         bool removed = false;
         // Where the list hands the handler over when it leaves the list during a raise that runs it
@@ -177,10 +179,19 @@ private:
         h->isMethod = true;
         h->key = detail::MakeMethodKey(static_cast<const void*>(obj), method);
         if constexpr (detail::HasLifeToken<T>) h->life = obj->GetLifeToken();
-        h->fn = [obj, method](Args... args) { (obj->*method)(args...); };
+        h->method = &CallMethod<T, M>;
         h->once = once;
         _Handlers.push_back(std::move(h));
     }
+    // The pair of a member handler, called without going through a std::function (with its own copy of
+    // the arguments, as a std::function would give it).
+    template <class T, class M>
+    static void CallMethod(const Handler& h, Args... args) {
+        M method;
+        std::memcpy(&method, h.key.bytes.data(), sizeof method);
+        (static_cast<T*>(const_cast<void*>(h.key.object))->*method)(args...);
+    }
+
     void Call(Handler& h, Args&... args) {
         if (h.removed) return;
         if (h.life && !h.life->alive) {
@@ -192,7 +203,10 @@ private:
             h.removed = true;
             Erase(&h);
         }
-        h.fn(args...);
+        if (h.method)
+            h.method(h, args...);
+        else
+            h.fn(args...);
     }
     EventToken AddFunction(Function fn, bool once) {
         auto h = std::make_shared<Handler>();
