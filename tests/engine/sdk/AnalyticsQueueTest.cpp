@@ -1,5 +1,6 @@
 // The hand-off of reports to the analytics worker: order, the values and game clock of the call, items
-// that outgrow their slot, reports from another thread, and a full ring that drops instead of waiting.
+// that outgrow their slot, reports from another thread, a full ring that drops instead of waiting, and
+// the wake of a worker that fell asleep.
 
 #include <gtest/gtest.h>
 
@@ -117,4 +118,18 @@ TEST(AnalyticsQueue, AFullRingDropsReportsWithOneWarningAndTheFrameNeverWaits) {
     EXPECT_TRUE(AnalyticsQueue::Push(&Remember, [](Record& r) { r.Text("after"); }));
     AnalyticsQueue::Flush();
     EXPECT_EQ(seen.back().name, "after");
+}
+
+TEST(AnalyticsQueue, AReportWakesTheWorkerAfterItFellAsleep) {
+    // Quiet for longer than the worker's two seconds of looking on its own: it sleeps until called.
+    AnalyticsQueue::Flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    static std::atomic<bool> delivered{false};
+    delivered = false;
+    ASSERT_TRUE(AnalyticsQueue::Push([](const Record&) { delivered = true; }, [](Record&) {}));
+    // No flush: the report alone must wake the worker.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!delivered && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(delivered);
 }
