@@ -6,8 +6,8 @@
 // One-shot handlers remove themselves just before they run. Adding or removing during a raise is
 // safe: handlers added during a raise first run on the next raise; handlers removed during a raise
 // are not called afterwards. A member-function handler whose object has been destroyed is skipped
-// and dropped. An event belongs to one thread (the game's): raising it takes no lock and no atomic
-// operation.
+// and dropped. An event belongs to one thread (the game's): raising it takes no lock, and raising it
+// with one handler takes no atomic operation either.
 
 #include <array>
 #include <cstdint>
