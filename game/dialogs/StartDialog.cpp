@@ -17,8 +17,7 @@ void StartDialog::Awake() {
 
 void StartDialog::OnEnable() {
     Dialog::OnEnable();
-    if (!_FirstEnable) return;
-    _FirstEnable = false;
+    if (!TakeFirstEnable()) return;
     Show();
 }
 

@@ -46,7 +46,6 @@ public:
     void Localize() {}
 
 private:
-    bool _FirstEnable = true;
     static inline engine::WeakRef<StartDialog> _Instance;
 };
 

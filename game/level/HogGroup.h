@@ -54,12 +54,11 @@ public:
     /// The hit test of a world point: taps on, inside the rectangle (left/bottom edges in, right/top out),
     /// then the whole box or the mask bit under the point. Whether the object is active does not matter.
     bool Check(engine::Vector2 position) const {
-        // One branch for the switches and the four edge tests (their sum), as random taps make each single
+        // One branch for the switches and the four edge tests together, as random taps make each single
         // test a coin toss.
-        const int passed = int(_HasCollision & _EnableCollision) + int(position.x >= _WorldRect.x) +
-                           int(position.x < _RectXMax) + int(position.y >= _WorldRect.y) +
-                           int(position.y < _RectYMax);
-        if (passed != 5) return false;
+        const bool inside = (position.x >= _WorldRect.x) & (position.x < _RectXMax) &
+                            (position.y >= _WorldRect.y) & (position.y < _RectYMax);
+        if (!(inside & _HasCollision & _EnableCollision)) return false;
         if (_CollisionType == CollisionType::Box) return true;
         const float column = position.x - _WorldRect.x, row = position.y - _WorldRect.y;
         if (column < _MaskColumns && row < _MaskRows)

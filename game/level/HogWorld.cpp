@@ -112,8 +112,9 @@ engine::Vector3 HogWorld::GetItemPosition(const HogGroup* group) const {
 
 HogGroup* HogWorld::GetHogGroupAtWorld(engine::Vector2 p) const {
     // From the top of the drawing order down; the first group that takes the point wins.
-    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
-        HogGroup* group = it->Get();
+    const engine::WeakRef<HogGroup>* const first = Groups.data();
+    for (const engine::WeakRef<HogGroup>* it = first + Groups.size(); it != first;) {
+        HogGroup* group = (--it)->Get();
         if (group && group->Check(p)) return group;
     }
     return nullptr;

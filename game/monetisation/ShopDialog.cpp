@@ -17,7 +17,7 @@
 #include "game/play/GameDifferencesDialog.h"
 #include "game/profile/Profile.h"
 #include "game/services/CustomAnalytics.h"
-#include "game/ui/DialogScaffold.h"
+#include "game/ui/DialogParts.h"
 #include "game/ui/MessageBoxDialog.h"
 #include "game/ui/UiKit.h"
 
@@ -83,9 +83,8 @@ void ShopDialog::OnEnable() {
     DialogAnimated::OnEnable();
     if (HelperManager* helper = HelperManager::Instance())
         helper->TimerTickEvent.Add(this, &ShopDialog::HandleTimerTickEvent);
-    if (!_FirstEnable) return;
+    if (!TakeFirstEnable()) return;
     // Hidden until the shop button opens it.
-    _FirstEnable = false;
     gameObject()->SetActive(false);
 }
 

@@ -73,7 +73,6 @@ private:
     void ApplyRewardedHints();
     void HandleTimerTickEvent();
 
-    bool _FirstEnable = true;
     static inline engine::WeakRef<ShopDialog> _Instance;
 };
 

@@ -39,8 +39,7 @@ void ResultDialog::Awake() {
 
 void ResultDialog::OnEnable() {
     DialogAnimated::OnEnable();
-    if (!_FirstEnable) return;
-    _FirstEnable = false;
+    if (!TakeFirstEnable()) return;
     gameObject()->SetActive(false);
 }
 

@@ -72,7 +72,6 @@ public:
     void CloseDialog() override;
 
 private:
-    bool _FirstEnable = true;
     static inline engine::WeakRef<ResultDialog> _Instance;
 };
 

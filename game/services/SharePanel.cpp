@@ -15,7 +15,7 @@
 #include "game/localization/LabelAutoscale.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizeLabel.h"
-#include "game/ui/DialogScaffold.h"
+#include "game/ui/DialogParts.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
@@ -117,8 +117,7 @@ void SharePanel::Awake() {
 
 void SharePanel::OnEnable() {
     DialogAnimated::OnEnable();
-    if (!_FirstEnable) return;
-    _FirstEnable = false;
+    if (!TakeFirstEnable()) return;
     gameObject()->SetActive(false);
 }
 
@@ -137,7 +136,7 @@ void SharePanel::Open(const engine::ShareRequest& request, std::function<void(bo
     Tell(true);
     _Request = request;
     _Closed = std::move(closed);
-    _FirstEnable = false;
+    SkipFirstEnable();
     _Closing = false;
 
     std::shared_ptr<engine::Texture> texture;

@@ -62,7 +62,6 @@ private:
 
     engine::ShareRequest _Request;
     std::function<void(bool)> _Closed;
-    bool _FirstEnable = true;
     bool _Closing = false;
     static inline engine::WeakRef<SharePanel> _Instance;
 };

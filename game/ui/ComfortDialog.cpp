@@ -10,7 +10,7 @@
 #include "game/localization/LabelAutoscale.h"
 #include "game/localization/Localization.h"
 #include "game/localization/LocalizeLabel.h"
-#include "game/ui/DialogScaffold.h"
+#include "game/ui/DialogParts.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
@@ -76,8 +76,7 @@ void ComfortDialog::Awake() {
 void ComfortDialog::OnEnable() {
     DialogAnimated::OnEnable();
     Localization::LanguageChangedEvent.Add(this, &ComfortDialog::LanguageChangedHandler);
-    if (!_FirstEnable) return;
-    _FirstEnable = false;
+    if (!TakeFirstEnable()) return;
     gameObject()->SetActive(false);  // hidden until the pause dialog opens it
 }
 

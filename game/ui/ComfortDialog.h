@@ -56,7 +56,6 @@ private:
     void LanguageChangedHandler(LanguageType language);
 
     engine::WeakRef<engine::Text> _Choice[static_cast<int>(Row::Count)];
-    bool _FirstEnable = true;
     static inline engine::WeakRef<ComfortDialog> _Instance;
 };
 

@@ -4,6 +4,8 @@
 // dialog is in tutorial mode or the spinner is up. With several dialogs shown, only the one shown last
 // (the top one) answers the back button.
 
+#include <utility>
+
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
@@ -46,8 +48,14 @@ public:
 protected:
     /// Freezes what lies below the dialog's veil (its Backdrop, when it has one) while it is fully open.
     void FreezeBackdrop(bool freeze);
+    /// True on the first call only: dialogs built into a scene use it to stay hidden from their first
+    /// enabling until they are shown.
+    bool TakeFirstEnable() { return std::exchange(_FirstEnable, false); }
+    /// Marks the first enabling as past (a dialog shown before it was ever enabled).
+    void SkipFirstEnable() { _FirstEnable = false; }
 
 private:
+    bool _FirstEnable = true;
     unsigned long long _ShownAt = 0;
     static inline unsigned long long _ShowSequence = 0;
 };

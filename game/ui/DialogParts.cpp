@@ -1,8 +1,10 @@
 #include "game/ui/DialogParts.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Backdrop.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,7 +14,8 @@
 #include "game/ui/SimpleAnimationComponent.h"
 #include "game/ui/UiKit.h"
 
-namespace game::DialogParts {
+namespace game {
+namespace DialogParts {
 
 using engine::GameObject;
 
@@ -43,13 +46,14 @@ SimpleAnimationComponent* Animate(GameObject* go, const std::string& clip) {
 }
 
 GameObject* TitledPanel(const UiKit& kit, GameObject* parent, engine::Vector2 size, engine::Text** title,
-                        engine::Vector2 position) {
+                        engine::Vector2 position, float bannerWidth) {
+    if (bannerWidth <= 0.f) bannerWidth = size.x * 0.62f;
     engine::RectTransform* panel = UiKit::Centred("Panel", parent, size, position);
     kit.SlicedImage(panel, "panel", {1.f, 0.97f, 0.91f, 1.f})->raycastTarget = true;
     engine::RectTransform* header =
-        UiKit::Centred("Header", panel->gameObject(), {size.x * 0.62f, 112.f}, {0.f, size.y * 0.5f - 8.f});
+        UiKit::Centred("Header", panel->gameObject(), {bannerWidth, 112.f}, {0.f, size.y * 0.5f - 8.f});
     kit.SlicedImage(header, "panel_header", {0.97f, 0.65f, 0.19f, 1.f})->raycastTarget = false;
-    *title = UiKit::Label(header->gameObject(), "Title", {size.x * 0.62f - 60.f, 80.f}, {0.f, 6.f}, 50.f,
+    *title = UiKit::Label(header->gameObject(), "Title", {bannerWidth - 60.f, 80.f}, {0.f, 6.f}, 50.f,
                           UiKit::Ink, true);
     (*title)->wordWrap = false;
     Fit(*title);
@@ -65,4 +69,23 @@ void Localize(engine::Text* label, StringName id) {
     label->gameObject()->AddComponent<LocalizeLabel>()->Set(id);
 }
 
-}  // namespace game::DialogParts
+}  // namespace DialogParts
+
+DialogScaffold DialogScaffold::Build(engine::GameObject* layer, const std::string& name,
+                                     engine::Vector2 panelSize) {
+    DialogScaffold s;
+    const engine::Canvas* canvas = layer ? layer->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!canvas) {
+        engine::Log::Error(name + " needs a dialog layer on a canvas");
+        return s;
+    }
+    s.Kit = UiKit::ForCanvas(*canvas);
+    s.Root = DialogParts::Root(name, layer);
+    DialogParts::ModalVeil(s.Root, UiKit::Dim);
+    // The animation goes before the dialog component: a dialog hides itself when first enabled.
+    s.Anim = DialogParts::Animate(s.Root, "dialog_open");
+    s.Panel = DialogParts::TitledPanel(*s.Kit, s.Root, panelSize, &s.Title, {}, 640.f);
+    return s;
+}
+
+}  // namespace game

@@ -41,8 +41,7 @@ void MessageBoxDialog::Awake() {
 
 void MessageBoxDialog::OnEnable() {
     Dialog::OnEnable();
-    if (!_FirstEnable) return;
-    _FirstEnable = false;
+    if (!TakeFirstEnable()) return;
     gameObject()->SetActive(false);
 }
 
@@ -55,7 +54,7 @@ void MessageBoxDialog::Show(const std::string& title, const std::string& ok, con
     SetActive(ImageObject, false);
     SetActive(Message2, false);
     SetActive(Message, true);
-    _FirstEnable = false;
+    SkipFirstEnable();
     Dialog::Show();
     if (!title.empty()) SetText(Title, title);
     if (ok.empty()) {

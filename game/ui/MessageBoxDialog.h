@@ -85,7 +85,6 @@ private:
     std::string _Url;
     Callback _Callback;
     bool _Cancel = false;
-    bool _FirstEnable = true;
     static inline engine::WeakRef<MessageBoxDialog> _Instance;
 };
 

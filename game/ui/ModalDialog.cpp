@@ -7,8 +7,7 @@ namespace game {
 
 void ModalDialog::OnEnable() {
     DialogAnimated::OnEnable();
-    if (!_FirstEnable) return;
-    _FirstEnable = false;
+    if (!TakeFirstEnable()) return;
     gameObject()->SetActive(false);
 }
 

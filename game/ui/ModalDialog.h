@@ -29,7 +29,6 @@ public:
     void BackwardEndedHandler() override;
 
 private:
-    bool _FirstEnable = true;
 };
 
 }  // namespace game
