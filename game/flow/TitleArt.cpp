@@ -124,28 +124,27 @@ void TitleArt::Show(int width, int height) {
     const int artW = std::max(width, static_cast<int>(std::lround(_ArtWidth * scale)));
     const int artH = std::max(height, static_cast<int>(std::lround(_ArtHeight * scale)));
     const Bake* bake = Choose(_Bakes, artH);
+    // A bake of the size the screen needs is shown as it is: only its middle part, the screen's size, is
+    // read (the rows of a crop that cannot be centred exactly leave the extra one at the top). Any other
+    // bake is read whole and reduced to the screen's size.
+    bool cropped = false;
+    const auto window = [&](int w, int h) {
+        cropped = w == artW && h == artH;
+        if (!cropped) return engine::BakedTexture::Window{0, 0, w, h};
+        return engine::BakedTexture::Window{(w - width) / 2, h - height - (h - height) / 2, width, height};
+    };
     std::vector<std::uint8_t> pixels;
     int bw = 0, bh = 0;
     std::string error;
-    if (!engine::BakedTexture::Read(Folder + "/" + bake->File, bw, bh, pixels, error)) {
+    if (!engine::BakedTexture::ReadWindow(Folder + "/" + bake->File, window, bw, bh, pixels, error)) {
         engine::Log::Error("The title artwork cannot be read: " + error);
         return;
     }
-    // A bake of the size the screen needs is shown as it is, through a sprite of the middle part;
-    // any other is reduced to the screen's size.
-    std::shared_ptr<engine::Sprite> sprite;
-    if (bw == artW && bh == artH) {
-        auto texture = std::make_shared<engine::Texture>(std::move(pixels), bw, bh);
-        texture->SetName("title " + bake->File);
-        sprite = engine::Sprite::Create(
-            texture, engine::Rect{static_cast<float>((bw - width) / 2), static_cast<float>((bh - height) / 2),
-                                  static_cast<float>(width), static_cast<float>(height)});
-    } else {
-        auto texture = std::make_shared<engine::Texture>(Reduce(pixels, bw, bh, artW, artH, width, height),
-                                                         width, height);
-        texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height));
-        sprite = engine::Sprite::Create(texture);
-    }
+    auto texture = cropped ? std::make_shared<engine::Texture>(std::move(pixels), width, height)
+                           : std::make_shared<engine::Texture>(
+                                 Reduce(pixels, bw, bh, artW, artH, width, height), width, height);
+    texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height) + " from " + bake->File);
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Create(texture);
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {
         image->sprite = sprite;
         image->color = engine::Color::White();

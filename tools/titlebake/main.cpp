@@ -16,6 +16,10 @@
 
 namespace {
 
+// The game reads only the middle of a bake, the screen's width, a band at a time through a scratch band:
+// short bands keep that scratch in the processor's cache.
+constexpr int kBandRows = 32;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "titlebake: %s\n", message.c_str());
     return 1;
@@ -52,7 +56,8 @@ int main(int argc, char** argv) {
         if (!image) return Fail(error);
         const std::string name = "title_" + std::to_string(pixels) + ".tex";
         const std::filesystem::path tmp = out / (name + ".tmp");
-        if (!engine::BakedTexture::Write(tmp.string(), image->Width, image->Height, image->Pixels, error))
+        if (!engine::BakedTexture::Write(tmp.string(), image->Width, image->Height, image->Pixels, error,
+                                         kBandRows))
             return Fail(error);
         std::filesystem::rename(tmp, out / name, ec);
         if (ec) return Fail((out / name).string() + ": " + ec.message());

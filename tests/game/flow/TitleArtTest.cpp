@@ -60,7 +60,9 @@ TEST(TitleArt, TheBuiltArtworkFillsScreensOfEveryShapeAtTheirSize) {
         EXPECT_EQ(sprite->rect().width, static_cast<float>(w));
         EXPECT_EQ(sprite->rect().height, static_cast<float>(h2));
         EXPECT_TRUE(sprite->texture()->isOpaque());
-        // Shown pixel for pixel: the texture is the screen's size, or a bake whose height is the screen's.
+        // Shown pixel for pixel: the texture is the screen's size (the middle of a bake of the size the
+        // screen needs, or a bake reduced to it).
+        EXPECT_EQ(sprite->texture()->width(), w) << w << "x" << h2;
         EXPECT_EQ(sprite->texture()->height(), h2) << w << "x" << h2;
         engine::SceneManager::Shutdown();
     }
