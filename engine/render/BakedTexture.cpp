@@ -1,5 +1,6 @@
 #include "engine/render/BakedTexture.h"
 
+#include <sched.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -19,6 +20,16 @@ constexpr char kMagic[8] = {'D', 'G', 'T', 'E', 'X', '1', 0, 0};
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// The processors this program may run on: more decoding threads than that only take turns.
+int UsableProcessors() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::uint32_t GetU32(const std::uint8_t* p) {
@@ -154,7 +165,8 @@ bool BakedTexture::ReadWindow(const std::string& path, const WindowChoice& choos
         }
         ZSTD_freeDCtx(ctx);
     };
-    const int workers = std::clamp(threads, 1, static_cast<int>(endBand - firstBand));
+    const int workers =
+        std::clamp(std::min(threads, UsableProcessors()), 1, static_cast<int>(endBand - firstBand));
     std::vector<char> oks(workers, 1);
     std::vector<std::thread> pool;
     for (int t = 1; t < workers; ++t)

@@ -23,7 +23,8 @@ public:
     static bool Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                       std::string& error, int bandRows = kDefaultBandRows);
     /// Reads a baked texture into `rgba` (resized as needed, so a buffer can be reused), decoding bands
-    /// on up to `threads` threads; false with `error` set when the file is missing or damaged.
+    /// on up to `threads` threads (no more than the processors the program may use); false with `error`
+    /// set when the file is missing or damaged.
     static bool Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
                      std::string& error, int threads = 2);
 
