@@ -38,7 +38,12 @@ bool TitleArt::LoadManifest() {
         _ArtWidth = doc.at("Width").get<int>();
         _ArtHeight = doc.at("Height").get<int>();
         _Bakes.clear();
-        for (const auto& b : doc.at("Bakes")) _Bakes.push_back({b.at("Width"), b.at("Height"), b.at("File")});
+        for (const auto& b : doc.at("Bakes")) {
+            Bake bake{b.at("Width"), b.at("Height"), b.at("File"), {}};
+            if (b.contains("Crops"))
+                for (const auto& c : b.at("Crops")) bake.Crops.push_back({c.at("Width"), c.at("File")});
+            _Bakes.push_back(std::move(bake));
+        }
     } catch (const nlohmann::json::exception& e) {
         engine::Log::Error(path + ": " + e.what());
         _Bakes.clear();
@@ -136,14 +141,35 @@ void TitleArt::Show(int width, int height) {
     std::vector<std::uint8_t> pixels;
     int bw = 0, bh = 0;
     std::string error;
-    if (!engine::BakedTexture::ReadWindow(Folder + "/" + bake->File, window, bw, bh, pixels, error)) {
+    // That middle part may be baked on its own (the whole height of a bake, at the common screen widths):
+    // then it is read whole, which saves decoding the columns cut off.
+    bool read = false;
+    std::string file = bake->File;
+    if (bake->Width == artW && bake->Height == artH && height == artH)
+        for (const Crop& crop : bake->Crops) {
+            if (crop.Width != width) continue;
+            const auto whole = [&](int w, int h) {
+                cropped = w == width && h == height;
+                return engine::BakedTexture::Window{0, 0, w, h};
+            };
+            read = engine::BakedTexture::ReadWindow(Folder + "/" + crop.File, whole, bw, bh, pixels, error) &&
+                   cropped;
+            if (read) file = crop.File;
+            if (!read)
+                engine::Log::Warning("The title's middle part <" + crop.File + "> does not read (" +
+                                     (error.empty() ? "another size" : error) +
+                                     "); its bake is read instead");
+            break;
+        }
+    if (!read &&
+        !engine::BakedTexture::ReadWindow(Folder + "/" + bake->File, window, bw, bh, pixels, error)) {
         engine::Log::Error("The title artwork cannot be read: " + error);
         return;
     }
     auto texture = cropped ? std::make_shared<engine::Texture>(std::move(pixels), width, height)
                            : std::make_shared<engine::Texture>(
                                  Reduce(pixels, bw, bh, artW, artH, width, height), width, height);
-    texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height) + " from " + bake->File);
+    texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height) + " from " + file);
     std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Create(texture);
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {
         image->sprite = sprite;
