@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -26,6 +29,7 @@ struct TextureCopy {
     std::vector<std::pair<int, int>>
         rowExtent;  // per texel row: the columns with any alpha, [first, last + 1)
     std::vector<std::pair<int, int>> rowOpaque;  // per texel row: its longest run of opaque columns
+    std::uint64_t drawnWithoutCopy = 0;          // the pixel version once drawn straight from the texture
     ~TextureCopy() {
         if (texture && deviceAlive && *deviceAlive) SDL_DestroyTexture(texture);
     }
@@ -159,19 +163,34 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
     return existing->texture;
 }
 
-const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
-                                                     const std::pair<int, int>** rowExtent,
-                                                     const std::pair<int, int>** rowOpaque) {
+namespace {
+// The software device's copy of a texture, made (empty) on first use.
+TextureCopy& SoftwareCopy(const Texture* texture, const void* device, const std::shared_ptr<bool>& alive) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
-    if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {
+    if (!existing || existing->deviceAlive != alive || handle.owner != device) {
         auto holder = std::make_shared<TextureCopy>();
-        holder->deviceAlive = _Alive;
+        holder->deviceAlive = alive;
         handle.object = holder;
-        handle.owner = this;
+        handle.owner = device;
         handle.version = 0;
         existing = holder.get();
     }
+    return *existing;
+}
+}  // namespace
+
+bool SdlRenderDevice::FirstDrawWithoutCopy(const Texture* texture) {
+    TextureCopy& copy = SoftwareCopy(texture, this, _Alive);
+    if (copy.softVersion == texture->version() || copy.drawnWithoutCopy == texture->version()) return false;
+    copy.drawnWithoutCopy = texture->version();
+    return true;
+}
+
+const std::uint32_t* SdlRenderDevice::SoftwarePixels(const Texture* texture,
+                                                     const std::pair<int, int>** rowExtent,
+                                                     const std::pair<int, int>** rowOpaque) {
+    TextureCopy* existing = &SoftwareCopy(texture, this, _Alive);
     if (existing->softVersion != texture->version()) {
         const auto& px = texture->pixels();
         existing->soft.resize(px.size() / 4);
@@ -251,6 +270,44 @@ void BlendOver(std::uint32_t* d, const std::uint32_t* s, int n) {
 #endif
     for (; i < n; ++i) d[i] = Over(s[i], d[i]);
 }
+// Opaque straight RGBA texels to the surface's ARGB: the same values their premultiplied copy holds.
+// With AVX2 (asked of the processor once) a byte shuffle turns eight at a time, as fast as a plain copy.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) int CopyOpaqueRgbaAvx2(std::uint32_t* d, const std::uint8_t* s, int n) {
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15,  //
+                                           2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    const __m256i full = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            _mm256_or_si256(_mm256_shuffle_epi8(v, order), full));
+    }
+    return i;
+}
+#endif
+void CopyOpaqueRgba(std::uint32_t* d, const std::uint8_t* s, int n) {
+    int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) i = CopyOpaqueRgbaAvx2(d, s, n);
+#endif
+#if defined(__SSE2__)
+    const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), rb = _mm_set1_epi32(0x00FF00FF);
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));  // A B G R per texel
+        const __m128i x = _mm_and_si128(v, rb);
+        const __m128i swapped = _mm_or_si128(_mm_slli_epi32(x, 16), _mm_srli_epi32(x, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_or_si128(_mm_and_si128(v, ag), swapped), full));
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint8_t* p = s + 4 * i;
+        d[i] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+}
 // A colour as per-channel factors over 256 for premultiplied texels (alpha folded into each channel).
 struct TintFactors {
     explicit TintFactors(Color color)
@@ -299,9 +356,6 @@ std::array<int, 4> SdlRenderDevice::SurfaceClip() const {
 
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
-    const std::pair<int, int>* extent = nullptr;
-    const std::pair<int, int>* opaque = nullptr;
-    const std::uint32_t* tex = SoftwarePixels(texture, &extent, &opaque);
     const int tw = texture->width(), th = texture->height();
     const auto [cx0, cy0, cx1, cy1] = SurfaceClip();
     // Pixels whose centres lie inside the destination.
@@ -338,16 +392,41 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         }
     const bool fast = !flipX && !tinted && (blend == BlendMode::Opaque || blend == BlendMode::Alpha) &&
                       spans.size() * 4 < static_cast<std::size_t>(n) + 4;
+    // The first time an opaque texture is copied in runs (the title's artwork, pixel for pixel; a level's
+    // pictures) it is read straight from its own pixels, only the byte order changed, so that frame does
+    // not wait for the device copy, which takes as much memory again; the copy is made when it is drawn
+    // again and is then copied as it is, the quickest way.
+    const bool direct =
+        fast && blend == BlendMode::Opaque && texture->isOpaque() && FirstDrawWithoutCopy(texture);
+    const std::pair<int, int>* extent = nullptr;
+    const std::pair<int, int>* opaque = nullptr;
+    const std::uint32_t* tex = direct ? nullptr : SoftwarePixels(texture, &extent, &opaque);
     std::vector<std::uint32_t> gathered(fast ? 0 : static_cast<std::size_t>(n));
     const auto [colLoIt, colHiIt] = std::minmax_element(cols.begin(), cols.end());
     const int colLo = *colLoIt, colHi = *colHiIt;
+    std::vector<std::uint32_t> texelRow(direct ? static_cast<std::size_t>(colHi - colLo + 1) : 0);
     int lastSy = -1;
     for (int y = y0; y < y1; ++y) {
         float f = (y + 0.5f - dst.y) / dst.height;
         if (flipY) f = 1.f - f;
         const int sy = std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
-        const std::uint32_t* row = tex + static_cast<std::size_t>(sy) * tw;
         std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
+        if (direct) {
+            if (sy == lastSy && y > y0) {
+                std::memcpy(d, d - pitch, static_cast<std::size_t>(n) * 4);  // the same texel row again
+            } else {
+                // The texels the row reads, turned once into a scratch row that stays in the cache, then
+                // copied in runs as from a device copy.
+                const std::uint8_t* row = texture->pixels().data() + static_cast<std::size_t>(sy) * tw * 4;
+                CopyOpaqueRgba(texelRow.data(), row + static_cast<std::size_t>(colLo) * 4, colHi - colLo + 1);
+                for (const Span& sp : spans)
+                    std::memcpy(d + sp.at, texelRow.data() + (sp.texel - colLo),
+                                static_cast<std::size_t>(sp.length) * 4);
+            }
+            lastSy = sy;
+            continue;
+        }
+        const std::uint32_t* row = tex + static_cast<std::size_t>(sy) * tw;
         const int* c = cols.data();
         if (fast && blend == BlendMode::Opaque && texture->isOpaque()) {
             if (sy == lastSy && y > y0) {

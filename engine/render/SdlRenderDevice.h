@@ -53,6 +53,9 @@ private:
     SDL_Texture* DeviceTexture(const Texture* texture);
     const std::uint32_t* SoftwarePixels(const Texture* texture, const std::pair<int, int>** rowExtent,
                                         const std::pair<int, int>** rowOpaque = nullptr);
+    /// True, once per pixel version, while the texture has no current software copy: that draw reads the
+    /// texture's own pixels and leaves the copy to the next.
+    bool FirstDrawWithoutCopy(const Texture* texture);
     /// The surface's pixels that may be drawn: left, top, right, bottom (the last two outside).
     std::array<int, 4> SurfaceClip() const;
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
