@@ -1,7 +1,8 @@
 // The cost of reporting one event: CustomAnalytics::Log with the five desktop receivers installed (the
-// hub adds the common parameters and hands the event to four of them; each queues its line for the
-// journal's worker thread, which writes analytics.jsonl meanwhile), against a plain append of the same
-// bytes (the four JSON lines that call puts in the file) to a memory buffer, in the same run.
+// hub captures the event into the analytics queue; the analytics worker builds the parameters, calls
+// four receivers and the journal writes their lines to analytics.jsonl meanwhile), against a plain
+// append of the same bytes (the four JSON lines that call puts in the file) to a memory buffer, in the
+// same run.
 // Goal: the ratio of the medians stays at or below 3.
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AnalyticsJournal.h"
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -67,7 +69,7 @@ int main() {
             {receiver, false, "level_started", parameters, std::nullopt, 0.f}, bytes);
 
     // Events come a few at a time (a frame reports a handful at most): bursts of calls, each followed,
-    // outside the timing, by the end of the frame handing the lines to the journal's worker.
+    // outside the timing, by the worker catching up, as it does between frames.
     constexpr int burst = 8, bursts = 400, rounds = 21;
     constexpr int calls = burst * bursts;
     std::string memory;
@@ -86,7 +88,7 @@ int main() {
                     memory.append(bytes);
                 }
             });
-            journal->HandOver();
+            engine::AnalyticsQueue::Flush();
         }
         journal->Flush();
         logMs.push_back(logTotal);
@@ -106,8 +108,9 @@ int main() {
     std::printf("  ratio                        %8.2f (goal <= 3)\n", logNs / appendNs);
     std::printf("  ten events in one frame: %.1f us, %.3f%% of a 60 fps frame\n", logNs * 10 / 1000,
                 logNs * 10 / (1e9 / 60) * 100);
-    std::printf("  analytics.jsonl after the run: %ju bytes (rotated at 1 MB)\n",
-                static_cast<std::uintmax_t>(written));
+    std::printf("  analytics.jsonl after the run: %ju bytes (rotated at 1 MB); reports dropped: %ju\n",
+                static_cast<std::uintmax_t>(written),
+                static_cast<std::uintmax_t>(engine::AnalyticsQueue::Dropped()));
     game::Profile::Release();
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -2,10 +2,15 @@
 // complete step that saves and launches the next level) through the clean-up scene to the next level's
 // first playable frame, `switches` times (default 20). Each switch is timed twice: the work, with frames
 // run back to back (the machine's cost), and as a player at 60 frames a second sees it (every frame
-// takes its work time or 1/60 s, whichever is longer; the launch sequence itself is 9 frames, 150 ms).
-// In the same run the next level's atlas PNG is decoded with plain libpng as the baseline. Prints the
-// medians, their ratios (goal: at most 2) and the resident memory after 2 and after all switches (goal:
-// within 10 MB).
+// takes its work time or 1/60 s, whichever is longer). In the same run the next level's atlas PNG is
+// decoded with plain libpng as the baseline. Prints the medians, their ratios (goal: at most 2) and the
+// resident memory after 2 and after all switches (goal: within 10 MB).
+//
+// The levels differ in size (their atlases alone hold 15 to 50 MB), so the memory figures are only
+// comparable when the same level is on screen at both points: the switches go round the first
+// `switches - 2` levels of the list (the level after switch n is n modulo that), which puts the level of
+// switch 2 on screen again after the last one. The first music track decodes in the background and
+// fills its buffer over several seconds; the first reading waits for that decode to end.
 
 #include <unistd.h>
 
@@ -28,6 +33,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/audio/Music.h"
+#include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/flow/ConsentManager.h"
 #include "game/flow/Loader.h"
@@ -50,6 +57,7 @@ double ResidentMb() {
 struct Bench {
     int switches = 20;
     int done = 0;
+    engine::WeakRef<game::ResultDialog> wrapped;  // the result dialog whose launch goes round the levels
     bool measuring = false;
     int waitFrames = 0;
     engine::WeakRef<game::LevelPlay> play;
@@ -89,6 +97,12 @@ struct Bench {
             engine::Application::Quit();
             return;
         }
+        if (wrapped.Get() != result) {
+            wrapped = result;
+            result->PlayLevel = [this, launch = result->PlayLevel](int) {
+                if (launch) launch((done + 1) % std::max(1, switches - 2));
+            };
+        }
         measuring = true;
         started = false;
         seen = work = 0.0;
@@ -111,7 +125,15 @@ struct Bench {
             if (!bench::DecodeWithLibpng(png, pixels)) error = "libpng cannot read " + png;
         }));
         ++done;
-        if (done == 2) rssAfter2 = ResidentMb();
+        if (done == 2) {
+            if (game::Music* music = game::Music::Instance.Get())
+                for (const auto& track : music->BackgroundAudioClips)
+                    if (track) track->WaitForDecode();
+            if (game::Sound* sound = game::Sound::Instance.Get())
+                for (const auto& effect : sound->ClipFiles)
+                    if (effect) effect->WaitForDecode();
+            rssAfter2 = ResidentMb();
+        }
         if (done == switches) {
             rssAfterAll = ResidentMb();
             engine::Application::Quit();
@@ -124,7 +146,7 @@ struct Bench {
 int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     Bench bench;
-    if (argc > 1) bench.switches = std::max(2, std::atoi(argv[1]));
+    if (argc > 1) bench.switches = std::max(4, std::atoi(argv[1]));
 
     char folder[] = "/tmp/diffgame-bench-XXXXXX";
     if (!mkdtemp(folder)) {

@@ -48,6 +48,10 @@ void AudioClipAsset::Set(std::shared_ptr<AudioClip> clip) {
     _InCode = true;
 }
 
+void AudioClipAsset::WaitForDecode() {
+    if (_Pending.valid()) _Pending.wait();
+}
+
 void AudioClipAsset::Release() {
     if (_InCode) return;  // nothing to decode it from again
     if (_Pending.valid()) _Pending.wait();

@@ -24,6 +24,8 @@ public:
     std::shared_ptr<AudioClip> Get();
     /// Hands over an already decoded clip (made in code; Release keeps it).
     void Set(std::shared_ptr<AudioClip> clip);
+    /// Waits until a background decode started by Prefetch has finished (Get then returns at once).
+    void WaitForDecode();
     /// Forgets the decoded samples.
     void Release();
 

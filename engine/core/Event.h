@@ -6,7 +6,8 @@
 // One-shot handlers remove themselves just before they run. Adding or removing during a raise is
 // safe: handlers added during a raise first run on the next raise; handlers removed during a raise
 // are not called afterwards. A member-function handler whose object has been destroyed is skipped
-// and dropped.
+// and dropped. An event belongs to one thread (the game's): raising it takes no lock, and raising it
+// with one handler takes no atomic operation either.
 
 #include <array>
 #include <cstdint>
@@ -61,6 +62,9 @@ public:
     // Copying an event copies no subscribers: a cloned component starts with no listeners.
     Event(const Event&) {}
     Event& operator=(const Event&) { return *this; }
+    ~Event() {
+        for (auto& h : _Handlers) Release(h);
+    }
 
     /// Subscribes obj->method; remove with Remove(obj, method).
     template <class T, class... MArgs>
@@ -79,6 +83,7 @@ public:
         for (auto it = _Handlers.rbegin(); it != _Handlers.rend(); ++it) {
             if ((*it)->isMethod && !(*it)->removed && (*it)->key == key) {
                 (*it)->removed = true;
+                Release(*it);
                 _Handlers.erase(std::next(it).base());
                 return;
             }
@@ -92,13 +97,17 @@ public:
         for (auto it = _Handlers.begin(); it != _Handlers.end(); ++it) {
             if ((*it)->id == token.id) {
                 (*it)->removed = true;
+                Release(*it);
                 _Handlers.erase(it);
                 return;
             }
         }
     }
     void Clear() {
-        for (auto& h : _Handlers) h->removed = true;
+        for (auto& h : _Handlers) {
+            h->removed = true;
+            Release(h);
+        }
         _Handlers.clear();
     }
 
@@ -106,17 +115,20 @@ public:
     void Raise(Args... args) {
         if (_Handlers.empty()) return;
         if (_Handlers.size() == 1) {
-            // The common case needs no copy of the list: the one handler is kept alive while it runs.
-            const std::shared_ptr<Handler> only = _Handlers.front();
-            Call(only, args...);
+            // The common case copies nothing, not even the handler's count of owners: should the one
+            // handler leave the list while it runs (removed, one-shot, the event cleared or destroyed),
+            // the list hands it to this raise, which keeps it alive to the end.
+            RunAlone run(*_Handlers.front());
+            Call(run.handler, args...);
             return;
         }
         auto snapshot = _Handlers;
-        for (auto& h : snapshot) Call(h, args...);
+        for (auto& h : snapshot) Call(*h, args...);
     }
-    /// Raises only when someone listens (the same as Raise; kept for readability at call sites).
+    /// Raises only when someone listens (the same as Raise, which also drops handlers whose object is
+    /// gone; kept for readability at call sites).
     void RaiseIfAny(Args... args) {
-        if (HasListeners()) Raise(args...);
+        if (!_Handlers.empty()) Raise(args...);
     }
     bool HasListeners() const {
         for (auto& h : _Handlers)
@@ -132,10 +144,33 @@ private:
         bool isMethod = false;
         detail::MethodKey key;
         std::shared_ptr<LifeToken> life;
-        Function fn;
+        void (*method)(const Handler&, Args...) = nullptr;  // calls the pair of `key` (member handlers)
+        Function fn;                                        // the callable (the others)
         bool once = false;
         bool removed = false;
+        // Where the list hands the handler over when it leaves the list during a raise that runs it
+        // alone (null otherwise).
+        std::shared_ptr<Handler>* keeper = nullptr;
     };
+
+    // The one handler of a raise, run without a copy of its owner: it takes over the handler if the
+    // list lets go of it meanwhile, and passes it on to an enclosing raise of the same handler.
+    struct RunAlone {
+        Handler& handler;
+        std::shared_ptr<Handler>* const outer;
+        std::shared_ptr<Handler> kept;
+        explicit RunAlone(Handler& h) : handler(h), outer(h.keeper) { h.keeper = &kept; }
+        ~RunAlone() {
+            handler.keeper = outer;
+            if (kept && outer) *outer = std::move(kept);
+        }
+        RunAlone(const RunAlone&) = delete;
+        RunAlone& operator=(const RunAlone&) = delete;
+    };
+    // Called before the list lets go of a handler: a raise running it alone keeps it.
+    static void Release(std::shared_ptr<Handler>& h) {
+        if (h->keeper) *h->keeper = std::move(h);
+    }
 
     template <class T, class M>
     void AddMethod(T* obj, M method, bool once) {
@@ -144,22 +179,34 @@ private:
         h->isMethod = true;
         h->key = detail::MakeMethodKey(static_cast<const void*>(obj), method);
         if constexpr (detail::HasLifeToken<T>) h->life = obj->GetLifeToken();
-        h->fn = [obj, method](Args... args) { (obj->*method)(args...); };
+        h->method = &CallMethod<T, M>;
         h->once = once;
         _Handlers.push_back(std::move(h));
     }
-    void Call(const std::shared_ptr<Handler>& h, Args&... args) {
-        if (h->removed) return;
-        if (h->life && !h->life->alive) {
-            h->removed = true;
-            Erase(h.get());
+    // The pair of a member handler, called without going through a std::function (with its own copy of
+    // the arguments, as a std::function would give it).
+    template <class T, class M>
+    static void CallMethod(const Handler& h, Args... args) {
+        M method;
+        std::memcpy(&method, h.key.bytes.data(), sizeof method);
+        (static_cast<T*>(const_cast<void*>(h.key.object))->*method)(args...);
+    }
+
+    void Call(Handler& h, Args&... args) {
+        if (h.removed) return;
+        if (h.life && !h.life->alive) {
+            h.removed = true;
+            Erase(&h);
             return;
         }
-        if (h->once) {
-            h->removed = true;
-            Erase(h.get());
+        if (h.once) {
+            h.removed = true;
+            Erase(&h);
         }
-        h->fn(args...);
+        if (h.method)
+            h.method(h, args...);
+        else
+            h.fn(args...);
     }
     EventToken AddFunction(Function fn, bool once) {
         auto h = std::make_shared<Handler>();
@@ -173,6 +220,7 @@ private:
     void Erase(Handler* h) {
         for (auto it = _Handlers.begin(); it != _Handlers.end(); ++it)
             if (it->get() == h) {
+                Release(*it);
                 _Handlers.erase(it);
                 return;
             }

@@ -1,4 +1,7 @@
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 
@@ -30,6 +33,13 @@ void SignalFirstFrame() {
 }  // namespace
 
 int RunLoop(const RunOptions& options) {
+#ifdef __GLIBC__
+    // Pictures and atlases are large and short-lived. With a fixed threshold they always live in mapped
+    // memory that goes back to the system whole when freed; otherwise the allocator raises its threshold
+    // after the first such free and keeps the later ones in its heap, and a long session's resident size
+    // climbs to the largest levels' sum. Set here so every program running the game loop gets it.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Application::SetHeadless(options.headless);
     auto platform = options.headless ? CreateHeadlessPlatform() : CreateSdlPlatform();
     if (!platform->Init(options)) {

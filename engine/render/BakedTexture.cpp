@@ -1,5 +1,6 @@
 #include "engine/render/BakedTexture.h"
 
+#include <sched.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -16,10 +17,19 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[8] = {'D', 'G', 'T', 'E', 'X', '1', 0, 0};
-constexpr std::uint32_t kBandRows = 256;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// The processors this program may run on: more decoding threads than that only take turns.
+int UsableProcessors() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 std::uint32_t GetU32(const std::uint8_t* p) {
@@ -29,7 +39,8 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 }  // namespace
 
 bool BakedTexture::Write(const std::string& path, int width, int height,
-                         const std::vector<std::uint8_t>& rgba, std::string& error) {
+                         const std::vector<std::uint8_t>& rgba, std::string& error, int bandRows) {
+    const std::uint32_t kBandRows = static_cast<std::uint32_t>(std::max(bandRows, 1));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const std::uint32_t bands = (static_cast<std::uint32_t>(height) + kBandRows - 1) / kBandRows;
     std::vector<std::vector<std::uint8_t>> frames(bands);
@@ -66,6 +77,16 @@ bool BakedTexture::Write(const std::string& path, int width, int height,
 
 bool BakedTexture::Read(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
                         std::string& error, int threads) {
+    return ReadWindow(
+        path,
+        [](int w, int h) {
+            return Window{0, 0, w, h};
+        },
+        width, height, rgba, error, threads);
+}
+
+bool BakedTexture::ReadWindow(const std::string& path, const WindowChoice& choose, int& width, int& height,
+                              std::vector<std::uint8_t>& rgba, std::string& error, int threads) {
     std::string readError;
     const auto file = TextFile::Read(path, FileKinds::BakedTexture, readError);
     if (!file) {
@@ -102,29 +123,60 @@ bool BakedTexture::Read(const std::string& path, int& width, int& height, std::v
             return false;
         }
     }
-    rgba.resize(rowBytes * h);
+    const Window win = choose(static_cast<int>(w), static_cast<int>(h));
+    if (win.Left < 0 || win.Top < 0 || win.Width <= 0 || win.Height <= 0 ||
+        static_cast<std::uint32_t>(win.Left) + win.Width > w ||
+        static_cast<std::uint32_t>(win.Top) + win.Height > h) {
+        error = path + ": the window " + std::to_string(win.Width) + "x" + std::to_string(win.Height) +
+                " at (" + std::to_string(win.Left) + ", " + std::to_string(win.Top) +
+                ") lies outside the texture";
+        return false;
+    }
+    const std::size_t top = static_cast<std::size_t>(win.Top),
+                      bottom = top + static_cast<std::size_t>(win.Height);
+    const std::size_t outRowBytes = static_cast<std::size_t>(win.Width) * 4;
+    const std::size_t left = static_cast<std::size_t>(win.Left) * 4;
+    const bool fullRows = win.Width == static_cast<int>(w);
+    rgba.resize(outRowBytes * static_cast<std::size_t>(win.Height));
+    const std::uint32_t firstBand = static_cast<std::uint32_t>(top / bandRows);
+    const std::uint32_t endBand = static_cast<std::uint32_t>((bottom + bandRows - 1) / bandRows);
+    // A band wholly inside a window of whole rows is decoded in place; any other through a scratch band,
+    // whose rows inside the window are then copied out.
     auto decode = [&](std::uint32_t first, std::uint32_t step, bool& ok) {
         ZSTD_DCtx* ctx = ZSTD_createDCtx();
-        for (std::uint32_t b = first; b < bands && ok; b += step) {
+        std::vector<std::uint8_t> scratch;
+        for (std::uint32_t b = first; b < endBand && ok; b += step) {
             const std::size_t y0 = static_cast<std::size_t>(b) * bandRows;
-            const std::size_t want = std::min<std::size_t>(bandRows, h - y0) * rowBytes;
-            const std::size_t n = ZSTD_decompressDCtx(ctx, rgba.data() + y0 * rowBytes, want,
-                                                      bytes + offsets[b], offsets[b + 1] - offsets[b]);
-            if (ZSTD_isError(n) || n != want) ok = false;
+            const std::size_t rows = std::min<std::size_t>(bandRows, h - y0);
+            const std::size_t want = rows * rowBytes;
+            const bool inPlace = fullRows && y0 >= top && y0 + rows <= bottom;
+            if (!inPlace && scratch.size() < want) scratch.resize(want);
+            std::uint8_t* to = inPlace ? rgba.data() + (y0 - top) * outRowBytes : scratch.data();
+            const std::size_t n =
+                ZSTD_decompressDCtx(ctx, to, want, bytes + offsets[b], offsets[b + 1] - offsets[b]);
+            if (ZSTD_isError(n) || n != want) {
+                ok = false;
+                break;
+            }
+            if (inPlace) continue;
+            for (std::size_t y = std::max(y0, top); y < std::min(y0 + rows, bottom); ++y)
+                std::memcpy(rgba.data() + (y - top) * outRowBytes,
+                            scratch.data() + (y - y0) * rowBytes + left, outRowBytes);
         }
         ZSTD_freeDCtx(ctx);
     };
-    const int workers = std::clamp(threads, 1, static_cast<int>(bands));
+    const int workers =
+        std::clamp(std::min(threads, UsableProcessors()), 1, static_cast<int>(endBand - firstBand));
     std::vector<char> oks(workers, 1);
     std::vector<std::thread> pool;
     for (int t = 1; t < workers; ++t)
         pool.emplace_back([&, t] {
             bool ok = true;
-            decode(t, workers, ok);
+            decode(firstBand + t, workers, ok);
             oks[t] = ok;
         });
     bool ok0 = true;
-    decode(0, workers, ok0);
+    decode(firstBand, workers, ok0);
     oks[0] = ok0;
     for (auto& th : pool) th.join();
     if (std::find(oks.begin(), oks.end(), 0) != oks.end()) {

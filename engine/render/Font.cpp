@@ -133,14 +133,23 @@ std::shared_ptr<Font> Font::FromFiles(std::vector<std::string> paths) {
             file = p.substr(0, hash);
             face = std::stoi(p.substr(hash + 1));
         }
-        TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 16, face);
-        if (!probe) {
-            Log::Error("Cannot open font <" + p + ">: " + TTF_GetError());
+        // The first file is opened now, since every text starts with it; the others (the CJK fallbacks,
+        // several megabytes) when a character is first looked for in them, so a start whose texts are
+        // all Latin never parses them.
+        if (f->_Paths.empty()) {
+            TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 16, face);
+            if (!probe) {
+                Log::Error("Cannot open font <" + p + ">: " + TTF_GetError());
+                continue;
+            }
+            TTF_CloseFont(probe);
+        } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
+            Log::Error("Cannot open font <" + p + ">: no such file");
             continue;
         }
-        TTF_CloseFont(probe);
         f->_Paths.push_back(file);
         f->_FaceIndex.push_back(face);
+        f->_Broken.push_back(0);
     }
     return f;
 }
@@ -152,12 +161,18 @@ Font::Face* Font::Open(int faceIndex, int pixelSize) const {
     for (auto& f : _Open)
         if (f->index == faceIndex && f->size == pixelSize) return f.get();
     if (faceIndex < 0 || faceIndex >= static_cast<int>(_Paths.size())) return nullptr;
+    const auto file = static_cast<std::size_t>(faceIndex);
+    if (_Broken[file]) return nullptr;
     auto face = std::make_unique<Face>();
     face->index = faceIndex;
     face->size = pixelSize;
-    face->font = TTF_OpenFontIndex(_Paths[static_cast<std::size_t>(faceIndex)].c_str(), pixelSize,
-                                   _FaceIndex[static_cast<std::size_t>(faceIndex)]);
-    if (!face->font) return nullptr;
+    face->font = TTF_OpenFontIndex(_Paths[file].c_str(), pixelSize, _FaceIndex[file]);
+    if (!face->font) {
+        // Logged once; the file is passed over from then on, as if it had no glyphs.
+        Log::Error("Cannot open font <" + _Paths[file] + ">: " + TTF_GetError());
+        _Broken[file] = 1;
+        return nullptr;
+    }
     TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);
     if (_Open.size() > 64) _Open.erase(_Open.begin());
     _Open.push_back(std::move(face));

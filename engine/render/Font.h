@@ -1,6 +1,7 @@
 #pragma once
 // Text rasterising through SDL_ttf: a list of font files tried glyph by glyph (DejaVu Sans first, then
-// the CJK fonts), sizes opened on demand. Text is measured and drawn in runs: consecutive characters that
+// the CJK fonts), sizes opened on demand; a file after the first is not opened until a glyph is looked
+// for in it. Text is measured and drawn in runs: consecutive characters that
 // the same font provides.
 //
 // One Han character is drawn differently in Japanese, Korean, Simplified and Traditional Chinese. The
@@ -59,7 +60,8 @@ private:
     struct Face;
     Face* Open(int faceIndex, int pixelSize) const;
     std::vector<std::string> _Paths;
-    std::vector<int> _FaceIndex;  // face of each file (collections hold several)
+    std::vector<int> _FaceIndex;        // face of each file (collections hold several)
+    mutable std::vector<char> _Broken;  // files after the first are opened on first use; 1: that failed
     mutable std::vector<std::unique_ptr<Face>> _Open;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // What the test doubles of the analytics receivers record: one AnalyticsCall per call. `sequence`
 // counts calls across all the doubles, so a test can see the order in which several receivers were
-// called.
+// called. Reports reach the doubles on the analytics worker: a test reads `calls` after
+// AnalyticsQueue::Flush().
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +39,10 @@ public:
 protected:
     void Record(std::string_view operation, std::string_view name, AnalyticsParameters parameters = {},
                 std::optional<double> value = std::nullopt) {
+        // The worker records reports, the game thread the calls with an answer.
+        static std::mutex mutex;
         static std::uint64_t next = 0;
+        std::lock_guard lock(mutex);
         calls.push_back({std::string(operation), std::string(name), std::move(parameters), value, ++next});
     }
 };

@@ -15,7 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPriority.h"
-#include "engine/core/Time.h"
+#include "engine/sdk/AnalyticsQueue.h"
 
 namespace engine {
 
@@ -108,12 +108,12 @@ AnalyticsJournal::~AnalyticsJournal() {
 
 void AnalyticsJournal::Event(const char* receiver, std::string_view name,
                              const AnalyticsParameters& parameters, std::optional<double> valueToSum) {
-    Write(Line{receiver, false, std::string(name), parameters, valueToSum, Time::GameTime()});
+    Write(Line{receiver, false, std::string(name), parameters, valueToSum, AnalyticsQueue::CallTime()});
 }
 
 void AnalyticsJournal::Operation(const char* receiver, std::string_view name,
                                  const AnalyticsParameters& parameters) {
-    Write(Line{receiver, true, std::string(name), parameters, std::nullopt, Time::GameTime()});
+    Write(Line{receiver, true, std::string(name), parameters, std::nullopt, AnalyticsQueue::CallTime()});
 }
 
 void AnalyticsJournal::Write(Line line) {

@@ -9,9 +9,11 @@
 // app activation), "value_to_sum" where the call carries one, and "time" the game clock when it was
 // reported. Text values are JSON strings, number values JSON numbers in the invariant form.
 //
-// Reporting costs the frame only a push onto a list of the thread that made the journal (no lock); the
-// frame loop hands that list to a worker thread at the end of each frame (as do Flush and a long list),
-// and the worker formats and writes the lines. Other threads queue their lines for the worker directly.
+// The game reaches the receivers through the analytics queue, so their lines come from the analytics
+// worker, which queues them for the journal's own writer thread directly. Lines written on the thread
+// that made the journal (the calls with an answer, such as a log-in) wait on a list of that thread
+// (no lock) that the frame loop hands to the writer at the end of each frame (as do Flush and a long
+// list). The writer formats and writes the lines.
 // While lines keep coming the worker looks for them every 50 ms on its own, so a hand-over makes no
 // system call; after two quiet seconds it sleeps until the next hand-over wakes it. When the file would grow
 // past the size limit it is renamed "<file>.1" (replacing the previous one) and a new file is started. A

@@ -1,5 +1,6 @@
 #include "engine/sdk/AnalyticsSdk.h"
 
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/ServiceSlot.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ AnalyticsSdk& AnalyticsSdk::Current() {
     return Slot::Current();
 }
 void AnalyticsSdk::SetCurrent(std::unique_ptr<AnalyticsSdk> sdk) {
+    AnalyticsQueue::Flush();  // the worker is done with the one it replaces
     Slot::Set(std::move(sdk));
 }
 

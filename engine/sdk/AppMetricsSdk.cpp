@@ -1,5 +1,6 @@
 #include "engine/sdk/AppMetricsSdk.h"
 
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/ServiceSlot.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ AppMetricsSdk& AppMetricsSdk::Current() {
     return Slot::Current();
 }
 void AppMetricsSdk::SetCurrent(std::unique_ptr<AppMetricsSdk> sdk) {
+    AnalyticsQueue::Flush();  // the worker is done with the one it replaces
     Slot::Set(std::move(sdk));
 }
 

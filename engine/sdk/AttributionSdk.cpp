@@ -1,5 +1,6 @@
 #include "engine/sdk/AttributionSdk.h"
 
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/ServiceSlot.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ AttributionSdk& AttributionSdk::Current() {
     return Slot::Current();
 }
 void AttributionSdk::SetCurrent(std::unique_ptr<AttributionSdk> sdk) {
+    AnalyticsQueue::Flush();  // the worker is done with the one it replaces
     Slot::Set(std::move(sdk));
 }
 

@@ -14,7 +14,8 @@ public:
 
     /// The installed SDK; an off one that drops everything when none is installed.
     static AttributionSdk& Current();
-    /// Installs the SDK the game uses; null turns it off.
+    /// Installs the SDK the game uses, once the reports queued for the one before are delivered; null
+    /// turns it off.
     static void SetCurrent(std::unique_ptr<AttributionSdk> sdk);
 
     /// Sends an event with text parameters.

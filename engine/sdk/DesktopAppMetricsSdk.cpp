@@ -1,6 +1,6 @@
 #include "engine/sdk/DesktopAppMetricsSdk.h"
 
-#include "engine/core/Time.h"
+#include "engine/sdk/AnalyticsQueue.h"
 
 namespace engine {
 
@@ -12,8 +12,8 @@ DesktopAppMetricsSdk::~DesktopAppMetricsSdk() {
 }
 
 void DesktopAppMetricsSdk::Buffer(bool isOperation, std::string_view name, AnalyticsParameters parameters) {
-    _Buffer.push_back(
-        {Receiver, isOperation, std::string(name), std::move(parameters), std::nullopt, Time::GameTime()});
+    _Buffer.push_back({Receiver, isOperation, std::string(name), std::move(parameters), std::nullopt,
+                       AnalyticsQueue::CallTime()});
 }
 
 void DesktopAppMetricsSdk::ReportEvent(std::string_view name, const AnalyticsParameters& parameters) {

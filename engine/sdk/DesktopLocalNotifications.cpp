@@ -1,9 +1,11 @@
 #include "engine/sdk/DesktopLocalNotifications.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,53 @@ namespace engine {
 
 namespace {
 
+// libnotify, loaded the first time a reminder is shown rather than with the program: it brings GLib,
+// GIO and D-Bus with it, and loading those at every start would hold up the title for a service most
+// runs never use. The headers give the functions' types, so a changed signature is a compile error.
+struct NotifyLibrary {
+    decltype(&notify_is_initted) isInitted = nullptr;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_notification_new) create = nullptr;
+    decltype(&notify_notification_set_urgency) setUrgency = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&notify_notification_close) close = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_clear_error) clearError = nullptr;
+};
+
+// The loaded library, or null (logged once) when it is not installed; it stays loaded for the run.
+const NotifyLibrary* Notify() {
+    static const NotifyLibrary* library = []() -> const NotifyLibrary* {
+        void* handle = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            Log::Warning(std::string("The notification library cannot be loaded: ") +
+                         (why ? why : "not found"));
+            return nullptr;
+        }
+        static NotifyLibrary lib;
+        bool complete = true;
+        const auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+            complete = complete && fn;
+        };
+        get(lib.isInitted, "notify_is_initted");
+        get(lib.init, "notify_init");
+        get(lib.create, "notify_notification_new");
+        get(lib.setUrgency, "notify_notification_set_urgency");
+        get(lib.show, "notify_notification_show");
+        get(lib.close, "notify_notification_close");
+        get(lib.unref, "g_object_unref");
+        get(lib.clearError, "g_clear_error");
+        if (!complete) {
+            Log::Warning("The notification library lacks functions the game uses");
+            return nullptr;
+        }
+        return &lib;
+    }();
+    return library;
+}
+
 // The notifications shown through the service in this run, so that cancelling can take them down.
 std::vector<NotifyNotification*>& Shown() {
     static std::vector<NotifyNotification*> shown;
@@ -21,28 +70,36 @@ std::vector<NotifyNotification*>& Shown() {
 }
 
 bool ShowThroughService(const LocalNotification& n, std::string& error) {
-    if (!notify_is_initted() && !notify_init("Spot the Difference")) {
+    const NotifyLibrary* lib = Notify();
+    if (!lib) {
+        error = "the notification library (libnotify) is not installed";
+        return false;
+    }
+    if (!lib->isInitted() && !lib->init("Spot the Difference")) {
         error = "the notification service could not be reached";
         return false;
     }
-    NotifyNotification* shown = notify_notification_new(n.Title.c_str(), n.Text.c_str(),
-                                                        n.LargeIcon.empty() ? nullptr : n.LargeIcon.c_str());
-    notify_notification_set_urgency(shown, NOTIFY_URGENCY_NORMAL);
+    NotifyNotification* shown =
+        lib->create(n.Title.c_str(), n.Text.c_str(), n.LargeIcon.empty() ? nullptr : n.LargeIcon.c_str());
+    lib->setUrgency(shown, NOTIFY_URGENCY_NORMAL);
     GError* failure = nullptr;
-    if (!notify_notification_show(shown, &failure)) {
+    if (!lib->show(shown, &failure)) {
         error = failure && failure->message ? failure->message : "the notification service refused it";
-        g_clear_error(&failure);
-        g_object_unref(shown);
+        lib->clearError(&failure);
+        lib->unref(shown);
         return false;
     }
     Shown().push_back(shown);
     return true;
 }
 
+// Only notifications shown through the service are listed, so the library is loaded when there are any.
 void CloseThroughService() {
+    if (Shown().empty()) return;
+    const NotifyLibrary* lib = Notify();
     for (NotifyNotification* shown : Shown()) {
-        notify_notification_close(shown, nullptr);
-        g_object_unref(shown);
+        lib->close(shown, nullptr);
+        lib->unref(shown);
     }
     Shown().clear();
 }
@@ -98,6 +155,10 @@ DesktopLocalNotifications::DesktopLocalNotifications(KeyValueStore& store, Showe
 
 DesktopLocalNotifications::~DesktopLocalNotifications() {
     GameLoop::RemoveSystem(_SystemToken);
+}
+
+bool DesktopLocalNotifications::LoadService() {
+    return Notify() != nullptr;
 }
 
 void DesktopLocalNotifications::RegisterChannel(const NotificationChannel& channel) {

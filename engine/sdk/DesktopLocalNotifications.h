@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's reminders. A desktop has no service that shows a notification while the program is
 // closed, so the pending ones are kept here: while the game runs (in the background too) each is shown
-// through the freedesktop notification service (libnotify) once its time has come, and they are
+// through the freedesktop notification service (libnotify, loaded then) once its time has come, and they are
 // remembered in the key-value store (StoreKey), so a run that ends with reminders pending leaves them on
 // record for the next start, which clears them.
 
@@ -32,6 +32,10 @@ public:
     void RegisterChannel(const NotificationChannel& channel) override;
     bool Schedule(const LocalNotification& notification, std::string& error) override;
     void CancelAll() override;
+
+    /// Loads the notification library (libnotify), which is not linked with the program but loaded the
+    /// first time a reminder is shown; false (logged) when it is not installed or lacks a function.
+    static bool LoadService();
 
     /// Shows every pending notification whose fire time has passed on the local clock.
     void ShowDue();

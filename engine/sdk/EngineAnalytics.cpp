@@ -1,5 +1,6 @@
 #include "engine/sdk/EngineAnalytics.h"
 
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/ServiceSlot.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ EngineAnalytics& EngineAnalytics::Current() {
     return Slot::Current();
 }
 void EngineAnalytics::SetCurrent(std::unique_ptr<EngineAnalytics> service) {
+    AnalyticsQueue::Flush();  // the worker is done with the one it replaces
     Slot::Set(std::move(service));
 }
 

@@ -14,7 +14,8 @@ public:
 
     /// The installed service; an off one that drops everything when none is installed.
     static EngineAnalytics& Current();
-    /// Installs the service the game uses; null turns it off.
+    /// Installs the service the game uses, once the reports queued for the one before are delivered;
+    /// null turns it off.
     static void SetCurrent(std::unique_ptr<EngineAnalytics> service);
 
     /// Reports a custom event.

@@ -1,5 +1,6 @@
 #include "engine/sdk/SocialSdk.h"
 
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/ServiceSlot.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ SocialSdk& SocialSdk::Current() {
     return Slot::Current();
 }
 void SocialSdk::SetCurrent(std::unique_ptr<SocialSdk> sdk) {
+    AnalyticsQueue::Flush();  // the worker is done with the one it replaces
     Slot::Set(std::move(sdk));
 }
 

@@ -22,7 +22,8 @@ public:
 
     /// The installed SDK; an off one that never initialises when none is installed.
     static SocialSdk& Current();
-    /// Installs the SDK the game uses; null turns it off.
+    /// Installs the SDK the game uses, once the reports queued for the one before are delivered; null
+    /// turns it off.
     static void SetCurrent(std::unique_ptr<SocialSdk> sdk);
 
     /// Starts initialisation; `initialized` runs on the main thread once it is done.

@@ -10,9 +10,6 @@
 #include <random>
 #include <set>
 #include <string>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -103,13 +100,6 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Pictures and atlases are large and short-lived. With a fixed threshold they always live in mapped
-    // memory that goes back to the system whole when freed; otherwise the allocator raises its threshold
-    // after the first such free and keeps the later ones in its heap, and a long session's resident size
-    // climbs to the largest levels' sum.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     const std::set<std::string> valueFlags = {
         "frames",  "fixed-dt",   "data-dir",      "export-profile", "import-profile", "size",    "screenshot",
         "preview", "input",      "level",         "completed",      "seed",           "consent", "language",

@@ -18,7 +18,8 @@ public:
     /// Where the rendered sounds are: <folder>/sounds/<effect>.ogg and <folder>/music/*.ogg.
     static std::string Folder();
     /// Makes the audio object, unless a live effect player exists (then returns null): the nine
-    /// effects decoded now, the music tracks (in name order) decoded when they come up.
+    /// effects and the first track decoding in the background from the frame after the first one, the
+    /// other tracks (in name order) decoded when they come up.
     static engine::GameObject* Create(const std::string& folder = Folder());
 };
 

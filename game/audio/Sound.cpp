@@ -32,13 +32,11 @@ std::vector<std::shared_ptr<engine::AudioClip>> Sound::LoadClips(const std::stri
     return clips;
 }
 
-std::vector<std::shared_ptr<engine::AudioClipAsset>> Sound::PrefetchClips(const std::string& folder) {
+std::vector<std::shared_ptr<engine::AudioClipAsset>> Sound::ClipAssets(const std::string& folder) {
     std::vector<std::shared_ptr<engine::AudioClipAsset>> files;
-    for (int i = 0; i < kClipCount; ++i) {
+    for (int i = 0; i < kClipCount; ++i)
         files.push_back(std::make_shared<engine::AudioClipAsset>(
             folder + "/" + SoundFileName(static_cast<SoundName>(i)) + ".ogg"));
-        files.back()->Prefetch();
-    }
     return files;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The effect player: plays one-shot effects by SoundName on its object's audio source, so effects
 // overlap and none cuts another. Effects obey the player's Sound switch (and play before a profile
-// exists). The scene builder fills Clips (decoded) or ClipFiles (decoded in the background from the
-// start, taken when an effect first plays), so making the scene does not wait for the decoder.
+// exists). The scene builder fills Clips (decoded) or ClipFiles (decoded in the background once the
+// first frame is shown, taken when an effect first plays), so making the scene does not wait for the decoder.
 
 #include <memory>
 #include <string>
@@ -31,8 +31,8 @@ public:
     /// Decodes the nine effects from `folder` (<name>.ogg); a file that is missing or not a sound is
     /// logged with its name and leaves its effect silent.
     static std::vector<std::shared_ptr<engine::AudioClip>> LoadClips(const std::string& folder);
-    /// The nine effect files of `folder`, each already decoding in the background.
-    static std::vector<std::shared_ptr<engine::AudioClipAsset>> PrefetchClips(const std::string& folder);
+    /// The nine effect files of `folder`, not yet decoded (Prefetch starts one in the background).
+    static std::vector<std::shared_ptr<engine::AudioClipAsset>> ClipAssets(const std::string& folder);
 
     /// Becomes Instance (and the level world's item sound), takes the object's audio source and checks
     /// the clip count.

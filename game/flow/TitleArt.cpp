@@ -38,7 +38,12 @@ bool TitleArt::LoadManifest() {
         _ArtWidth = doc.at("Width").get<int>();
         _ArtHeight = doc.at("Height").get<int>();
         _Bakes.clear();
-        for (const auto& b : doc.at("Bakes")) _Bakes.push_back({b.at("Width"), b.at("Height"), b.at("File")});
+        for (const auto& b : doc.at("Bakes")) {
+            Bake bake{b.at("Width"), b.at("Height"), b.at("File"), {}};
+            if (b.contains("Crops"))
+                for (const auto& c : b.at("Crops")) bake.Crops.push_back({c.at("Width"), c.at("File")});
+            _Bakes.push_back(std::move(bake));
+        }
     } catch (const nlohmann::json::exception& e) {
         engine::Log::Error(path + ": " + e.what());
         _Bakes.clear();
@@ -124,28 +129,48 @@ void TitleArt::Show(int width, int height) {
     const int artW = std::max(width, static_cast<int>(std::lround(_ArtWidth * scale)));
     const int artH = std::max(height, static_cast<int>(std::lround(_ArtHeight * scale)));
     const Bake* bake = Choose(_Bakes, artH);
+    // A bake of the size the screen needs is shown as it is: only its middle part, the screen's size, is
+    // read (the rows of a crop that cannot be centred exactly leave the extra one at the top). Any other
+    // bake is read whole and reduced to the screen's size.
+    bool cropped = false;
+    const auto window = [&](int w, int h) {
+        cropped = w == artW && h == artH;
+        if (!cropped) return engine::BakedTexture::Window{0, 0, w, h};
+        return engine::BakedTexture::Window{(w - width) / 2, h - height - (h - height) / 2, width, height};
+    };
     std::vector<std::uint8_t> pixels;
     int bw = 0, bh = 0;
     std::string error;
-    if (!engine::BakedTexture::Read(Folder + "/" + bake->File, bw, bh, pixels, error)) {
+    // That middle part may be baked on its own (the whole height of a bake, at the common screen widths):
+    // then it is read whole, which saves decoding the columns cut off.
+    bool read = false;
+    std::string file = bake->File;
+    if (bake->Width == artW && bake->Height == artH && height == artH)
+        for (const Crop& crop : bake->Crops) {
+            if (crop.Width != width) continue;
+            const auto whole = [&](int w, int h) {
+                cropped = w == width && h == height;
+                return engine::BakedTexture::Window{0, 0, w, h};
+            };
+            read = engine::BakedTexture::ReadWindow(Folder + "/" + crop.File, whole, bw, bh, pixels, error) &&
+                   cropped;
+            if (read) file = crop.File;
+            if (!read)
+                engine::Log::Warning("The title's middle part <" + crop.File + "> does not read (" +
+                                     (error.empty() ? "another size" : error) +
+                                     "); its bake is read instead");
+            break;
+        }
+    if (!read &&
+        !engine::BakedTexture::ReadWindow(Folder + "/" + bake->File, window, bw, bh, pixels, error)) {
         engine::Log::Error("The title artwork cannot be read: " + error);
         return;
     }
-    // A bake of the size the screen needs is shown as it is, through a sprite of the middle part;
-    // any other is reduced to the screen's size.
-    std::shared_ptr<engine::Sprite> sprite;
-    if (bw == artW && bh == artH) {
-        auto texture = std::make_shared<engine::Texture>(std::move(pixels), bw, bh);
-        texture->SetName("title " + bake->File);
-        sprite = engine::Sprite::Create(
-            texture, engine::Rect{static_cast<float>((bw - width) / 2), static_cast<float>((bh - height) / 2),
-                                  static_cast<float>(width), static_cast<float>(height)});
-    } else {
-        auto texture = std::make_shared<engine::Texture>(Reduce(pixels, bw, bh, artW, artH, width, height),
-                                                         width, height);
-        texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height));
-        sprite = engine::Sprite::Create(texture);
-    }
+    auto texture = cropped ? std::make_shared<engine::Texture>(std::move(pixels), width, height)
+                           : std::make_shared<engine::Texture>(
+                                 Reduce(pixels, bw, bh, artW, artH, width, height), width, height);
+    texture->SetName("title " + std::to_string(width) + "x" + std::to_string(height) + " from " + file);
+    std::shared_ptr<engine::Sprite> sprite = engine::Sprite::Create(texture);
     if (auto* image = gameObject()->GetComponent<engine::Image>()) {
         image->sprite = sprite;
         image->color = engine::Color::White();

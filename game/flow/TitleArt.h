@@ -23,11 +23,18 @@ namespace game {
 
 class TitleArt : public engine::Component {
 public:
+    /// The middle of a bake, its whole height, baked on its own for the common screen shapes (16:9): a
+    /// screen of that size reads it whole instead of cutting it out of the wider bake.
+    struct Crop {
+        int Width = 0;
+        std::string File;
+    };
     /// One bake of the artwork.
     struct Bake {
         int Width = 0;
         int Height = 0;
         std::string File;
+        std::vector<Crop> Crops;
     };
     /// An element kept on a spot of the artwork: its centre and size in artwork units (y down, from the
     /// top-left), and an optional label whose font size follows the artwork's scale.
@@ -46,6 +53,8 @@ public:
     static std::string DefaultFolder();
     /// Reads title.json; false (logged) when it is missing or malformed.
     bool LoadManifest();
+    /// The bakes title.json lists, by height.
+    const std::vector<Bake>& Bakes() const { return _Bakes; }
 
     /// Shows the artwork for the current screen.
     void Start() override;

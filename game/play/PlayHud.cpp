@@ -136,7 +136,8 @@ GameObject* CornerButton(const UiKit& kit, GameObject* hud, const std::string& n
 
 // The count badge at a button's top-right corner.
 engine::Text* Badge(const UiKit& kit, GameObject* button, Vector2 buttonSize) {
-    engine::Image* badge = kit.Icon(button, "Badge", "badge", {buttonSize.x * 0.36f, buttonSize.y * 0.36f});
+    engine::Image* badge =
+        kit.Icon(button, "Badge", "badge_count", {buttonSize.x * 0.36f, buttonSize.y * 0.36f});
     engine::Text* count = UiKit::Label(badge->gameObject(), "Count", {80.f, 60.f}, {0.f, 2.f}, 34.f,
                                        engine::Color::White(), true);
     count->wordWrap = false;

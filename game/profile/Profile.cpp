@@ -231,8 +231,8 @@ std::optional<std::string> Profile::PlayerID() {
 }
 
 bool Profile::IsAllLevelCompleted() {
-    if (!DataBase::Instance) return false;
-    return Data().Level >= static_cast<int>(DataBase::MetagameConfig().Levels.size());
+    const DataBase* holder = DataBase::Instance.Get();
+    return holder && Data().Level >= static_cast<int>(holder->MetagameConfig_.Levels.size());
 }
 
 void Profile::UpdateFreeHintTimer(int seconds) {

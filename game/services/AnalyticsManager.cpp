@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/AppMetricsSdk.h"
 #include "engine/sdk/EngineAnalytics.h"
 #include "engine/sdk/SocialSdk.h"
 #include "game/profile/Profile.h"
@@ -40,31 +41,57 @@ void AnalyticsManager::Unsubscribe() {
     CustomAnalytics::LogEvent.Remove(this, &AnalyticsManager::LogHandler);
 }
 
+// "level" and "all_levels_completed" with their values, in bytes at most.
+constexpr std::size_t kCommonBytes = 48;
+
+void AnalyticsManager::AddCommon(engine::AnalyticsParameters& parameters, int level,
+                                 bool allLevelsCompleted) {
+    char text[16];
+    const auto r = std::to_chars(text, text + sizeof text, level);
+    parameters.Set("level", std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
+    parameters.Set("all_levels_completed", allLevelsCompleted ? "True" : "False");
+}
+
 engine::AnalyticsParameters AnalyticsManager::CommonParameters(std::span<const std::string_view> arguments) {
-    std::size_t bytes = 32;  // "level" and "all_levels_completed" with their values
+    std::size_t bytes = kCommonBytes;
     for (auto a : arguments) bytes += a.size();
     engine::AnalyticsParameters p;
     p.Reserve(arguments.size() / 2 + 3, bytes);
     for (std::size_t i = 0; i < arguments.size(); i += 2)
         p.Set(arguments[i], i + 1 < arguments.size() ? arguments[i + 1] : std::string_view());
-    char level[16];
-    const auto r = std::to_chars(level, level + sizeof level, Profile::Data().Level);
-    p.Set("level", std::string_view(level, static_cast<std::size_t>(r.ptr - level)));
-    p.Set("all_levels_completed", Profile::IsAllLevelCompleted() ? "True" : "False");
+    AddCommon(p, Profile::Data().Level, Profile::IsAllLevelCompleted());
     return p;
 }
 
 void AnalyticsManager::LogHandler(std::string_view eventName, std::span<const std::string_view> arguments) {
-    FanOut(eventName, CommonParameters(arguments));
+    std::uint32_t flags = 0;
+    if (FacebookManager::TakesEvents()) flags |= kSocial;
+    if (AppMetricaManager::Instance()) flags |= kAppMetrics;
+    if (FirebaseManager::Init.load(std::memory_order_acquire)) flags |= kAnalytics;
+    if (Profile::IsAllLevelCompleted()) flags |= kAllLevelsCompleted;
+    const int level = Profile::Data().Level;
+    engine::AnalyticsQueue::Push(&AnalyticsManager::SendEvent, [&](engine::AnalyticsQueue::Record& event) {
+        event.flags = flags;
+        event.integer = level;
+        event.Text(eventName);
+        for (const std::string_view a : arguments) event.Text(a);
+    });
 }
 
-void AnalyticsManager::FanOut(std::string_view eventName, const engine::AnalyticsParameters& parameters) {
-    if (FacebookManager* social = FacebookManager::Instance.Get())
-        social->LogAppEvent(eventName, std::nullopt, parameters);
-    engine::EngineAnalytics::Current().CustomEvent(eventName, parameters);
-    AppMetricaManager::ReportEvent(eventName, parameters);
-    if (FirebaseManager::Init.load(std::memory_order_acquire))
-        engine::AnalyticsSdk::Current().LogEvent(eventName, parameters);
+void AnalyticsManager::SendEvent(const engine::AnalyticsQueue::Record& event) {
+    // The pairs of the list, then the common values as they were at the call.
+    engine::AnalyticsParameters parameters = event.ParametersAfterName(2, kCommonBytes);
+    AddCommon(parameters, event.integer, event.flags & kAllLevelsCompleted);
+    const std::string_view name = event.Name();
+    if (event.flags & kSocial) engine::SocialSdk::Current().LogAppEvent(name, std::nullopt, parameters);
+    engine::EngineAnalytics::Current().CustomEvent(name, parameters);
+    if (event.flags & kAppMetrics) {
+        // Every event goes out at once: the buffer is sent after each one.
+        auto& sdk = engine::AppMetricsSdk::Current();
+        sdk.ReportEvent(name, parameters);
+        sdk.SendEventsBuffer();
+    }
+    if (event.flags & kAnalytics) engine::AnalyticsSdk::Current().LogEvent(name, parameters);
 }
 
 void AnalyticsManager::LogGameStartEvent() {

@@ -6,6 +6,12 @@
 //
 // The hub sits with the other service managers on an object that survives scene switches; start-up
 // subscribes it once, right after the profile is loaded.
+//
+// An event costs the game thread only its capture: the name and the list, the profile's level and
+// whether every level is completed, which receivers are ready, all as of the call, copied into a slot
+// of the analytics queue. The analytics worker then builds the parameters and calls the receivers.
+// Everything the game reads back (the segment and the retention day in the profile, the managers'
+// readiness) is decided here on the game thread; the worker only sends.
 
 #include <span>
 #include <string_view>
@@ -13,6 +19,7 @@
 #include "engine/core/WeakRef.h"
 #include "engine/scene/Component.h"
 #include "engine/sdk/AnalyticsParameters.h"
+#include "engine/sdk/AnalyticsQueue.h"
 
 namespace game {
 
@@ -32,7 +39,7 @@ public:
     void Unsubscribe();
     bool IsSubscribed() const { return _Subscribed; }
 
-    /// The fan-out of one event to the receivers.
+    /// The fan-out of one event to the receivers: captured now, sent by the analytics worker.
     void LogHandler(std::string_view eventName, std::span<const std::string_view> arguments);
     /// The retention day, then "game_start" (start-up, once per run).
     void LogGameStartEvent();
@@ -48,7 +55,13 @@ public:
     static engine::AnalyticsParameters CommonParameters(std::span<const std::string_view> arguments);
 
 private:
-    void FanOut(std::string_view eventName, const engine::AnalyticsParameters& parameters);
+    // Which receivers were ready at the call, and the profile's "all levels completed", in the flags of
+    // the captured event.
+    enum : std::uint32_t { kSocial = 1, kAppMetrics = 2, kAnalytics = 4, kAllLevelsCompleted = 8 };
+
+    /// On the analytics worker: the parameters of a captured event and the calls of its receivers.
+    static void SendEvent(const engine::AnalyticsQueue::Record& event);
+    static void AddCommon(engine::AnalyticsParameters& parameters, int level, bool allLevelsCompleted);
 
     bool _Subscribed = false;
 };

@@ -1,12 +1,12 @@
 #pragma once
 // The app-metrics SDK: the hub's events (each sent at once) and the user-profile attributes. Nothing
-// reaches the SDK while no manager is live.
+// reaches the SDK while no manager is live; what is reported while one is goes out on the analytics
+// worker, in order with every other report.
 
 #include <string_view>
 
 #include "engine/core/WeakRef.h"
 #include "engine/scene/Component.h"
-#include "engine/sdk/AnalyticsParameters.h"
 
 namespace game {
 
@@ -18,8 +18,6 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    /// Reports an event and sends the SDK's event buffer at once.
-    static void ReportEvent(std::string_view eventName, const engine::AnalyticsParameters& parameters);
     /// Sends one user-profile attribute, a text or a number.
     static void ReportUserProfileUpdate(std::string_view key, std::string_view value);
     static void ReportUserProfileUpdate(std::string_view key, double value);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/sdk/AttributionSdk.h"
+#include "engine/sdk/AnalyticsQueue.h"
 #include "game/services/ManagerInstance.h"
 
 namespace game {
@@ -16,7 +16,7 @@ void AppsFlyerManager::OnDestroy() {
 }
 
 void AppsFlyerManager::Start() {
-    if (Instance.Get() == this) engine::AttributionSdk::Current().StartAdRevenue();
+    if (Instance.Get() == this) engine::AnalyticsQueue::StartAdRevenue();
 }
 
 void AppsFlyerManager::SetSubscribed(bool value) {
@@ -29,7 +29,7 @@ void AppsFlyerManager::SetSubscribed(bool value) {
 void AppsFlyerManager::LogLevelComplete(int level) {
     if (level != 5 && level != 10 && level != 20 && level != 40 && level != 60 && level != 70) return;
     const std::string text = std::to_string(level);
-    engine::AttributionSdk::Current().SendEvent("af_complete_level_" + text, {"level", text});
+    engine::AnalyticsQueue::SendEvent("af_complete_level_" + text, {"level", text});
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/services/CustomAnalytics.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -37,7 +38,15 @@ void CustomAnalytics::Log(std::string_view eventName, std::span<const std::strin
 }
 
 void CustomAnalytics::Log(std::string_view eventName, const std::vector<std::string>& arguments) {
-    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    // The views of a report's list fit on the stack; a longer list (none of the game's) takes the heap.
+    std::array<std::string_view, 16> onStack;
+    std::vector<std::string_view> onHeap;
+    std::span<std::string_view> views(onStack.data(), arguments.size());
+    if (arguments.size() > onStack.size()) {
+        onHeap.resize(arguments.size());
+        views = onHeap;
+    }
+    std::copy(arguments.begin(), arguments.end(), views.begin());
     Log(eventName, std::span<const std::string_view>(views));
 }
 

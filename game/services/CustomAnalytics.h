@@ -1,7 +1,8 @@
 #pragma once
 // The one entry for analytics events: a name and an alternating list of parameter names and values.
 // An event is dropped before the profile exists; otherwise LogEvent is raised for the hub
-// (AnalyticsManager), which hands it to the receivers. Nothing is queued or retried.
+// (AnalyticsManager), which captures it for the analytics worker to hand to the receivers. Nothing is
+// retried.
 //
 // Values are texts in the invariant form; the helpers below give the forms the reports use.
 

@@ -1,5 +1,6 @@
 #include "game/services/FacebookManager.h"
 
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/SocialSdk.h"
 #include "game/services/ManagerInstance.h"
 
@@ -14,8 +15,7 @@ void FacebookManager::OnDestroy() {
 }
 
 void FacebookManager::OnApplicationPause(bool paused) {
-    auto& sdk = engine::SocialSdk::Current();
-    if (!paused && sdk.IsInitialized()) sdk.ActivateApp();
+    if (!paused && engine::SocialSdk::Current().IsInitialized()) engine::AnalyticsQueue::ActivateApp();
 }
 
 void FacebookManager::Initialize() {
@@ -23,7 +23,7 @@ void FacebookManager::Initialize() {
     engine::SocialSdk::Current().Init([self] {
         // A manager destroyed while the SDK was starting hears nothing.
         if (!self) return;
-        engine::SocialSdk::Current().ActivateApp();
+        engine::AnalyticsQueue::ActivateApp();
         OnInitialized.RaiseIfAny();
     });
 }
@@ -52,11 +52,14 @@ std::optional<std::string> FacebookManager::Token() const {
     return engine::SocialSdk::Current().AccessToken();
 }
 
+bool FacebookManager::TakesEvents() {
+    return Instance && engine::SocialSdk::Current().IsInitialized();
+}
+
 void FacebookManager::LogAppEvent(std::string_view logEvent, std::optional<float> valueToSum,
                                   const engine::AnalyticsParameters& parameters) {
-    auto& sdk = engine::SocialSdk::Current();
-    if (!sdk.IsInitialized()) return;
-    sdk.LogAppEvent(logEvent, valueToSum, parameters);
+    if (!engine::SocialSdk::Current().IsInitialized()) return;
+    engine::AnalyticsQueue::LogAppEvent(logEvent, valueToSum, parameters);
 }
 
 }  // namespace game

@@ -39,6 +39,8 @@ public:
     bool IsLoggedIn() const;
     /// The current access token's text, if someone is logged in.
     std::optional<std::string> Token() const;
+    /// A live manager whose SDK has initialised: app events go out.
+    static bool TakesEvents();
     /// Sends an app event with an optional value to sum; nothing while the SDK is not initialised.
     void LogAppEvent(std::string_view logEvent, std::optional<float> valueToSum,
                      const engine::AnalyticsParameters& parameters);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/sdk/AnalyticsQueue.h"
 #include "game/common/Globals.h"
 #include "game/profile/Profile.h"
 
@@ -51,24 +52,23 @@ float FirebaseManager::SecondsSinceFirstLaunch() {
 
 void FirebaseManager::LogLevelChange(int level) {
     if (!Ready()) return;
-    auto& sdk = engine::AnalyticsSdk::Current();
     if (level == 1 || level == 5 || level == 10 || level == 50)
-        sdk.LogEvent("level_" + std::to_string(level) + "_completed");
+        engine::AnalyticsQueue::LogEvent("level_" + std::to_string(level) + "_completed");
     if ((level == 12 || level == 25 || level == 39) && SecondsSinceFirstLaunch() < 86400.f)
-        sdk.LogEvent("first_day_start_level_" + std::to_string(level));
+        engine::AnalyticsQueue::LogEvent("first_day_start_level_" + std::to_string(level));
 }
 
 void FirebaseManager::LogRewardedWatched(int rewardedCount) {
     if (!Ready()) return;
     if (rewardedCount == 1 || rewardedCount == 5 || rewardedCount == 20)
-        engine::AnalyticsSdk::Current().LogEvent("rewarded_" + std::to_string(rewardedCount) + "_completed");
+        engine::AnalyticsQueue::LogEvent("rewarded_" + std::to_string(rewardedCount) + "_completed");
 }
 
 void FirebaseManager::LogRewardedClicked(int clickedCount) {
     if (!Ready()) return;
     if (clickedCount == 1 || clickedCount == 2 || clickedCount == 3 || clickedCount == 5 ||
         clickedCount == 10)
-        engine::AnalyticsSdk::Current().LogEvent("ad_click_" + std::to_string(clickedCount));
+        engine::AnalyticsQueue::LogEvent("ad_click_" + std::to_string(clickedCount));
 }
 
 void FirebaseManager::LogRetention() {
@@ -78,7 +78,7 @@ void FirebaseManager::LogRetention() {
     for (const auto& w : kRetention) {
         if (t > w.after && t < w.before && data.LastRetentionDay >= w.minLastDay &&
             data.LastRetentionDay <= w.maxLastDay) {
-            engine::AnalyticsSdk::Current().LogEvent(w.event);
+            engine::AnalyticsQueue::LogEvent(w.event);
             data.LastRetentionDay = w.day;  // saved with the next profile save
         }
     }
@@ -95,7 +95,7 @@ void FirebaseManager::ReportRevenue(double revenue, std::string_view countryCode
     p.Set("networkName", networkName);
     p.Set("adUnitIdentifier", adUnitIdentifier);
     p.Set("placement", placement);
-    engine::AnalyticsSdk::Current().LogEvent(engine::AnalyticsSdk::EventPurchase, p);
+    engine::AnalyticsQueue::LogEvent(engine::AnalyticsSdk::EventPurchase, p);
 }
 
 void FirebaseManager::Reset() {

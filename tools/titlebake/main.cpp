@@ -1,6 +1,7 @@
 // titlebake <title.svg> <out dir> <height>...
 // Renders the title artwork whole at each pixel height (the width follows the artwork's aspect) into
-// <out dir>/title_<height>.tex, and lists them in <out dir>/title.json for the game, which picks the
+// <out dir>/title_<height>.tex, and its middle at the width of a 16:9 screen of that height into
+// title_<height>_<width>.tex, and lists them in <out dir>/title.json for the game, which picks the
 // smallest one that covers the window and reduces it to the window's exact size.
 
 #include <cstdio>
@@ -15,6 +16,10 @@
 #include "tools/levelbake/SvgRasterizer.h"
 
 namespace {
+
+// The game reads only the middle of a bake, the screen's width, a band at a time through a scratch band:
+// short bands keep that scratch in the processor's cache.
+constexpr int kBandRows = 32;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "titlebake: %s\n", message.c_str());
@@ -52,11 +57,36 @@ int main(int argc, char** argv) {
         if (!image) return Fail(error);
         const std::string name = "title_" + std::to_string(pixels) + ".tex";
         const std::filesystem::path tmp = out / (name + ".tmp");
-        if (!engine::BakedTexture::Write(tmp.string(), image->Width, image->Height, image->Pixels, error))
+        if (!engine::BakedTexture::Write(tmp.string(), image->Width, image->Height, image->Pixels, error,
+                                         kBandRows))
             return Fail(error);
         std::filesystem::rename(tmp, out / name, ec);
         if (ec) return Fail((out / name).string() + ": " + ec.message());
-        manifest["Bakes"].push_back({{"Width", image->Width}, {"Height", image->Height}, {"File", name}});
+        nlohmann::ordered_json bake = {{"Width", image->Width}, {"Height", image->Height}, {"File", name}};
+        // The middle of the bake at the width of a 16:9 screen of its height, baked on its own, so such a
+        // screen (1280x720, 1920x1080, ...) reads exactly what it shows. Cut where the game cuts: the
+        // extra column of an odd difference goes to the right.
+        const int cropWidth = pixels * 16 / 9;
+        if (pixels * 16 % 9 == 0 && cropWidth < image->Width) {
+            const int left = (image->Width - cropWidth) / 2;
+            std::vector<std::uint8_t> middle;
+            middle.reserve(static_cast<std::size_t>(cropWidth) * image->Height * 4);
+            for (int y = 0; y < image->Height; ++y) {
+                const auto row =
+                    image->Pixels.begin() + (static_cast<std::ptrdiff_t>(y) * image->Width + left) * 4;
+                middle.insert(middle.end(), row, row + static_cast<std::ptrdiff_t>(cropWidth) * 4);
+            }
+            const std::string cropName =
+                "title_" + std::to_string(pixels) + "_" + std::to_string(cropWidth) + ".tex";
+            const std::filesystem::path cropTmp = out / (cropName + ".tmp");
+            if (!engine::BakedTexture::Write(cropTmp.string(), cropWidth, image->Height, middle, error,
+                                             kBandRows))
+                return Fail(error);
+            std::filesystem::rename(cropTmp, out / cropName, ec);
+            if (ec) return Fail((out / cropName).string() + ": " + ec.message());
+            bake["Crops"] = nlohmann::ordered_json::array({{{"Width", cropWidth}, {"File", cropName}}});
+        }
+        manifest["Bakes"].push_back(bake);
     }
     const std::filesystem::path tmp = out / "title.json.tmp";
     {

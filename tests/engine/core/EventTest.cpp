@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,4 +100,41 @@ TEST(Event, HandlerOfDestroyedComponentIsSkipped) {
     EXPECT_FALSE(e.HasListeners());
     e.Raise();  // must not touch the freed component (ASan watches this)
     EXPECT_EQ(e.Count(), 0u);
+}
+
+TEST(Event, SoleHandlerThatLeavesTheListWhileItRunsFinishesItsCall) {
+    // The handler's state lives in its capture: were the handler freed while it runs, the last read
+    // would touch freed memory (ASan watches this).
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<Event<int>>&, engine::EventToken)> leave;
+    };
+    const Case cases[] = {
+        {"removed", [](auto& e, engine::EventToken t) { e->Remove(t); }},
+        {"cleared", [](auto& e, engine::EventToken) { e->Clear(); }},
+        {"event destroyed", [](auto& e, engine::EventToken) { e.reset(); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (nested ? ", in a nested raise" : ""));
+            auto e = std::make_unique<Event<int>>();
+            engine::EventToken token;
+            std::vector<std::string> calls;
+            token = e->Add([&, label = std::string(64, 'h')](int depth) {
+                if (nested && depth == 0)
+                    e->Raise(1);  // leaves in the inner raise; the outer one still runs it
+                else
+                    c.leave(e, token);
+                calls.push_back(label.substr(0, 1) + std::to_string(depth));
+            });
+            e->Raise(0);
+            EXPECT_EQ(calls,
+                      nested ? (std::vector<std::string>{"h1", "h0"}) : (std::vector<std::string>{"h0"}));
+            if (e) {
+                EXPECT_FALSE(e->HasListeners());
+                e->Raise(0);
+                EXPECT_EQ(calls.size(), nested ? 2u : 1u);
+            }
+        }
+    }
 }

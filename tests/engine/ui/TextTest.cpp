@@ -2,6 +2,7 @@
 // languages drawn from the default font with its CJK fallback.
 
 #include <cmath>
+#include <fstream>
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -123,4 +124,24 @@ TEST_F(UiFixture, EveryLanguageHasItsGlyphs) {
     EXPECT_EQ(Font::Default()->FaceFor(U'ж'), 0);
     EXPECT_EQ(Font::Default()->FaceFor(U'違'), 1);
     EXPECT_EQ(Font::Default()->FaceFor(U'모'), 2);
+}
+
+// The files after a font's first are opened only when a glyph is first looked for in them; one that
+// turns out not to be a font is reported once and passed over, and a missing one is left out at once.
+TEST_F(UiFixture, FallbackFontsOpenWhenFirstNeeded) {
+    const std::vector<std::string>& shipped = Font::Default()->paths();
+    ASSERT_GE(shipped.size(), 2u);
+    testing_support::TempDir dir;
+    std::ofstream(dir.File("broken.ttf")) << "not a font";
+    const int errors = h.log().Count(LogLevel::Error);
+    auto font = Font::FromFiles({shipped[0], dir.File("broken.ttf"), shipped[1]});
+    EXPECT_EQ(font->paths().size(), 3u);
+    EXPECT_EQ(font->FaceFor(U'a'), 0);
+    EXPECT_EQ(h.log().Count(LogLevel::Error), errors) << "nothing but the first file was opened";
+    for (int lookup = 0; lookup < 2; ++lookup) EXPECT_EQ(font->FaceFor(U'違'), 2);
+    EXPECT_EQ(h.log().Count(LogLevel::Error), errors + 1) << "the broken file is reported once";
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "broken.ttf"));
+    auto missing = Font::FromFiles({shipped[0], dir.File("missing.ttf")});
+    EXPECT_EQ(missing->paths().size(), 1u);
+    EXPECT_TRUE(h.log().ContainsFragment(LogLevel::Error, "missing.ttf"));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/BakedTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,8 @@
 using game::TitleArt;
 
 TEST(TitleArt, TheSmallestBakeThatCoversTheScreenElseTheLargest) {
-    const std::vector<TitleArt::Bake> bakes = {{1152, 480, "a"}, {1728, 720, "b"}, {2592, 1080, "c"}};
+    const std::vector<TitleArt::Bake> bakes = {
+        {1152, 480, "a", {}}, {1728, 720, "b", {}}, {2592, 1080, "c", {}}};
     EXPECT_EQ(TitleArt::Choose(bakes, 480)->File, "a");
     EXPECT_EQ(TitleArt::Choose(bakes, 481)->File, "b");
     EXPECT_EQ(TitleArt::Choose(bakes, 1080)->File, "c");
@@ -60,12 +62,61 @@ TEST(TitleArt, TheBuiltArtworkFillsScreensOfEveryShapeAtTheirSize) {
         EXPECT_EQ(sprite->rect().width, static_cast<float>(w));
         EXPECT_EQ(sprite->rect().height, static_cast<float>(h2));
         EXPECT_TRUE(sprite->texture()->isOpaque());
-        // Shown pixel for pixel: the texture is the screen's size, or a bake whose height is the screen's.
+        // Shown pixel for pixel: the texture is the screen's size (the middle of a bake of the size the
+        // screen needs, or a bake reduced to it).
+        EXPECT_EQ(sprite->texture()->width(), w) << w << "x" << h2;
         EXPECT_EQ(sprite->texture()->height(), h2) << w << "x" << h2;
         engine::SceneManager::Shutdown();
     }
     engine::Screen::Reset();
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+// The middle parts baked on their own for 16:9 screens are exactly the middle of their bakes, and such
+// screens read them instead of cutting them out.
+TEST(TitleArt, TheMiddlePartsBakedOnTheirOwnAreTheMiddleOfTheirBakes) {
+    testing_support::Harness h;
+    TitleArt manifest;
+    manifest.Folder = TitleArt::DefaultFolder();
+    ASSERT_TRUE(manifest.LoadManifest());
+    for (const auto& [w, h2] : {std::pair{1280, 720}, {1920, 1080}}) {
+        engine::Screen::SetSize(w, h2);
+        const TitleArt::Bake* bake = TitleArt::Choose(manifest.Bakes(), h2);
+        ASSERT_TRUE(bake);
+        ASSERT_EQ(bake->Crops.size(), 1u) << w << "x" << h2;
+        const TitleArt::Crop& crop = bake->Crops[0];
+        EXPECT_EQ(crop.Width, w);
+        int bw = 0, bh = 0, cw = 0, ch = 0;
+        std::vector<std::uint8_t> middle, alone;
+        std::string error;
+        const auto window = [&](int bakeW, int bakeH) {
+            return engine::BakedTexture::Window{(bakeW - w) / 2, 0, w, bakeH};
+        };
+        ASSERT_TRUE(engine::BakedTexture::ReadWindow(manifest.Folder + "/" + bake->File, window, bw, bh,
+                                                     middle, error))
+            << error;
+        ASSERT_TRUE(engine::BakedTexture::Read(manifest.Folder + "/" + crop.File, cw, ch, alone, error))
+            << error;
+        EXPECT_EQ(cw, w);
+        EXPECT_EQ(ch, bh);
+        EXPECT_TRUE(middle == alone) << crop.File << " differs from the middle of " << bake->File;
+
+        TitleArt* art = nullptr;
+        h.BuildScene("Title", [&](engine::Scene& s) {
+            engine::GameObject* go = s.CreateRoot("Art");
+            engine::RectTransform::GetOrAdd(go);
+            go->AddComponent<engine::Image>();
+            art = go->AddComponent<TitleArt>();
+            art->Folder = TitleArt::DefaultFolder();
+        });
+        h.Step(1);
+        const auto& sprite = art->GetComponent<engine::Image>()->sprite;
+        ASSERT_TRUE(sprite);
+        EXPECT_NE(sprite->texture()->name().find(crop.File), std::string::npos) << sprite->texture()->name();
+        engine::SceneManager::Shutdown();
+    }
+    engine::Screen::Reset();
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Warning), 0);
 }
 
 TEST(RoundedBox, EdgesAreAntiAliasedAndTheOutlineSurroundsTheFill) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Objects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/AnalyticsReceivers.h"
 #include "engine/sdk/FakeAdMediation.h"
 #include "engine/sdk/FakeEngineAnalytics.h"
@@ -304,6 +305,7 @@ TEST_F(StartUp, AReplayIsReportedAsOne) {
     ASSERT_TRUE(InGame());
     EXPECT_TRUE(Profile::IsAllLevelCompleted());
     std::vector<std::string> names;
+    engine::AnalyticsQueue::Flush();
     for (const auto& c : engineAnalytics->calls)
         if (c.name.find("_started") != std::string::npos) {
             names.push_back(c.name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/DateTime.h"
+#include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/AnalyticsReceivers.h"
 #include "game/common/Globals.h"
 #include "game/profile/DataBase.h"
@@ -83,6 +84,7 @@ void AnalyticsFixture::SetGlobalTime(double globalSeconds) {
 }
 
 engine::AnalyticsRecorder& AnalyticsFixture::Calls(Receiver r) {
+    engine::AnalyticsQueue::Flush();
     switch (r) {
         case Receiver::Analytics:
             return *analytics;
@@ -104,6 +106,7 @@ std::vector<std::string> AnalyticsFixture::Trail() const {
         std::string text;
     };
     std::vector<Item> items;
+    engine::AnalyticsQueue::Flush();
     const std::pair<const engine::AnalyticsRecorder*, Receiver> all[] = {
         {analytics, Receiver::Analytics},
         {appMetrics, Receiver::AppMetrics},
@@ -120,6 +123,7 @@ std::vector<std::string> AnalyticsFixture::Trail() const {
 }
 
 void AnalyticsFixture::ClearCalls() {
+    engine::AnalyticsQueue::Flush();
     for (auto r : {Receiver::Analytics, Receiver::AppMetrics, Receiver::Social, Receiver::Engine,
                    Receiver::Attribution})
         Calls(r).calls.clear();

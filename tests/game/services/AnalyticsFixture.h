@@ -30,11 +30,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// The recorder of one receiver.
+    /// The recorder of one receiver, once the reports made so far have reached it.
     engine::AnalyticsRecorder& Calls(Receiver r);
     /// Every call of every receiver, in the order they were made, as "receiver:operation:name".
     std::vector<std::string> Trail() const;
-    /// Forgets every call recorded so far.
+    /// Forgets every call made so far.
     void ClearCalls();
 
     testing_support::Harness harness;

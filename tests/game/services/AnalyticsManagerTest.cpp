@@ -2,7 +2,12 @@
 // that are not ready, the test segment, the retention windows, the level and ad-count milestones, the
 // value forms, and the managers' life across scene switches.
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "engine/scene/Objects.h"
+#include "engine/sdk/AnalyticsQueue.h"
 #include "game/profile/DataBase.h"
 #include "game/profile/Profile.h"
 #include "game/services/AnalyticsManager.h"
@@ -61,6 +66,37 @@ TEST_F(AnalyticsManagerTest, AnArgumentListBecomesNamedParametersWithTheCommonOn
     EXPECT_EQ(AnalyticsManager::CommonParameters({}).Text("all_levels_completed"), "True");
 }
 
+TEST_F(AnalyticsManagerTest, AnEventCarriesTheLevelAndTheReceiversOfItsCall) {
+    // Hold the analytics worker, so the game moves on before the first event is sent.
+    static std::atomic<bool> held{false}, release{false};
+    held = release = false;
+    engine::AnalyticsQueue::Push(
+        [](const engine::AnalyticsQueue::Record&) {
+            held = true;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [](engine::AnalyticsQueue::Record&) {});
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Profile::Data().Level = 3;
+    CustomAnalytics::Log("like", "fake_like", "1");
+    Profile::Data().Level = static_cast<int>(game::DataBase::MetagameConfig().Levels.size());
+    engine::Destroy(services->GetComponent<game::FacebookManager>());
+    harness.Step();
+    CustomAnalytics::Log("like", "fake_like", "2");
+    release = true;
+
+    const auto sent = Calls(Receiver::Engine).Calls("CustomEvent");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].parameters ==
+                AnalyticsParameters({"fake_like", "1", "level", "3", "all_levels_completed", "False"}));
+    EXPECT_EQ(sent[1].parameters.Text("level"), std::to_string(Profile::Data().Level));
+    EXPECT_EQ(sent[1].parameters.Text("all_levels_completed"), "True");
+    // The social manager was live for the first event only.
+    const auto social = Calls(Receiver::Social).Calls("LogAppEvent");
+    ASSERT_EQ(social.size(), 1u);
+    EXPECT_EQ(social[0].parameters.Text("fake_like"), "1");
+}
+
 TEST_F(AnalyticsManagerTest, ReceiversThatAreNotReadyMissTheEvent) {
     // The social SDK before its initialisation and the analytics SDK before its check.
     social->initialized = false;
@@ -75,7 +111,7 @@ TEST_F(AnalyticsManagerTest, ReceiversThatAreNotReadyMissTheEvent) {
     EXPECT_TRUE(harness.log().ContainsFragment(engine::LogLevel::Error, "UnavailableMissing"));
     CustomAnalytics::Log("like", "fake_like", "2000");
     game::FirebaseManager::LogRewardedClicked(1);
-    EXPECT_TRUE(analytics->calls.empty());
+    EXPECT_TRUE(Calls(Receiver::Analytics).calls.empty());
     // Before the profile exists nothing goes anywhere.
     ClearCalls();
     Profile::Release();
@@ -214,8 +250,8 @@ TEST_F(AnalyticsManagerTest, TheManagersOutliveSceneSwitchesAndADestroyedOneHear
     harness.Step();
     CustomAnalytics::Log("start_session");
     Profile::ChangeLevel(5);
-    EXPECT_TRUE(social->calls.empty());
-    EXPECT_FALSE(engineAnalytics->calls.empty());
+    EXPECT_TRUE(Calls(Receiver::Social).calls.empty());
+    EXPECT_FALSE(Calls(Receiver::Engine).calls.empty());
 
     // Without the hub nothing is reported at all.
     ClearCalls();

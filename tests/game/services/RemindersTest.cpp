@@ -1,6 +1,7 @@
 // The two reminders: pending only while the game is in the background, replaced each time it goes
 // there, removed when it comes back or starts; and the desktop's keeping of them.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/DateTime.h"
@@ -128,6 +129,16 @@ TEST(DesktopReminders, AnUnreadableRecordIsDroppedWithAWarning) {
         store, [](const engine::LocalNotification&, std::string&) { return true; }, [] {});
     EXPECT_TRUE(desktop.Pending().empty());
     EXPECT_TRUE(h.log().ContainsFragment(engine::LogLevel::Warning, "unreadable"));
+}
+
+// The notification library comes with the first reminder shown, not with the program: the start does not
+// wait for GLib and D-Bus to load. Once asked for, it loads with every function the reminders call.
+TEST(DesktopReminders, TheNotificationLibraryLoadsOnlyWhenAsked) {
+    EXPECT_EQ(dlopen("libnotify.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr) << "linked with the program";
+    ASSERT_TRUE(engine::DesktopLocalNotifications::LoadService());
+    void* loaded = dlopen("libnotify.so.4", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(loaded, nullptr);
+    if (loaded) dlclose(loaded);
 }
 
 }  // namespace
