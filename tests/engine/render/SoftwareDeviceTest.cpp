@@ -67,7 +67,7 @@ TEST(SoftwareDevice, AnOpaqueTextureDrawsTheSameBeforeAndAfterItsDeviceCopy) {
                 ASSERT_EQ(shown[((y + 2) * kSurfaceW + x + 3) * 4 + k],
                           texture->pixels()[(y * 21 + x) * 4 + k])
                     << x << "," << y;
-    // Changed pixels are what the next draw shows, first from the texture, then from a new copy.
+    // Changed pixels are what the next draw shows, from a new copy.
     texture->mutablePixels()[0] = 17;
     texture->Apply();
     for (int draw = 0; draw < 2; ++draw)
