@@ -1,1 +1,1 @@
-target_link_libraries(bench_playframe PRIVATE game_play game_profile game_level)
+target_link_libraries(bench_playframe PRIVATE game_play game_profile game_level game_audio)

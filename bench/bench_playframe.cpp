@@ -1,7 +1,8 @@
 // The real play screen of the first level at 1920x1080: both pictures, the HUD (divider, level and star
 // panel, pause, shop, hint button with its badge), one difference found (its marks in both pictures, a
 // star lit) and a hint's effect on screen, drawn by the software renderer. Baseline, measured in the same
-// run: a plain copy of a 1920x1080x4 frame buffer.
+// run: a plain copy of a 1920x1080x4 frame buffer. The frames are timed after the screen's sounds have
+// decoded in the background.
 // Usage: bench_playframe [frame.png]  (writes the measured frame when a file name is given)
 
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "game/audio/Music.h"
+#include "game/audio/Sound.h"
 #include "game/common/GameOptions.h"
 #include "game/level/HogScene.h"
 #include "game/localization/Localization.h"
@@ -61,6 +64,16 @@ int main(int argc, char** argv) {
     scene->CollectItem(items[0]->ID);  // one found: marks in both pictures, a star
     screen->OnHint();                  // the hint's effect over the next one, the camera on its way
     for (int i = 0; i < 50; ++i) GameLoop::RunFrame(1.0 / 60.0);
+
+    // The screen's sound effects and first music track decode on a worker from the second frame on
+    // (the track for several seconds); the frames are timed once that is done, so that a bench pinned to
+    // one core times the drawing and not the decoder's turns.
+    if (game::Music* music = game::Music::Instance.Get())
+        for (const auto& track : music->BackgroundAudioClips)
+            if (track) track->WaitForDecode();
+    if (game::Sound* sound = game::Sound::Instance.Get())
+        for (const auto& effect : sound->ClipFiles)
+            if (effect) effect->WaitForDecode();
 
     auto device = SdlRenderDevice::CreateSoftware(kWidth, kHeight);
     if (!device) return 1;
