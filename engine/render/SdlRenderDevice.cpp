@@ -228,6 +228,29 @@ SDL_Texture* SdlRenderDevice::DeviceTexture(const Texture* texture) {
     return existing->texture;
 }
 
+namespace {
+// Opaque straight RGBA texels to the surface's ARGB (the same values their premultiplied form holds):
+// red and blue change places, four texels at a time.
+void ConvertOpaque(std::uint32_t* d, const std::uint8_t* s, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), rb = _mm_set1_epi32(0x00FF00FF);
+    const __m128i full = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));  // A B G R per texel
+        const __m128i x = _mm_and_si128(v, rb);
+        const __m128i swapped = _mm_or_si128(_mm_slli_epi32(x, 16), _mm_srli_epi32(x, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_or_si128(_mm_and_si128(v, ag), swapped), full));
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint8_t* p = s + 4 * i;
+        d[i] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+}
+}  // namespace
+
 const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Texture* texture) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
@@ -243,6 +266,24 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
     if (soft.version == texture->version()) return soft;
     const auto& px = texture->pixels();
     soft.texels.assign(px.size() / 4 + SoftTexture::kPad, 0);
+    const int w = texture->width(), h = texture->height();
+    soft.runs.clear();
+    soft.rowRuns.assign(static_cast<std::size_t>(h) + 1, 0);
+    if (texture->isOpaque()) {
+        // Every texel opaque (a title picture, a background): a straight conversion, one run a row.
+        ConvertOpaque(soft.texels.data(), px.data(), px.size() / 4);
+        soft.runs.reserve(static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            soft.rowRuns[static_cast<std::size_t>(y)] = y;
+            if (w > 0)
+                soft.runs.push_back({0, w, true});
+            else
+                soft.rowRuns[static_cast<std::size_t>(y)] = 0;
+        }
+        soft.rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(soft.runs.size());
+        soft.version = texture->version();
+        return soft;
+    }
     for (std::size_t i = 0; i < px.size() / 4; ++i) {
         const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
         // Most texels of a picture are fully opaque or fully clear: those need no products.
@@ -257,9 +298,6 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
     // Visible stretches of each row (bridging short gaps of clear texels, which blend to nothing), with
     // their longer opaque stretches split off to be copied.
     constexpr int kGap = 8, kMinCopy = 8;
-    const int w = texture->width(), h = texture->height();
-    soft.runs.clear();
-    soft.rowRuns.assign(static_cast<std::size_t>(h) + 1, 0);
     for (int y = 0; y < h; ++y) {
         soft.rowRuns[static_cast<std::size_t>(y)] = static_cast<int>(soft.runs.size());
         const std::uint32_t* row = soft.texels.data() + static_cast<std::size_t>(y) * w;

@@ -114,10 +114,7 @@ AnalyticsParameters AnalyticsQueue::Record::ParametersAfterName(std::size_t extr
 
 // ---- The queue
 
-AnalyticsQueue::AnalyticsQueue()
-    : _Ring(new Record[Capacity]),
-      _Owner(std::this_thread::get_id()),
-      _WorkerFences(RegisterProcessBarrier()) {
+AnalyticsQueue::AnalyticsQueue() : _Ring(new Record[Capacity]), _Owner(std::this_thread::get_id()) {
     // Touch every slot now, so that no report of the game takes a page fault.
     for (std::size_t i = 0; i < Capacity; ++i) std::memset(_Ring[i]._Bytes, 0, sizeof _Ring[i]._Bytes);
     _Worker = std::thread([this] { Run(); });
@@ -191,6 +188,9 @@ bool AnalyticsQueue::DeliverRing() {
 void AnalyticsQueue::Run() {
     // Delivering is background work: it takes a core only when the game leaves it.
     LowerThisThreadPriority();
+    // Registering for the process-wide barrier can take the system several milliseconds: it is done
+    // here, not on the game thread, and reports are published with a full fence until it is done.
+    if (RegisterProcessBarrier()) _WorkerFences.store(true, std::memory_order_release);
     int idlePolls = 0;
     std::vector<std::unique_ptr<Record>> others;
     std::unique_lock lock(_Mutex);
@@ -221,7 +221,7 @@ void AnalyticsQueue::Run() {
         }
         // Quiet for a while: sleep until a report or a flush calls (Publish sees `_Sleeping`).
         _Sleeping.store(true, std::memory_order_seq_cst);
-        if (_WorkerFences && !ProcessBarrier()) {
+        if (_WorkerFences.load(std::memory_order_relaxed) && !ProcessBarrier()) {
             // The barrier failed this time: a report may have missed `_Sleeping`, so keep looking.
             _Sleeping.store(false, std::memory_order_relaxed);
             idlePolls = 0;

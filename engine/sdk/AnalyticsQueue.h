@@ -214,7 +214,7 @@ private:
         // after it but the compiler's ordering. Without that barrier, the store is sequentially
         // consistent.
         const std::uint64_t tail = _Tail.load(std::memory_order_relaxed) + 1;
-        if (_WorkerFences) [[likely]] {
+        if (_WorkerFences.load(std::memory_order_relaxed)) [[likely]] {
             _Tail.store(tail, std::memory_order_release);
             std::atomic_signal_fence(std::memory_order_seq_cst);
         } else {
@@ -238,7 +238,9 @@ private:
     std::uint64_t _HeadSeen = 0;                      // the worker's progress as last read
     std::atomic<std::uint64_t> _Dropped{0};
     bool _DropLogged = false;
-    const bool _WorkerFences;  // the worker's process-wide barrier stands in for the producer's fence
+    // The worker's process-wide barrier stands in for the producer's fence (set by the worker once it
+    // has registered for it; until then, and where the system has none, the producer fences itself).
+    std::atomic<bool> _WorkerFences{false};
     // On a line of its own: the producer reads it with every report, the worker writes it only when it
     // goes to sleep and wakes.
     alignas(64) std::atomic<bool> _Sleeping{false};  // the worker waits for a call, not looking on its own
