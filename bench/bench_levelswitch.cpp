@@ -33,8 +33,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/audio/Music.h"
-#include "game/audio/Sound.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/common/GameOptions.h"
 #include "game/flow/ConsentManager.h"
 #include "game/flow/Loader.h"
@@ -126,12 +125,7 @@ struct Bench {
         }));
         ++done;
         if (done == 2) {
-            if (game::Music* music = game::Music::Instance.Get())
-                for (const auto& track : music->BackgroundAudioClips)
-                    if (track) track->WaitForDecode();
-            if (game::Sound* sound = game::Sound::Instance.Get())
-                for (const auto& effect : sound->ClipFiles)
-                    if (effect) effect->WaitForDecode();
+            game::AudioPlayers::WaitForDecodes();
             rssAfter2 = ResidentMb();
         }
         if (done == switches) {

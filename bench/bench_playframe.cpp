@@ -18,8 +18,7 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/scene/GameLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "game/audio/Music.h"
-#include "game/audio/Sound.h"
+#include "game/audio/AudioPlayers.h"
 #include "game/common/GameOptions.h"
 #include "game/level/HogScene.h"
 #include "game/localization/Localization.h"
@@ -68,12 +67,7 @@ int main(int argc, char** argv) {
     // The screen's sound effects and first music track decode on a worker from the second frame on
     // (the track for several seconds); the frames are timed once that is done, so that a bench pinned to
     // one core times the drawing and not the decoder's turns.
-    if (game::Music* music = game::Music::Instance.Get())
-        for (const auto& track : music->BackgroundAudioClips)
-            if (track) track->WaitForDecode();
-    if (game::Sound* sound = game::Sound::Instance.Get())
-        for (const auto& effect : sound->ClipFiles)
-            if (effect) effect->WaitForDecode();
+    game::AudioPlayers::WaitForDecodes();
 
     auto device = SdlRenderDevice::CreateSoftware(kWidth, kHeight);
     if (!device) return 1;

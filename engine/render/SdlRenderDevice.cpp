@@ -452,6 +452,13 @@ void CopyTexels(std::uint32_t* d, const std::uint32_t* row, const int* c, int n,
     for (; i < n; ++i) d[i] = row[c[i]];
 }
 #if defined(DIFFGAME_AVX2_COPY)
+// The tint's factors for four texels' channels in B, G, R, A order, as sixteen 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i TintVector(const TintFactors& tint) {
+    const auto b = static_cast<short>(tint.b), g = static_cast<short>(tint.g), r = static_cast<short>(tint.r),
+               a = static_cast<short>(tint.a);
+    return _mm256_setr_epi16(b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a);
+}
+
 // Over4 for eight pixels (the same sums, lane by lane).
 __attribute__((target("avx2"))) inline void Over8(std::uint32_t* d, __m256i src) {
     const __m256i zero = _mm256_setzero_si256();
@@ -488,13 +495,7 @@ __attribute__((target("avx2"))) inline __m256i Texels8(const std::uint32_t* row,
 // are).
 __attribute__((target("avx2"))) void BlendTexelsAvx2(std::uint32_t* d, const std::uint32_t* row, const int* c,
                                                      int n, int room, const TintFactors& tint) {
-    const __m256i f =
-        _mm256_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
-                          static_cast<short>(tint.a), static_cast<short>(tint.b), static_cast<short>(tint.g),
-                          static_cast<short>(tint.r), static_cast<short>(tint.a), static_cast<short>(tint.b),
-                          static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
-                          static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
-                          static_cast<short>(tint.a));
+    const __m256i f = TintVector(tint);
     int i = 0;
     for (; i + 8 <= n; i += 8) Over8(d + i, Texels8(row, c + i, tint.tinted, f));
     if (i == n) return;
@@ -742,13 +743,7 @@ struct TurnedRow {
 __attribute__((target("avx2"))) int BlendTurnedRowAvx2(std::uint32_t* d, int x, int xEnd, int x0,
                                                        const TurnedRow& r, const std::uint32_t* tex, int tw,
                                                        int th, const TintFactors& tint) {
-    const __m256i f =
-        _mm256_setr_epi16(static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
-                          static_cast<short>(tint.a), static_cast<short>(tint.b), static_cast<short>(tint.g),
-                          static_cast<short>(tint.r), static_cast<short>(tint.a), static_cast<short>(tint.b),
-                          static_cast<short>(tint.g), static_cast<short>(tint.r), static_cast<short>(tint.a),
-                          static_cast<short>(tint.b), static_cast<short>(tint.g), static_cast<short>(tint.r),
-                          static_cast<short>(tint.a));
+    const __m256i f = TintVector(tint);
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.f);
     const __m256i izero = _mm256_setzero_si256();
     const __m256i colMax = _mm256_set1_epi32(tw - 1), rowMax = _mm256_set1_epi32(th - 1);

@@ -82,4 +82,13 @@ engine::GameObject* AudioPlayers::Create(const std::string& folder) {
     return root;
 }
 
+void AudioPlayers::WaitForDecodes() {
+    if (Music* music = Music::Instance.Get())
+        for (const auto& track : music->BackgroundAudioClips)
+            if (track) track->WaitForDecode();
+    if (Sound* sound = Sound::Instance.Get())
+        for (const auto& effect : sound->ClipFiles)
+            if (effect) effect->WaitForDecode();
+}
+
 }  // namespace game

@@ -21,6 +21,9 @@ public:
     /// effects and the first track decoding in the background from the frame after the first one, the
     /// other tracks (in name order) decoded when they come up.
     static engine::GameObject* Create(const std::string& folder = Folder());
+    /// Returns once the background decodes started so far (the effects, the music's tracks) have
+    /// finished: for measurements that must not share a core with them.
+    static void WaitForDecodes();
 };
 
 }  // namespace game

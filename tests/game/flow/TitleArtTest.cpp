@@ -43,20 +43,30 @@ TEST(TitleArt, ReductionAveragesTheCoveredAreaAndCropsTheMiddle) {
 }
 
 // Every screen shape from 4:3 to 21:9 gets the artwork at its exact size, with nothing enlarged.
+namespace {
+
+// A title scene with the built artwork, one frame on.
+TitleArt* ShowTitle(testing_support::Harness& h) {
+    TitleArt* art = nullptr;
+    h.BuildScene("Title", [&](engine::Scene& s) {
+        engine::GameObject* go = s.CreateRoot("Art");
+        engine::RectTransform::GetOrAdd(go);
+        go->AddComponent<engine::Image>();
+        art = go->AddComponent<TitleArt>();
+        art->Folder = TitleArt::DefaultFolder();
+    });
+    h.Step(1);
+    return art;
+}
+
+}  // namespace
+
 TEST(TitleArt, TheBuiltArtworkFillsScreensOfEveryShapeAtTheirSize) {
     testing_support::Harness h;
     for (auto [w, h2] :
          {std::pair{1920, 1080}, {1280, 720}, {2340, 1080}, {1024, 768}, {2560, 1080}, {800, 450}}) {
         engine::Screen::SetSize(w, h2);
-        TitleArt* art = nullptr;
-        h.BuildScene("Title", [&](engine::Scene& s) {
-            engine::GameObject* go = s.CreateRoot("Art");
-            engine::RectTransform::GetOrAdd(go);
-            go->AddComponent<engine::Image>();
-            art = go->AddComponent<TitleArt>();
-            art->Folder = TitleArt::DefaultFolder();
-        });
-        h.Step(1);
+        TitleArt* art = ShowTitle(h);
         const auto& sprite = art->GetComponent<engine::Image>()->sprite;
         ASSERT_TRUE(sprite) << w << "x" << h2;
         EXPECT_EQ(sprite->rect().width, static_cast<float>(w));
@@ -101,15 +111,7 @@ TEST(TitleArt, TheMiddlePartsBakedOnTheirOwnAreTheMiddleOfTheirBakes) {
         EXPECT_EQ(ch, bh);
         EXPECT_TRUE(middle == alone) << crop.File << " differs from the middle of " << bake->File;
 
-        TitleArt* art = nullptr;
-        h.BuildScene("Title", [&](engine::Scene& s) {
-            engine::GameObject* go = s.CreateRoot("Art");
-            engine::RectTransform::GetOrAdd(go);
-            go->AddComponent<engine::Image>();
-            art = go->AddComponent<TitleArt>();
-            art->Folder = TitleArt::DefaultFolder();
-        });
-        h.Step(1);
+        TitleArt* art = ShowTitle(h);
         const auto& sprite = art->GetComponent<engine::Image>()->sprite;
         ASSERT_TRUE(sprite);
         EXPECT_NE(sprite->texture()->name().find(crop.File), std::string::npos) << sprite->texture()->name();
