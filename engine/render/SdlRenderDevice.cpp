@@ -508,6 +508,30 @@ __attribute__((target("avx2"))) void BlendTexelsAvx2(std::uint32_t* d, const std
     }
     for (; i < n; ++i) d[i] = Over(tint.tinted ? tint(row[c[i]]) : row[c[i]], d[i]);
 }
+// BlendTexelsAvx2 for a row drawn at its size (pixel i reads texel s[i]): straight loads, no permute.
+// The texels s[0..8), tinted by the factors `f` when asked.
+__attribute__((target("avx2"))) inline __m256i Span8(const std::uint32_t* s, bool tinted, __m256i f) {
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    if (!tinted) return t;
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), f), 8),
+                               _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), f), 8));
+}
+// BlendTexelsAvx2 for a row drawn at its size (pixel i reads texel s[i]): straight loads, no permute.
+__attribute__((target("avx2"))) void BlendSpanAvx2(std::uint32_t* d, const std::uint32_t* s, int n, int room,
+                                                   const TintFactors& tint) {
+    const __m256i f = TintVector(tint);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) Over8(d + i, Span8(s + i, tint.tinted, f));
+    if (i == n) return;
+    if (i + 8 <= room) {
+        const __m256i keep =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        Over8(d + i, _mm256_and_si256(Span8(s + i, tint.tinted, f), keep));
+        return;
+    }
+    for (; i < n; ++i) d[i] = Over(tint.tinted ? tint(s[i]) : s[i], d[i]);
+}
 #endif
 
 // The tinted texels row[c[i]] over d[i] for `n` columns (nondecreasing texel columns; `unitSteps` as for
@@ -659,32 +683,57 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         // blended; clear texels are never visited. firstAt maps a texel column to the first destination
         // column reading it (or a later one).
         const int colLo = c[0], colHi = c[n - 1];
+        // Drawn at its size: pixel i reads texel colLo + i, and runs are copied and blended straight.
+        const bool atSize = unitSteps && colHi - colLo == n - 1;
         std::vector<int>& firstAt = _FirstAt;
-        firstAt.assign(static_cast<std::size_t>(colHi - colLo) + 2, -1);
-        for (int i = n - 1; i >= 0; --i) firstAt[static_cast<std::size_t>(c[i] - colLo)] = i;
-        firstAt[static_cast<std::size_t>(colHi - colLo) + 1] = n;
-        for (int t = colHi - colLo; t >= 0; --t)  // a texel column no pixel reads: the next one read
-            if (firstAt[static_cast<std::size_t>(t)] < 0)
-                firstAt[static_cast<std::size_t>(t)] = firstAt[static_cast<std::size_t>(t) + 1];
+        if (!atSize) {
+            firstAt.assign(static_cast<std::size_t>(colHi - colLo) + 2, -1);
+            for (int i = n - 1; i >= 0; --i) firstAt[static_cast<std::size_t>(c[i] - colLo)] = i;
+            firstAt[static_cast<std::size_t>(colHi - colLo) + 1] = n;
+            if (!unitSteps)  // a texel column no pixel reads: the next one read
+                for (int t = colHi - colLo; t >= 0; --t)
+                    if (firstAt[static_cast<std::size_t>(t)] < 0)
+                        firstAt[static_cast<std::size_t>(t)] = firstAt[static_cast<std::size_t>(t) + 1];
+        }
+        auto firstReading = [&](int t) {
+            return atSize ? t - colLo : firstAt[static_cast<std::size_t>(t - colLo)];
+        };
         using Run = SoftTexture::Run;
+        int lastSy = -1;
+        const Run* first = nullptr;  // lastSy's first run reaching past colLo
         for (int y = y0; y < y1; ++y) {
             const int sy = texelRow(y);
             const std::uint32_t* row = tex + static_cast<std::size_t>(sy) * tw;
             std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
-            const Run* r = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy)];
             const Run* rEnd = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy) + 1];
-            // The first run reaching past colLo, by a search whose steps do not branch (an atlas row holds
-            // the runs of every sprite beside this one, and a branching search mispredicts at most steps).
-            for (std::ptrdiff_t len = rEnd - r; len > 1;) {
-                const std::ptrdiff_t half = len / 2;
-                r = r[half - 1].end <= colLo ? r + half : r;
-                len -= half;
+            const Run* r = first;
+            if (sy != lastSy) {
+                // The first run reaching past colLo, by a search whose steps do not branch (an atlas row
+                // holds the runs of every sprite beside this one, and a branching search mispredicts at
+                // most steps). A row reading the same texel row as the one above starts where it did.
+                r = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy)];
+                for (std::ptrdiff_t len = rEnd - r; len > 1;) {
+                    const std::ptrdiff_t half = len / 2;
+                    r = r[half - 1].end <= colLo ? r + half : r;
+                    len -= half;
+                }
+                if (r < rEnd && r->end <= colLo) ++r;
+                first = r;
+                lastSy = sy;
             }
-            if (r < rEnd && r->end <= colLo) ++r;
             for (; r < rEnd && r->start <= colHi; ++r) {
-                const int i0 = firstAt[static_cast<std::size_t>(std::max(r->start, colLo) - colLo)];
-                const int i1 = firstAt[static_cast<std::size_t>(std::min(r->end, colHi + 1) - colLo)];
+                const int i0 = firstReading(std::max(r->start, colLo));
+                const int i1 = firstReading(std::min(r->end, colHi + 1));
                 if (i1 <= i0) continue;
+#if defined(DIFFGAME_AVX2_COPY)
+                if (atSize && HasAvx2()) {
+                    if (r->opaque && !tinted)
+                        std::memcpy(d + i0, row + colLo + i0, static_cast<std::size_t>(i1 - i0) * 4);
+                    else
+                        BlendSpanAvx2(d + i0, row + colLo + i0, i1 - i0, n - i0, tint);
+                    continue;
+                }
+#endif
                 if (r->opaque && !tinted)
                     CopyTexels(d + i0, row, c + i0, i1 - i0, unitSteps);
                 else
