@@ -73,7 +73,25 @@ struct SdlRenderDevice::SoftTexture {
     std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> texels;
     std::vector<Run> runs;
     std::vector<int> rowRuns;  // per row its first run; one more entry closes the last row
+    // Per row, for each stretch of kBucket columns, the first run of the row ending past its first column:
+    // where a quad's first run is looked for (an atlas row holds the runs of every sprite in it).
+    static constexpr int kBucketShift = 6;
+    int buckets = 0;  // stretches a row
+    std::vector<int> bucketRuns;
     std::uint64_t version = 0;
+    void IndexRuns(int w, int h) {
+        buckets = (w >> kBucketShift) + 1;
+        bucketRuns.resize(static_cast<std::size_t>(h) * static_cast<std::size_t>(buckets));
+        for (int y = 0; y < h; ++y) {
+            int r = rowRuns[static_cast<std::size_t>(y)];
+            const int rEnd = rowRuns[static_cast<std::size_t>(y) + 1];
+            int* out = bucketRuns.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(buckets);
+            for (int b = 0; b < buckets; ++b) {
+                while (r < rEnd && runs[static_cast<std::size_t>(r)].end <= b << kBucketShift) ++r;
+                out[b] = r;
+            }
+        }
+    }
 };
 
 namespace {
@@ -281,6 +299,7 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
                 soft.rowRuns[static_cast<std::size_t>(y)] = 0;
         }
         soft.rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(soft.runs.size());
+        soft.IndexRuns(w, h);
         soft.version = texture->version();
         return soft;
     }
@@ -335,6 +354,7 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
         }
     }
     soft.rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(soft.runs.size());
+    soft.IndexRuns(w, h);
     soft.version = texture->version();
     return soft;
 }
@@ -708,16 +728,12 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
             const Run* rEnd = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy) + 1];
             const Run* r = first;
             if (sy != lastSy) {
-                // The first run reaching past colLo, by a search whose steps do not branch (an atlas row
-                // holds the runs of every sprite beside this one, and a branching search mispredicts at
-                // most steps). A row reading the same texel row as the one above starts where it did.
-                r = soft.runs.data() + soft.rowRuns[static_cast<std::size_t>(sy)];
-                for (std::ptrdiff_t len = rEnd - r; len > 1;) {
-                    const std::ptrdiff_t half = len / 2;
-                    r = r[half - 1].end <= colLo ? r + half : r;
-                    len -= half;
-                }
-                if (r < rEnd && r->end <= colLo) ++r;
+                // The first run reaching past colLo: from the first one reaching into colLo's stretch of
+                // columns on. A row reading the same texel row as the one above starts where it did.
+                r = soft.runs.data() +
+                    soft.bucketRuns[static_cast<std::size_t>(sy) * static_cast<std::size_t>(soft.buckets) +
+                                    static_cast<std::size_t>(colLo >> SoftTexture::kBucketShift)];
+                while (r < rEnd && r->end <= colLo) ++r;
                 first = r;
                 lastSy = sy;
             }
