@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _Keys(std::move(keys)) {
@@ -18,13 +20,7 @@ float AnimationCurve::EvaluateSegment(const Keyframe& a, const Keyframe& b, floa
     const float span = b.time - a.time;
     if (!(span > 0.f)) return b.value;
     if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
-    const float s = (time - a.time) / span;
-    const float s2 = s * s;
-    const float s3 = s2 * s;
-    const float h00 = 2.f * s3 - 3.f * s2 + 1.f;
-    const float h10 = s3 - 2.f * s2 + s;
-    const float h01 = 3.f * s2 - 2.f * s3;
-    const float h11 = s3 - s2;
+    const auto [h00, h10, h01, h11] = Mathf::Hermite((time - a.time) / span);
     // Tangents are slopes per second; the unit segment needs them scaled by its span.
     return h00 * a.value + h10 * a.outTangent * span + h01 * b.value + h11 * b.inTangent * span;
 }

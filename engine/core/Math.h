@@ -171,6 +171,15 @@ inline bool Approximately(float a, float b) {
 inline float Round(float v) {
     return std::nearbyint(v);
 }
+/// The cubic Hermite basis at t (0 to 1 across a segment): the weights of the start value, the start
+/// tangent, the end value and the end tangent.
+struct HermiteWeights {
+    float h00, h10, h01, h11;
+};
+inline HermiteWeights Hermite(float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return {2.f * t3 - 3.f * t2 + 1.f, t3 - 2.f * t2 + t, 3.f * t2 - 2.f * t3, t3 - t2};
+}
 }  // namespace Mathf
 
 }  // namespace engine

@@ -20,12 +20,7 @@ public:
 
     /// The point at t (0 gives V0, 1 gives V1).
     engine::Vector3 Evaluate(float t) const {
-        const float t2 = t * t;
-        const float t3 = t2 * t;
-        const float h00 = 2.f * t3 - 3.f * t2 + 1.f;
-        const float h10 = t3 - 2.f * t2 + t;
-        const float h01 = 3.f * t2 - 2.f * t3;
-        const float h11 = t3 - t2;
+        const auto [h00, h10, h01, h11] = engine::Mathf::Hermite(t);
         return Spatial(V0 * h00 + T0 * h10 + V1 * h01 + T1 * h11);
     }
 
