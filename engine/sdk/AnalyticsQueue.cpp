@@ -114,7 +114,8 @@ AnalyticsParameters AnalyticsQueue::Record::ParametersAfterName(std::size_t extr
 
 // ---- The queue
 
-AnalyticsQueue::AnalyticsQueue() : _Ring(new Record[Capacity]), _Owner(std::this_thread::get_id()) {
+AnalyticsQueue::AnalyticsQueue() : _Ring(new Record[Capacity]) {
+    _Producing = this;
     // Touch every slot now, so that no report of the game takes a page fault.
     for (std::size_t i = 0; i < Capacity; ++i) std::memset(_Ring[i]._Bytes, 0, sizeof _Ring[i]._Bytes);
     _Worker = std::thread([this] { Run(); });
@@ -129,6 +130,7 @@ AnalyticsQueue::~AnalyticsQueue() {
     }
     _Wake.notify_one();
     _Worker.join();
+    _Producing = nullptr;
 }
 
 bool AnalyticsQueue::Freed(std::uint64_t tail) {

@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -60,12 +61,24 @@ public:
 
         /// Appends a text item.
         void Text(std::string_view text) {
-            const auto size = static_cast<std::uint32_t>(text.size());
-            char* at = Room(1 + sizeof size + text.size());
-            *at = kText;
-            std::memcpy(at + 1, &size, sizeof size);
-            if (size) std::memcpy(at + 1 + sizeof size, text.data(), size);
+            PutText(Room(kTextHeader + text.size()), text);
             ++_Count;
+        }
+        /// Appends `first`, then each of `rest`, as text items (an event's name and its list).
+        void Texts(std::string_view first, std::span<const std::string_view> rest) {
+            std::size_t bytes = kTextHeader + first.size();
+            for (const std::string_view t : rest) bytes += kTextHeader + t.size();
+            if (_Spill || bytes > sizeof _Bytes - _Size) [[unlikely]] {
+                Text(first);
+                for (const std::string_view t : rest) Text(t);
+                return;
+            }
+            // In the slot: one cursor in a register, the counts stored once at the end.
+            char* at = _Bytes + _Size;
+            at = PutText(at, first);
+            for (const std::string_view t : rest) at = PutText(at, t);
+            _Size = static_cast<std::uint32_t>(at - _Bytes);
+            _Count += static_cast<std::uint32_t>(1 + rest.size());
         }
         /// Appends a number item.
         void Number(double value) {
@@ -114,6 +127,16 @@ public:
     private:
         friend class AnalyticsQueue;
         static constexpr char kText = 0, kNumber = 1;
+        static constexpr std::size_t kTextHeader = 1 + sizeof(std::uint32_t);  // the kind, the size
+
+        // Writes a text item at `at`; returns where the next item goes.
+        static char* PutText(char* at, std::string_view text) {
+            const auto size = static_cast<std::uint32_t>(text.size());
+            *at = kText;
+            std::memcpy(at + 1, &size, sizeof size);
+            CopyShort(at + kTextHeader, text.data(), size);
+            return at + kTextHeader + size;
+        }
 
         // Room for `bytes` more bytes of items: in the slot while they fit, else in memory of its own.
         char* Room(std::size_t bytes) {
@@ -125,6 +148,28 @@ public:
             return Spill(bytes);
         }
         char* Spill(std::size_t bytes);
+        // A copy of the few bytes of an event's texts without a call into the C library: two
+        // overlapping moves of a fixed size cover any length between that size and its double.
+        static void CopyShort(char* to, const char* from, std::size_t n) {
+            if (n >= 8) [[likely]] {
+                if (n <= 16) {
+                    std::memcpy(to, from, 8);
+                    std::memcpy(to + n - 8, from + n - 8, 8);
+                } else if (n <= 32) {
+                    std::memcpy(to, from, 16);
+                    std::memcpy(to + n - 16, from + n - 16, 16);
+                } else {
+                    std::memcpy(to, from, n);
+                }
+            } else if (n >= 4) {
+                std::memcpy(to, from, 4);
+                std::memcpy(to + n - 4, from + n - 4, 4);
+            } else if (n) {
+                to[0] = from[0];
+                to[n / 2] = from[n / 2];
+                to[n - 1] = from[n - 1];
+            }
+        }
         const char* Data() const { return _Spill ? _Spill.get() : _Bytes; }
         // Readies the slot for a report: no items yet, the caller's values cleared, the game clock now.
         // (The worker freed any memory of its own when it delivered the slot's last report.)
@@ -150,19 +195,24 @@ public:
     /// and the worker later calls `deliver` with it. False when the ring is full: the report is dropped.
     template <class Fill>
     static bool Push(Record::Deliver deliver, Fill&& fill) {
-        AnalyticsQueue& q = Instance();
-        if (std::this_thread::get_id() != q._Owner) [[unlikely]] {
-            std::unique_ptr<Record> r(new Record());
-            r->Stamp(deliver);
-            fill(*r);
-            q.Hand(std::move(r));
-            return true;
+        AnalyticsQueue* q = _Producing;
+        if (!q) [[unlikely]] {
+            AnalyticsQueue& queue =
+                Instance();  // makes the queue on first use, with this thread its producer
+            if (!_Producing) {
+                std::unique_ptr<Record> r(new Record());
+                r->Stamp(deliver);
+                fill(*r);
+                queue.Hand(std::move(r));
+                return true;
+            }
+            q = &queue;
         }
-        Record* r = q.Claim();
+        Record* r = q->Claim();
         if (!r) return false;
         r->Stamp(deliver);
         fill(*r);
-        q.Publish();
+        q->Publish();
         return true;
     }
     /// Returns once every report queued before the call has been delivered (at once on the worker).
@@ -222,6 +272,19 @@ private:
         }
         if (_Sleeping.load(std::memory_order_seq_cst)) [[unlikely]]
             Wake();
+        // The next report's slot was last read by the worker, on another core as a rule: ask for its
+        // lines now, for writing, so that the next report does not wait for them.
+        const char* next = reinterpret_cast<const char*>(&_Ring[tail & (Capacity - 1)]);
+        for (std::size_t line = 0; line < sizeof(Record); line += 64) PrefetchForWrite(next + line);
+    }
+    static void PrefetchForWrite(const void* at) {
+#if defined(__x86_64__) || defined(__i386__)
+        // PREFETCHW (a no-op on the few x86 processors without it); __builtin_prefetch would give a
+        // read prefetch here, as the build targets plain x86-64.
+        asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
+#else
+        __builtin_prefetch(at, 1, 3);
+#endif
     }
     void Wake();
     // A report from another thread, to the locked list.
@@ -231,8 +294,10 @@ private:
     bool DeliverRing();
     static void DeliverOne(Record& record);
 
+    // The queue, on the thread that made it (its producer); null on every other thread.
+    static inline thread_local AnalyticsQueue* _Producing = nullptr;
+
     std::unique_ptr<Record[]> _Ring;
-    const std::thread::id _Owner;
     // The producer's side.
     alignas(64) std::atomic<std::uint64_t> _Tail{0};  // reports ever put into the ring
     std::uint64_t _HeadSeen = 0;                      // the worker's progress as last read

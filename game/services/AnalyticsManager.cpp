@@ -73,8 +73,7 @@ void AnalyticsManager::LogHandler(std::string_view eventName, std::span<const st
     engine::AnalyticsQueue::Push(&AnalyticsManager::SendEvent, [&](engine::AnalyticsQueue::Record& event) {
         event.flags = flags;
         event.integer = level;
-        event.Text(eventName);
-        for (const std::string_view a : arguments) event.Text(a);
+        event.Texts(eventName, arguments);
     });
 }
 

@@ -80,6 +80,36 @@ TEST(AnalyticsQueue, ReportsReachTheWorkerInOrderWithTheValuesOfTheirCall) {
     EXPECT_EQ(seen.back().callTime, lastTime);
 }
 
+TEST(AnalyticsQueue, AnEventsTextsArriveWholeAtEveryLengthInTheSlotAndBeyondIt) {
+    testThread = std::this_thread::get_id();
+    // Texts of every length up to past the longest short copy, each byte telling its place, so that a
+    // copy that misses or repeats a byte shows; then a list too long for the slot.
+    std::vector<std::string> texts;
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string t(n, ' ');
+        for (std::size_t i = 0; i < n; ++i) t[i] = static_cast<char>('!' + (n * 7 + i) % 90);
+        texts.push_back(std::move(t));
+    }
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        seen.clear();
+        const std::string_view list[] = {"a", texts[n], "v"};
+        ASSERT_TRUE(AnalyticsQueue::Push(&Remember, [&](Record& r) { r.Texts("e", list); }));
+        AnalyticsQueue::Flush();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].name, "e");
+        EXPECT_EQ(seen[0].items, "a," + texts[n] + ",v") << "length " << n;
+    }
+    seen.clear();
+    std::vector<std::string_view> all{"a"};
+    all.insert(all.end(), texts.begin(), texts.end());  // 820 bytes of texts
+    ASSERT_TRUE(AnalyticsQueue::Push(&Remember, [&](Record& r) { r.Texts("long", all); }));
+    AnalyticsQueue::Flush();
+    std::string expected = "a";
+    for (const auto& t : texts) expected += "," + t;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].items, expected);
+}
+
 TEST(AnalyticsQueue, AFullRingDropsReportsWithOneWarningAndTheFrameNeverWaits) {
     testing_support::Harness h;
     testThread = std::this_thread::get_id();
