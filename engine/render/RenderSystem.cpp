@@ -37,7 +37,37 @@ struct Item {
     int order;
     float z;
     int index;
+    int layer;
 };
+
+// Every enabled renderer of an active object, in drawing order (sorting order, then farther first, then
+// the scene's order). A camera draws those on its layers: the walk and the sort are made once a frame.
+void CollectItems(std::vector<Item>& items) {
+    items.clear();
+    int index = 0;
+    ForEachGameObject([&](GameObject& g) {
+        if (!g.activeInHierarchy()) return;
+        const int layer = g.layer();
+        if (layer < 0 || layer >= 32) return;
+        for (std::size_t i = 0; i < g.componentCount(); ++i) {
+            auto* r = dynamic_cast<Renderer*>(g.GetComponentAt(i));
+            if (r && r->enabled())
+                items.push_back({r, r->sortingOrder, g.transform().position().z, index++, layer});
+        }
+    });
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.index < b.index;
+    });
+}
+
+// The frame's items as DrawFrame collected them; empty outside it.
+std::vector<Item>& FrameItems() {
+    static std::vector<Item> items;
+    return items;
+}
+bool frameItemsCollected = false;
 
 Color Tint(Color base, const Material* m) {
     if (!m) return base;
@@ -279,24 +309,12 @@ void RenderSystem::DrawCamera(RenderDevice& device, const Camera& cam) {
     const Rect view{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                     static_cast<float>(h)};
 
-    // The list keeps its storage from frame to frame (drawing happens on the game thread only).
-    static std::vector<Item> items;
+    // The lists keep their storage from frame to frame (drawing happens on the game thread only).
+    static std::vector<Item> all, items;
+    if (!frameItemsCollected) CollectItems(all);
     items.clear();
-    int index = 0;
-    ForEachGameObject([&](GameObject& g) {
-        if (!g.activeInHierarchy()) return;
-        const bool visible = g.layer() >= 0 && g.layer() < 32 && (cam.cullingMask >> g.layer()) & 1u;
-        if (!visible) return;
-        for (std::size_t i = 0; i < g.componentCount(); ++i) {
-            auto* r = dynamic_cast<Renderer*>(g.GetComponentAt(i));
-            if (r && r->enabled()) items.push_back({r, r->sortingOrder, g.transform().position().z, index++});
-        }
-    });
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;
-        return a.index < b.index;
-    });
+    for (const Item& item : frameItemsCollected ? FrameItems() : all)
+        if ((cam.cullingMask >> item.layer) & 1u) items.push_back(item);
 
     // Nothing is drawn where a later item covers it with opaque texels: walking back to front, each
     // unrotated sprite keeps only the pieces of its bounds outside the solid parts of the items above it,
@@ -369,6 +387,14 @@ void RenderSystem::DrawFrame(RenderDevice& device) {
     device.SetClip(0, 0, 0, 0);
     if (!(StillDrawer && StillDrawer(device))) {
         if (!CamerasCoverScreen(cams)) device.Clear(emptyColor);
+        CollectItems(FrameItems());
+        struct Collected {
+            Collected() { frameItemsCollected = true; }
+            ~Collected() {
+                frameItemsCollected = false;
+                FrameItems().clear();
+            }
+        } collected;
         for (const Camera* cam : cams) DrawCamera(device, *cam);
     }
     device.SetClip(0, 0, 0, 0);

@@ -79,6 +79,18 @@ struct SdlRenderDevice::SoftTexture {
     int buckets = 0;  // stretches a row
     std::vector<int> bucketRuns;
     std::uint64_t version = 0;
+    int width = 0, height = 0;
+    bool uniform = false;  // every texel the same (a plain colour, tinted when drawn)
+    // The texture at half the size, each texel the mean of the four under it (made at the first draw
+    // that shrinks the texture to about half or less): a shrunk draw reads the copy nearest its size,
+    // so that it samples fewer, closer texels and shows the picture smoothed rather than picked apart.
+    std::unique_ptr<SoftTexture> half;
+    static constexpr int kMaxHalvings = 5;
+
+    // The runs of every row and their index, from the texels (`opaque`: every texel is).
+    void BuildRuns(bool opaque);
+    // This copy, or the one halved `level` times (made as needed, as far as a texel remains).
+    SoftTexture& Halved(int level);
     void IndexRuns(int w, int h) {
         buckets = (w >> kBucketShift) + 1;
         bucketRuns.resize(static_cast<std::size_t>(h) * static_cast<std::size_t>(buckets));
@@ -269,7 +281,7 @@ void ConvertOpaque(std::uint32_t* d, const std::uint8_t* s, std::size_t n) {
 }
 }  // namespace
 
-const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Texture* texture) {
+SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Texture* texture) {
     auto& handle = texture->deviceHandle();
     auto* existing = static_cast<TextureCopy*>(handle.object.get());
     if (!existing || existing->deviceAlive != _Alive || handle.owner != this) {
@@ -284,42 +296,57 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
     if (soft.version == texture->version()) return soft;
     const auto& px = texture->pixels();
     soft.texels.assign(px.size() / 4 + SoftTexture::kPad, 0);
-    const int w = texture->width(), h = texture->height();
-    soft.runs.clear();
-    soft.rowRuns.assign(static_cast<std::size_t>(h) + 1, 0);
+    soft.width = texture->width();
+    soft.height = texture->height();
+    soft.half.reset();
     if (texture->isOpaque()) {
-        // Every texel opaque (a title picture, a background): a straight conversion, one run a row.
+        // Every texel opaque (a title picture, a background): a straight conversion.
         ConvertOpaque(soft.texels.data(), px.data(), px.size() / 4);
-        soft.runs.reserve(static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) {
-            soft.rowRuns[static_cast<std::size_t>(y)] = y;
-            if (w > 0)
-                soft.runs.push_back({0, w, true});
+    } else {
+        for (std::size_t i = 0; i < px.size() / 4; ++i) {
+            const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
+            // Most texels of a picture are fully opaque or fully clear: those need no products.
+            if (a == 255)
+                soft.texels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+            else if (a == 0)
+                soft.texels[i] = 0;
             else
-                soft.rowRuns[static_cast<std::size_t>(y)] = 0;
+                soft.texels[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
+                                 ((b * a + 127) / 255);
         }
-        soft.rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(soft.runs.size());
-        soft.IndexRuns(w, h);
-        soft.version = texture->version();
-        return soft;
     }
-    for (std::size_t i = 0; i < px.size() / 4; ++i) {
-        const std::uint32_t r = px[i * 4], g = px[i * 4 + 1], b = px[i * 4 + 2], a = px[i * 4 + 3];
-        // Most texels of a picture are fully opaque or fully clear: those need no products.
-        if (a == 255)
-            soft.texels[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-        else if (a == 0)
-            soft.texels[i] = 0;
-        else
-            soft.texels[i] = (a << 24) | (((r * a + 127) / 255) << 16) | (((g * a + 127) / 255) << 8) |
-                             ((b * a + 127) / 255);
+    soft.BuildRuns(texture->isOpaque());
+    soft.version = texture->version();
+    return soft;
+}
+
+void SdlRenderDevice::SoftTexture::BuildRuns(bool opaque) {
+    const int w = width, h = height;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    uniform = count > 0 && std::all_of(texels.begin(), texels.begin() + static_cast<std::ptrdiff_t>(count),
+                                       [first = texels[0]](std::uint32_t t) { return t == first; });
+    runs.clear();
+    rowRuns.assign(static_cast<std::size_t>(h) + 1, 0);
+    if (opaque) {
+        // One run a row.
+        runs.reserve(static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            rowRuns[static_cast<std::size_t>(y)] = y;
+            if (w > 0)
+                runs.push_back({0, w, true});
+            else
+                rowRuns[static_cast<std::size_t>(y)] = 0;
+        }
+        rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(runs.size());
+        IndexRuns(w, h);
+        return;
     }
     // Visible stretches of each row (bridging short gaps of clear texels, which blend to nothing), with
     // their longer opaque stretches split off to be copied.
     constexpr int kGap = 8, kMinCopy = 8;
     for (int y = 0; y < h; ++y) {
-        soft.rowRuns[static_cast<std::size_t>(y)] = static_cast<int>(soft.runs.size());
-        const std::uint32_t* row = soft.texels.data() + static_cast<std::size_t>(y) * w;
+        rowRuns[static_cast<std::size_t>(y)] = static_cast<int>(runs.size());
+        const std::uint32_t* row = texels.data() + static_cast<std::size_t>(y) * w;
         auto alpha = [&](int x) { return row[x] >> 24; };
         for (int x = 0; x < w;) {
             if (alpha(x) == 0) {
@@ -343,20 +370,56 @@ const SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftwarePixels(const Textur
                 int j = i;
                 while (j < end && alpha(j) == 255) ++j;
                 if (j - i >= kMinCopy) {
-                    if (i > blendFrom) soft.runs.push_back({blendFrom, i, false});
-                    soft.runs.push_back({i, j, true});
+                    if (i > blendFrom) runs.push_back({blendFrom, i, false});
+                    runs.push_back({i, j, true});
                     blendFrom = j;
                 }
                 i = j;
             }
-            if (end > blendFrom) soft.runs.push_back({blendFrom, end, false});
+            if (end > blendFrom) runs.push_back({blendFrom, end, false});
             x = end;
         }
     }
-    soft.rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(soft.runs.size());
-    soft.IndexRuns(w, h);
-    soft.version = texture->version();
-    return soft;
+    rowRuns[static_cast<std::size_t>(h)] = static_cast<int>(runs.size());
+    IndexRuns(w, h);
+}
+
+SdlRenderDevice::SoftTexture& SdlRenderDevice::SoftTexture::Halved(int level) {
+    if (level <= 0 || (width <= 1 && height <= 1)) return *this;
+    if (!half) {
+        half = std::make_unique<SoftTexture>();
+        SoftTexture& h = *half;
+        h.width = (width + 1) / 2;
+        h.height = (height + 1) / 2;
+        h.texels.assign(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height) + kPad, 0);
+        // Premultiplied texels are averaged channel by channel: the two rows first, then the two columns,
+        // each mean rounding up (as the byte average instruction does).
+        auto mean = [](std::uint32_t p, std::uint32_t q) { return (p | q) - (((p ^ q) >> 1) & 0x7F7F7F7Fu); };
+        bool opaque = true;
+        for (int y = 0; y < h.height; ++y) {
+            const std::uint32_t* a = texels.data() + static_cast<std::size_t>(2 * y) * width;
+            const std::uint32_t* b = 2 * y + 1 < height ? a + width : a;  // a last odd row counts twice
+            std::uint32_t* out = h.texels.data() + static_cast<std::size_t>(y) * h.width;
+            int x = 0;
+#if defined(__SSE2__)
+            for (; 2 * x + 4 <= width; x += 2) {
+                const __m128i v = _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * x)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * x)));
+                const __m128i m = _mm_avg_epu8(v, _mm_srli_si128(v, 4));  // texels 0 and 2 hold the means
+                out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(m));
+                out[x + 1] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(m, 8)));
+            }
+#endif
+            for (; x < h.width; ++x) {
+                const int x0 = 2 * x, x1 = std::min(2 * x + 1, width - 1);  // a last odd column counts twice
+                out[x] = mean(mean(a[x0], b[x0]), mean(a[x1], b[x1]));
+            }
+            for (x = 0; x < h.width && opaque; ++x) opaque = (out[x] >> 24) == 255;
+        }
+        h.BuildRuns(opaque);
+        h.version = version;
+    }
+    return half->Halved(level - 1);
 }
 
 namespace {
@@ -633,11 +696,25 @@ __attribute__((target("avx2"))) int ColumnsAvx2(int* out, int x0, int x1, float 
 }  // namespace
 #endif
 
-void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX,
+void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& srcRect, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
-    const SoftTexture& soft = SoftwarePixels(texture);
+    const SoftTexture* picked = &SoftwarePixels(texture);
+    Rect src = srcRect;
+    // Shrunk to half or less: the halved copy nearest the drawn size (the way a graphics card picks its
+    // nearest smaller copy), so a small map of the picture reads few texels and shows it smoothed.
+    const float shrink = dst.width > 0.f && dst.height > 0.f
+                             ? std::min(std::fabs(src.width / dst.width), std::fabs(src.height / dst.height))
+                             : 0.f;
+    if (shrink >= 2.f && std::isfinite(shrink) && !picked->uniform) {
+        const int level =
+            std::min(SoftTexture::kMaxHalvings, static_cast<int>(std::lround(std::log2(shrink))));
+        picked = &SoftwarePixels(texture).Halved(level);
+        const float scale = std::ldexp(1.f, -level);
+        src = Rect(src.x * scale, src.y * scale, src.width * scale, src.height * scale);
+    }
+    const SoftTexture& soft = *picked;
     const std::uint32_t* tex = soft.texels.data();
-    const int tw = texture->width(), th = texture->height();
+    const int tw = soft.width, th = soft.height;
     const auto [cx0, cy0, cx1, cy1] = SurfaceClip();
     // Pixels whose centres lie inside the destination.
     const int x0 = std::max(cx0, static_cast<int>(std::ceil(dst.x - 0.5f)));
@@ -646,6 +723,25 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
     const int y1 = std::min(cy1, static_cast<int>(std::ceil(dst.yMax() - 0.5f)));
     if (x1 <= x0 || y1 <= y0 || dst.width <= 0.f || dst.height <= 0.f) return;
     const int n = x1 - x0;
+    const int pitch = _Surface->pitch / 4;
+    auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
+    const TintFactors tint(color);
+    if (soft.uniform && (blend == BlendMode::Alpha || blend == BlendMode::Opaque)) {
+        // A plain colour (a bar, a divider, a panel's fill): every pixel gets the same texel.
+        std::uint32_t c = tint.tinted ? tint(tex[0]) : tex[0];
+        if (blend == BlendMode::Opaque) c |= 0xFF000000u;
+        if (c >> 24 == 0) return;
+        std::vector<std::uint32_t>& fill = _Gathered;
+        if (c >> 24 != 255) fill.assign(static_cast<std::size_t>(n), c);
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* d = out + static_cast<std::size_t>(y) * pitch + x0;
+            if (c >> 24 == 255)
+                std::fill_n(d, n, c);
+            else
+                BlendOver(d, fill.data(), n);
+        }
+        return;
+    }
     std::vector<int>& cols = _Cols;
     cols.resize(static_cast<std::size_t>(n));
     int x = x0;
@@ -663,11 +759,8 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& src, cons
         const int step = cols[static_cast<std::size_t>(i)] - cols[static_cast<std::size_t>(i) - 1];
         unitSteps = step == 0 || step == 1;
     }
-    const TintFactors tint(color);
     const bool tinted = tint.tinted;
     if (blend == BlendMode::Alpha && texture->isOpaque() && !tinted) blend = BlendMode::Opaque;
-    const int pitch = _Surface->pitch / 4;
-    auto* out = static_cast<std::uint32_t*>(_Surface->pixels);
     const int* c = cols.data();
     std::vector<int>& rows = _Rows;  // the texel row of each destination row
     rows.resize(static_cast<std::size_t>(y1 - y0));

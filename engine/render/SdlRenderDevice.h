@@ -55,7 +55,7 @@ public:
 private:
     SDL_Texture* DeviceTexture(const Texture* texture);
     /// The texture's software copy, made again when its pixels changed.
-    const SoftTexture& SoftwarePixels(const Texture* texture);
+    SoftTexture& SoftwarePixels(const Texture* texture);
     /// The surface's pixels that may be drawn: left, top, right, bottom (the last two outside).
     std::array<int, 4> SurfaceClip() const;
     void SoftwareQuad(const Texture* texture, const Rect& src, const Rect& dst, bool flipX, bool flipY,
