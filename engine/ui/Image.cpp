@@ -33,6 +33,17 @@ Rect Image::drawnRect() const {
     return r;
 }
 
+bool Image::HitTest(Vector2 screen) const {
+    if (!elliptic) return Graphic::HitTest(screen);
+    const RectTransform* rt = rectTransform();
+    if (!rt) return false;
+    const Rect r = rt->rect();
+    if (r.width <= 0.f || r.height <= 0.f) return false;
+    const Vector2 p = rt->ScreenToLocalPoint(screen);
+    const float x = (p.x - r.center().x) / (r.width * 0.5f), y = (p.y - r.center().y) / (r.height * 0.5f);
+    return x * x + y * y <= 1.f;
+}
+
 void Image::AddToDigest(Digest& digest) const {
     Graphic::AddToDigest(digest);
     digest.Add(sprite.get());

@@ -28,6 +28,9 @@ public:
     float fillAmount = 1.f;
     /// Shrinks the drawn sprite inside the rectangle so it keeps its own aspect.
     bool preserveAspect = false;
+    /// Takes pointers only inside the ellipse its rectangle bounds (a round button), so that a tap by its
+    /// corners reaches what lies below.
+    bool elliptic = false;
 
     /// Sets the rectangle to the sprite's pixel size.
     void SetNativeSize();
@@ -35,6 +38,7 @@ public:
     Rect drawnRect() const;
     Rect drawnLocalRect() const override { return drawnRect(); }
     void Draw(RenderDevice& device, float alpha) override;
+    bool HitTest(Vector2 screen) const override;
     void AddToDigest(Digest& digest) const override;
 
 private:

@@ -157,6 +157,8 @@ engine::GameObject* UiKit::Button(engine::GameObject* parent, const std::string&
     engine::RectTransform* rt = Centred(name, parent, size, position);
     engine::GameObject* go = rt->gameObject();
     engine::Image* face = SlicedImage(rt, sprites.normal, sprites.fallback);
+    // A round button takes taps on its disc only: by its corners the picture below gets them.
+    face->elliptic = style == ButtonStyle::Round;
     auto* button = go->AddComponent<engine::Button>();
     if (onClick) button->onClick.Add(std::move(onClick));
     auto* feedback = go->AddComponent<ButtonFeedback>();

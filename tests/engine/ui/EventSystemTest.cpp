@@ -169,6 +169,29 @@ TEST_F(Events, BlockingAndHitTestFlags) {
     EXPECT_EQ(left->log, (Seen{"enter -1", "down -1", "up -1", "click -1"}));
 }
 
+TEST_F(Events, ARoundImageTakesTapsOnItsDiscOnly) {
+    // A round image over the left one: its middle and the rim inside the disc are its own, the corners of
+    // its rectangle belong to what lies below.
+    Image* round = AddImage("round", {-200, 0}, {200, 100});
+    round->elliptic = true;
+    auto* roundRec = round->gameObject()->AddComponent<Recorder>();
+    const struct {
+        Vector2 at;
+        bool onRound;
+    } taps[] = {{{200, 300}, true},  {{295, 300}, true}, {{200, 345}, true}, {{110, 260}, false},
+                {{290, 345}, false}, {{170, 340}, true}, {{112, 299}, true}};
+    for (const auto& t : taps) {
+        roundRec->log.clear();
+        left->log.clear();
+        MouseMove(t.at);
+        MouseDown(t.at);
+        MouseUp(t.at);
+        SCOPED_TRACE(testing::Message() << t.at.x << "," << t.at.y);
+        EXPECT_EQ(!roundRec->log.empty() && roundRec->log.back() == "click -1", t.onRound);
+        EXPECT_EQ(!left->log.empty() && left->log.back() == "click -1", !t.onRound);
+    }
+}
+
 TEST_F(Events, EnterAndExitFollowTheMouseAndEventsBubbleToHandlers) {
     MouseMove({50, 50});
     MouseMove({200, 300});
