@@ -78,8 +78,7 @@ void HogGroup::SetHitData(CollisionType collisionType, BitArrayN hitData, std::i
     _HitData = std::move(hitData);
     _HitDataWidth = hitDataWidth;
     _WorldRect = worldRect;
-    _RectXMax = worldRect.x + worldRect.width;
-    _RectYMax = worldRect.y + worldRect.height;
+    _Box = {worldRect.x, worldRect.y, worldRect.x + worldRect.width, worldRect.y + worldRect.height};
     const std::int32_t rows = hitDataWidth > 0 ? _HitData.Length() / hitDataWidth : 0;
     const bool fast = rows > 0 && _HitData.Covered();
     _MaskColumns = fast ? static_cast<float>(hitDataWidth) : 0.f;

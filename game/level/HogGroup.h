@@ -4,6 +4,9 @@
 // The group object's name is the item key; the group ID matches items across the two pictures.
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,9 +58,18 @@ public:
     /// then the whole box or the mask bit under the point. Whether the object is active does not matter.
     bool Check(engine::Vector2 position) const {
         // One branch for the switches and the four edge tests together, as random taps make each single
-        // test a coin toss.
-        const bool inside = (position.x >= _WorldRect.x) & (position.x < _RectXMax) &
-                            (position.y >= _WorldRect.y) & (position.y < _RectYMax);
+        // test a coin toss (compilers split a chain of float tests into branches of their own, so the
+        // four are made as one vector comparison where the processor has one).
+#if defined(__SSE2__)
+        const __m128 p = _mm_setr_ps(position.x, position.y, position.x, position.y);
+        const __m128 box = _mm_load_ps(_Box.data());
+        const int edges =
+            (_mm_movemask_ps(_mm_cmpge_ps(p, box)) & 3) | (_mm_movemask_ps(_mm_cmplt_ps(p, box)) & 12);
+        const bool inside = edges == 15;
+#else
+        const bool inside = (position.x >= _Box[0]) & (position.x < _Box[2]) & (position.y >= _Box[1]) &
+                            (position.y < _Box[3]);
+#endif
         if (!(inside & _HasCollision & _EnableCollision)) return false;
         if (_CollisionType == CollisionType::Box) return true;
         const float column = position.x - _WorldRect.x, row = position.y - _WorldRect.y;
@@ -74,23 +86,47 @@ public:
     engine::GameObject* GetLayer(LayerType layerType) const;
 
     /// The stored identity of the group: type, grade, variant (read-only).
-    PhotoshopHog::GroupType GroupType() const { return _GroupType; }
-    std::int32_t Difficulty() const { return _Difficulty; }
-    std::int32_t Variant() const { return _Variant; }
+    PhotoshopHog::GroupType GroupType() const {
+        return _GroupType;
+    }
+    std::int32_t Difficulty() const {
+        return _Difficulty;
+    }
+    std::int32_t Variant() const {
+        return _Variant;
+    }
     /// World position of the image layer, taken when the group was created.
-    engine::Vector3 Position() const { return _Position; }
+    engine::Vector3 Position() const {
+        return _Position;
+    }
     /// The item's icon: the image layer's sprite unless the level names another one.
-    const std::shared_ptr<engine::Sprite>& Icon() const { return _Icon; }
-    void SetIcon(std::shared_ptr<engine::Sprite> icon) { _Icon = std::move(icon); }
+    const std::shared_ptr<engine::Sprite>& Icon() const {
+        return _Icon;
+    }
+    void SetIcon(std::shared_ptr<engine::Sprite> icon) {
+        _Icon = std::move(icon);
+    }
     /// The group ID that matches the item across the two pictures.
-    const std::string& GroupID() const { return _ID; }
+    const std::string& GroupID() const {
+        return _ID;
+    }
 
     /// The stored hit area: whether there is one, its kind, rectangle and mask (read-only).
-    bool HasCollision() const { return _HasCollision; }
-    CollisionType GetCollisionType() const { return _CollisionType; }
-    const engine::Rect& WorldRect() const { return _WorldRect; }
-    const BitArrayN& HitData() const { return _HitData; }
-    std::int32_t HitDataWidth() const { return _HitDataWidth; }
+    bool HasCollision() const {
+        return _HasCollision;
+    }
+    CollisionType GetCollisionType() const {
+        return _CollisionType;
+    }
+    const engine::Rect& WorldRect() const {
+        return _WorldRect;
+    }
+    const BitArrayN& HitData() const {
+        return _HitData;
+    }
+    std::int32_t HitDataWidth() const {
+        return _HitDataWidth;
+    }
 
     /// Lays a copy of the image with the registry's highlight material and an outline over the item.
     void HighlightItem();
@@ -99,7 +135,9 @@ public:
     /// The highlight copy's material, or null when the item is not highlighted.
     engine::Material* HighlighMaterial() const;
     /// The highlight copy, or null.
-    engine::GameObject* HighlightObject() const { return _HighlightGO.Get(); }
+    engine::GameObject* HighlightObject() const {
+        return _HighlightGO.Get();
+    }
 
     /// Starts the pick: taps off, PlayPickedEvent, other layers hidden, image and shadow pick clips.
     void PlayPickAnimation();
@@ -120,7 +158,8 @@ private:
     engine::Rect _WorldRect;
     BitArrayN _HitData;
     std::int32_t _HitDataWidth = 0;
-    float _RectXMax = 0.f, _RectYMax = 0.f;     // right and top edges of _WorldRect (outside)
+    alignas(
+        16) std::array<float, 4> _Box{};  // _WorldRect's left, bottom, right and top (the last two outside)
     float _MaskColumns = 0.f, _MaskRows = 0.f;  // the mask's cells for the tap's fast path (0: slow path)
     std::array<engine::WeakRef<engine::GameObject>, kLayerSlots> _Layers;
     PhotoshopHog::GroupType _GroupType = PhotoshopHog::GroupType::Element;
