@@ -142,7 +142,22 @@ public:
         while (SDL_PollEvent(&e)) Handle(e);
         if (Screen::fullScreen() != _Fullscreen) {
             _Fullscreen = Screen::fullScreen();
-            SDL_SetWindowFullscreen(_Window, _Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            if (_Fullscreen) {
+                // The window takes the desktop's size first: where nothing takes the full-screen request
+                // (an X session without a window manager) SDL still reports the desktop's size, and the
+                // frame would be drawn larger than the window.
+                SDL_GetWindowSize(_Window, &_WindowedW, &_WindowedH);  // the size to come back to
+                SDL_Rect desktop;
+                if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(_Window), &desktop) == 0) {
+                    SDL_SetWindowPosition(_Window, desktop.x, desktop.y);
+                    SDL_SetWindowSize(_Window, desktop.w, desktop.h);
+                }
+                SDL_SetWindowFullscreen(_Window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else {
+                SDL_SetWindowFullscreen(_Window, 0);
+                SDL_SetWindowSize(_Window, _WindowedW, _WindowedH);
+                SDL_SetWindowPosition(_Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
             UpdateSize();
             RenderSystem::RequestRedraw();
         }
@@ -306,6 +321,7 @@ private:
     int _RenderToken = 0;
     float _PixelRatio = 1.f;
     bool _Fullscreen = false;
+    int _WindowedW = 1280, _WindowedH = 720;  // the window's size out of full screen, in its points
     bool _Minimized = false;
     int _SleepTimeout = Screen::kSystemSetting - 1;
 };
