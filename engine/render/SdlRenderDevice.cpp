@@ -506,12 +506,17 @@ inline bool HasAvx2() {
 __attribute__((target("avx2"))) void CopyTexelsAvx2(std::uint32_t* d, const std::uint32_t* row, const int* c,
                                                     int n) {
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i cols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
-        const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + c[i]));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(d + i),
-            _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(cols, _mm256_set1_epi32(c[i]))));
+    for (;;) {
+        for (; i + 8 <= n; i += 8) {
+            const __m256i cols = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c + i));
+            const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + c[i]));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(d + i),
+                _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(cols, _mm256_set1_epi32(c[i]))));
+        }
+        // The last few: the eight ending at n again (a copy may write a pixel twice), else one by one.
+        if (i == n || n < 8) break;
+        i = n - 8;
     }
     for (; i < n; ++i) d[i] = row[c[i]];
 }
