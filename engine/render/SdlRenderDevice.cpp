@@ -701,6 +701,25 @@ __attribute__((target("avx2"))) int ColumnsAvx2(int* out, int x0, int x1, float 
 }  // namespace
 #endif
 
+namespace {
+// The texel index (column or row, below `size`) under each destination pixel p0 ... p1 - 1 of a quad
+// reaching from dstStart over dstSize pixels and reading srcStart over srcSize texels, mirrored when asked.
+void TexelIndices(std::vector<int>& out, int p0, int p1, float dstStart, float dstSize, float srcStart,
+                  float srcSize, bool flip, int size) {
+    out.resize(static_cast<std::size_t>(p1 - p0));
+    int p = p0;
+#if defined(DIFFGAME_AVX2_COPY)
+    if (HasAvx2()) p = ColumnsAvx2(out.data(), p0, p1, dstStart, dstSize, srcStart, srcSize, flip, size);
+#endif
+    for (; p < p1; ++p) {
+        float f = (p + 0.5f - dstStart) / dstSize;
+        if (flip) f = 1.f - f;
+        out[static_cast<std::size_t>(p - p0)] =
+            std::clamp(static_cast<int>(std::floor(srcStart + f * srcSize)), 0, size - 1);
+    }
+}
+}  // namespace
+
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& srcRect, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
     const SoftTexture* picked = &SoftwarePixels(texture);
@@ -748,17 +767,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& srcRect, 
         return;
     }
     std::vector<int>& cols = _Cols;
-    cols.resize(static_cast<std::size_t>(n));
-    int x = x0;
-#if defined(DIFFGAME_AVX2_COPY)
-    if (HasAvx2()) x = ColumnsAvx2(cols.data(), x0, x1, dst.x, dst.width, src.x, src.width, flipX, tw);
-#endif
-    for (; x < x1; ++x) {
-        float f = (x + 0.5f - dst.x) / dst.width;
-        if (flipX) f = 1.f - f;
-        cols[static_cast<std::size_t>(x - x0)] =
-            std::clamp(static_cast<int>(std::floor(src.x + f * src.width)), 0, tw - 1);
-    }
+    TexelIndices(cols, x0, x1, dst.x, dst.width, src.x, src.width, flipX, tw);
     bool unitSteps = true;  // a row drawn at its size or larger, left to right
     for (int i = 1; i < n && unitSteps; ++i) {
         const int step = cols[static_cast<std::size_t>(i)] - cols[static_cast<std::size_t>(i) - 1];
@@ -768,17 +777,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& srcRect, 
     if (blend == BlendMode::Alpha && texture->isOpaque() && !tinted) blend = BlendMode::Opaque;
     const int* c = cols.data();
     std::vector<int>& rows = _Rows;  // the texel row of each destination row
-    rows.resize(static_cast<std::size_t>(y1 - y0));
-    int ry = y0;
-#if defined(DIFFGAME_AVX2_COPY)
-    if (HasAvx2()) ry = ColumnsAvx2(rows.data(), y0, y1, dst.y, dst.height, src.y, src.height, flipY, th);
-#endif
-    for (; ry < y1; ++ry) {
-        float f = (ry + 0.5f - dst.y) / dst.height;
-        if (flipY) f = 1.f - f;
-        rows[static_cast<std::size_t>(ry - y0)] =
-            std::clamp(static_cast<int>(std::floor(src.y + f * src.height)), 0, th - 1);
-    }
+    TexelIndices(rows, y0, y1, dst.y, dst.height, src.y, src.height, flipY, th);
     auto texelRow = [&](int y) { return rows[static_cast<std::size_t>(y - y0)]; };
 
     if (blend == BlendMode::Opaque && texture->isOpaque() && !tinted && !flipX) {
