@@ -722,7 +722,7 @@ void TexelIndices(std::vector<int>& out, int p0, int p1, float dstStart, float d
 
 void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& srcRect, const Rect& dst, bool flipX,
                                    bool flipY, Color color, BlendMode blend) {
-    const SoftTexture* picked = &SoftwarePixels(texture);
+    SoftTexture* picked = &SoftwarePixels(texture);
     Rect src = srcRect;
     // Shrunk to half or less: the halved copy nearest the drawn size (the way a graphics card picks its
     // nearest smaller copy), so a small map of the picture reads few texels and shows it smoothed.
@@ -732,7 +732,7 @@ void SdlRenderDevice::SoftwareQuad(const Texture* texture, const Rect& srcRect, 
     if (shrink >= 2.f && std::isfinite(shrink) && !picked->uniform) {
         const int level =
             std::min(SoftTexture::kMaxHalvings, static_cast<int>(std::lround(std::log2(shrink))));
-        picked = &SoftwarePixels(texture).Halved(level);
+        picked = &picked->Halved(level);
         const float scale = std::ldexp(1.f, -level);
         src = Rect(src.x * scale, src.y * scale, src.width * scale, src.height * scale);
     }
